@@ -1,0 +1,188 @@
+#include "cli/cli.h"
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "core/run_calculation.h"
+#include "presentation/code_page.h"
+#include "presentation/listing.h"
+#include "presentation/listing_file.h"
+#include "presentation/number_format.h"
+
+namespace tscsim {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kFieldOptions = {
+    "energy", "frequency", "density", "start", "end", "rate", "area", "step", "interval"};
+
+constexpr std::string_view kUsage =
+    "usage: tscsim-cli [--defaults] [--NAME TEXT | --NAME=TEXT]... [--decimal-separator C]\n"
+    "                  [--output FILE]\n"
+    "Runs the TSC calculation of one first-order trap level and prints its listing.\n"
+    "  --energy      activation energy Et [eV]        --frequency  escape frequency [Hz]\n"
+    "  --density     trap surface density Nt [cm-2]   --start      start temperature To [K]\n"
+    "  --end         end temperature Te [K]           --rate       heating rate [K/min]\n"
+    "  --area        electrode area S [mm2]           --step       integration step [K] (0.05)\n"
+    "  --interval    temperature interval [K] (1)\n"
+    "  --defaults    start from 0.8, 1e8, 10e12, 200, 400, 2, 1, 0.05, 1\n"
+    "  --decimal-separator C   the separator of numbers (default: the locale's)\n"
+    "  --output FILE           also write the listing file (code page 932, CR LF)\n"
+    "Each TEXT is taken whole, as a field holds it.\n"
+    "Exit status: 0 completed, 1 refused by a check, 2 a field is not a number or the\n"
+    "computation failed, 64 usage error, 74 the output file could not be written.\n";
+
+struct TOptions {
+  TInputTexts texts = StartInputTexts;
+  std::optional<char> separator;
+  std::optional<std::string> output;
+  bool help = false;
+};
+
+class TUsageError {
+ public:
+  explicit TUsageError(std::string message) : message(std::move(message)) {}
+  std::string message;
+};
+
+TOptions ParseOptions(const std::vector<std::string>& arguments) {
+  TOptions options;
+  // --defaults applies first, whatever its place, so that other options override it.
+  for (const std::string& argument : arguments) {
+    if (argument == "--defaults") options.texts = DefaultInputTexts;
+  }
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--defaults") continue;
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (!argument.starts_with("--")) throw TUsageError("unexpected argument: " + argument);
+    std::string name = argument.substr(2);
+    std::optional<std::string> value;
+    if (const auto equals = name.find('='); equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    const auto takeValue = [&]() -> std::string {
+      if (value) return *value;
+      if (i + 1 >= arguments.size()) throw TUsageError("--" + name + " needs a value");
+      return arguments[++i];
+    };
+    bool known = false;
+    for (std::size_t field = 0; field < kFieldOptions.size(); ++field) {
+      if (name == kFieldOptions[field]) {
+        options.texts[field] = takeValue();
+        known = true;
+      }
+    }
+    if (known) continue;
+    if (name == "decimal-separator") {
+      const std::string separator = takeValue();
+      if (separator.size() != 1) {
+        throw TUsageError("--decimal-separator needs a single one-byte character");
+      }
+      options.separator = separator[0];
+    } else if (name == "output") {
+      options.output = takeValue();
+    } else {
+      throw TUsageError("unknown option: " + argument);
+    }
+  }
+  return options;
+}
+
+// Streams the listing to standard output and keeps it for --output.
+class TCliView final : public TRunView {
+ public:
+  TCliView(std::ostream& out, std::ostream& err, char separator, bool keepListing)
+      : out_(out), err_(err), separator_(separator), keepListing_(keepListing) {}
+
+  void ClearListing() override { listing_.clear(); }
+  void AddListingLine(const std::string& line) override {
+    out_ << line << '\n';
+    if (keepListing_) {
+      listing_ += line;
+      listing_ += "\r\n";
+    }
+  }
+  void ClearCurve() override {}
+  void AddCurvePoint(const TCurvePoint&) override {}
+  void ShowPeak(const TCurvePeak& peak) override {
+    peak_ = peak;
+    hasPeak_ = true;
+  }
+  void ResetProgress() override {}
+  void FillProgress() override { completed_ = true; }
+  void ShowError(const std::string& message) override { err_ << message << '\n'; }
+
+  bool completed() const { return completed_; }
+  const std::string& listing() const { return listing_; }
+  void WritePeak() const {
+    const TCurvePeak peak = hasPeak_ ? peak_ : TCurvePeak{};
+    err_ << "peak temperature: " << FormatReal(peak.PeakTemperature, separator_) << " K\n";
+    err_ << "peak current: " << FormatReal(peak.PeakCurrent, separator_) << " A\n";
+  }
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  char separator_;
+  bool keepListing_;
+  std::string listing_;  // UTF-8, each line followed by CR LF
+  TCurvePeak peak_;
+  bool hasPeak_ = false;
+  bool completed_ = false;
+};
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std::ostream& out,
+           std::ostream& err) {
+  TOptions options;
+  try {
+    options = ParseOptions(arguments);
+  } catch (const TUsageError& usage) {
+    err << "tscsim-cli: " << usage.message << '\n' << kUsage;
+    return ExitUsage;
+  }
+  if (options.help) {
+    out << kUsage;
+    return ExitCompleted;
+  }
+
+  const char separator = options.separator.value_or(localeSeparator);
+  const TListingTexts listing(separator);
+  TCliView view(out, err, separator, options.output.has_value());
+  const TRunEnvironment environment{
+      separator, listing, [&err](const std::string& report) { err << report << '\n'; }};
+
+  int status = ExitRefused;
+  try {
+    RunCalculation(view, options.texts, environment);
+    if (view.completed()) {
+      view.WritePeak();
+      status = ExitCompleted;
+    }
+  } catch (const Exception& failure) {
+    out.flush();
+    err << failure.what() << '\n';
+    status = ExitFailed;
+  }
+  out.flush();
+
+  if (options.output) {
+    try {
+      SaveListingFile(*options.output, Utf8ToCp932(view.listing()));
+    } catch (const Exception& failure) {
+      err << failure.what() << '\n';
+      return ExitOutputFailed;
+    }
+  }
+  return status;
+}
+
+}  // namespace tscsim

@@ -1,0 +1,116 @@
+#include "core/curve.h"
+
+#include "core/checked_arithmetic.h"
+#include "core/extended_precision.h"
+
+namespace tscsim {
+
+namespace {
+
+using namespace checked;
+
+// The formula of one run, each step in the order and with the roundings that
+// the listing's digits depend on.
+class TCurveModel {
+ public:
+  TCurveModel(const TRunParameters& p, const TMathErrorReport& reportMathError)
+      : p_(p), reportMathError_(reportMathError) {}
+
+  // One grid term of the integral: sum := f x h + sum, then T' := h + T'.
+  void AddSumTerm(double& sum, double& gridTemperature) {
+    const long double f = Exp(ExpArgument(gridTemperature));
+    sum = ToDouble(Add(Mul(f, p_.IntegrationStep), sum));
+    gridTemperature = ToDouble(Add(p_.IntegrationStep, gridTemperature));
+  }
+
+  // The current at temperature t, given the grid sum up to t.
+  double Current(double t, double sum) {
+    // The end term and the integral.
+    const double fo = ToDouble(Exp(ExpArgument(p_.StartTemperature)));
+    const long double fT = Exp(ExpArgument(t));
+    const double integral =
+        ToDouble(Add(Mul(Add(fT, fo), Mul(p_.IntegrationStep, 0.5L)), sum));
+    // The current, in SI units.
+    const long double a = Div(-p_.TrapEnergy, Mul(BoltzmannConstant, t));
+    const long double r = Mul(MinuteFactor, p_.HeatingRate);
+    long double c = Div(p_.EscapeFrequency, r);
+    c = Mul(c, integral);
+    const long double X = Exp(ToDouble(Sub(a, c)));
+    long double charge = Mul(p_.TrapDensity, DensityFactor);
+    charge = Mul(charge, -ElectronCharge);
+    charge = Mul(charge, p_.EscapeFrequency);
+    const long double area = Mul(p_.ElectrodeArea, AreaFactor);
+    charge = Mul(charge, area);
+    return ToDouble(Mul(X, charge));
+  }
+
+  double StartTemperature() const { return p_.StartTemperature; }
+  double EndTemperature() const { return p_.EndTemperature; }
+
+  // T := dT + T.
+  double NextPointTemperature(double t) const {
+    return ToDouble(Add(p_.TemperatureInterval, t));
+  }
+
+ private:
+  // -E / (k x T), rounded to double.
+  double ExpArgument(double t) const {
+    return ToDouble(Div(-p_.TrapEnergy, Mul(BoltzmannConstant, t)));
+  }
+
+  // The first overflow of a run is reported; later ones only yield +inf, so
+  // that an overflowing sum does not show a box for every grid term.
+  long double Exp(double x) { return exp(x, overflowReport_); }
+
+  const TRunParameters& p_;
+  const TMathErrorReport& reportMathError_;
+  bool overflowReported_ = false;
+  const TMathErrorReport overflowReport_ = [this](const std::string& text) {
+    if (overflowReported_) return;
+    overflowReported_ = true;
+    reportMathError_(text);
+  };
+};
+
+void UpdatePeak(TCurvePeak& peak, const TCurvePoint& point) {
+  if (!(peak.PeakCurrent >= point.Current)) {
+    peak.PeakCurrent = point.Current;
+    peak.PeakTemperature = point.Temperature;
+  }
+}
+
+// Runs the point loop; restartSum chooses whether every point integrates
+// again from the start temperature.
+void Compute(const TRunParameters& params, const TPointHandler& onPoint,
+             const TMathErrorReport& reportMathError, bool restartSum) {
+  TFloatEnvironmentGuard environment;
+  TCurveModel model(params, reportMathError);
+  TCurvePeak peak;
+  double sum = 0;
+  double gridTemperature = model.StartTemperature();
+  for (double t = model.StartTemperature(); t <= model.EndTemperature();
+       t = model.NextPointTemperature(t)) {
+    if (restartSum) {
+      sum = 0;
+      gridTemperature = model.StartTemperature();
+    }
+    while (gridTemperature <= t) model.AddSumTerm(sum, gridTemperature);
+    const TCurvePoint point{t, model.Current(t, sum)};
+    UpdatePeak(peak, point);
+    onPoint(point, peak);
+  }
+}
+
+}  // namespace
+
+void ComputeCurve(const TRunParameters& params, const TPointHandler& onPoint,
+                  const TMathErrorReport& reportMathError) {
+  Compute(params, onPoint, reportMathError, false);
+}
+
+void ComputeCurveRestarting(const TRunParameters& params, const TPointHandler& onPoint,
+                            const TMathErrorReport& reportMathError) {
+  Compute(params, onPoint, reportMathError, true);
+}
+
+}  // namespace tscsim
