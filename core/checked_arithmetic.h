@@ -18,9 +18,15 @@ inline long double Check(long double result, long double a, long double b) {
   return result;
 }
 
-inline long double Add(long double a, long double b) { return Check(a + b, a, b); }
-inline long double Sub(long double a, long double b) { return Check(a - b, a, b); }
-inline long double Mul(long double a, long double b) { return Check(a * b, a, b); }
+inline long double Add(long double a, long double b) {
+  return Check(a + b, a, b);
+}
+inline long double Sub(long double a, long double b) {
+  return Check(a - b, a, b);
+}
+inline long double Mul(long double a, long double b) {
+  return Check(a * b, a, b);
+}
 
 inline long double Div(long double a, long double b) {
   if (b == 0 && a != 0 && std::isfinite(a)) throw EZeroDivide();

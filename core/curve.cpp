@@ -28,8 +28,7 @@ class TCurveModel {
     // The end term and the integral.
     const double fo = ToDouble(Exp(ExpArgument(p_.StartTemperature)));
     const long double fT = Exp(ExpArgument(t));
-    const double integral =
-        ToDouble(Add(Mul(Add(fT, fo), Mul(p_.IntegrationStep, 0.5L)), sum));
+    const double integral = ToDouble(Add(Mul(Add(fT, fo), Mul(p_.IntegrationStep, 0.5L)), sum));
     // The current, in SI units.
     const long double a = Div(-p_.TrapEnergy, Mul(BoltzmannConstant, t));
     const long double r = Mul(MinuteFactor, p_.HeatingRate);
@@ -48,9 +47,7 @@ class TCurveModel {
   double EndTemperature() const { return p_.EndTemperature; }
 
   // T := dT + T.
-  double NextPointTemperature(double t) const {
-    return ToDouble(Add(p_.TemperatureInterval, t));
-  }
+  double NextPointTemperature(double t) const { return ToDouble(Add(p_.TemperatureInterval, t)); }
 
  private:
   // -E / (k x T), rounded to double.

@@ -13,6 +13,8 @@ TFloatEnvironmentGuard::TFloatEnvironmentGuard() {
   _FPU_SETCW(cw);
 }
 
-TFloatEnvironmentGuard::~TFloatEnvironmentGuard() { std::fesetenv(&saved_); }
+TFloatEnvironmentGuard::~TFloatEnvironmentGuard() {
+  std::fesetenv(&saved_);
+}
 
 }  // namespace tscsim

@@ -10,9 +10,9 @@ namespace tscsim {
 
 // Constants of the calculation. The results depend on these exact values
 // (1.3804e-23, not the CODATA 1.380649e-23).
-inline constexpr double ElementaryCharge = 1.602e-19;    // J per eV
-inline constexpr double BoltzmannConstant = 1.3804e-23;  // J/K
-inline constexpr double ElectronCharge = -1.602e-19;     // C
+inline constexpr double ElementaryCharge = 1.602e-19;      // J per eV
+inline constexpr double BoltzmannConstant = 1.3804e-23;    // J/K
+inline constexpr double ElectronCharge = -1.602e-19;       // C
 inline constexpr long double MinuteFactor = 1.0L / 60.0L;  // K/min -> K/s, rounded to extended
 inline constexpr double DensityFactor = 1e4;               // cm-2 -> m-2
 inline constexpr double AreaFactor = 1e-6;                 // mm2 -> m2

@@ -46,8 +46,7 @@ void SaveListingFile(const std::string& fileName, std::string_view bytes);
 // cannot be opened or read to its end; EListingTooLarge when the result would
 // be longer than maxBytes (checked while reading, so a huge file is not read
 // whole).
-std::string LoadListingFile(const std::string& fileName,
-                            std::size_t maxBytes = std::string::npos);
+std::string LoadListingFile(const std::string& fileName, std::size_t maxBytes = std::string::npos);
 
 // Every line break made CR LF: CR LF stays, a lone CR or LF becomes CR LF.
 // The second byte of a double-byte code page 932 character is never taken for
