@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "core/exact_curve.h"
 #include "core/run_calculation.h"
 #include "presentation/code_page.h"
 #include "presentation/listing.h"
@@ -20,7 +21,7 @@ constexpr std::array<std::string_view, 9> kFieldOptions = {
 
 constexpr std::string_view kUsage =
     "usage: tscsim-cli [--defaults] [--NAME TEXT | --NAME=TEXT]... [--decimal-separator C]\n"
-    "                  [--output FILE]\n"
+    "                  [--output FILE] [--integral numeric|exact]\n"
     "Runs the TSC calculation of one first-order trap level and prints its listing.\n"
     "  --energy      activation energy Et [eV]        --frequency  escape frequency [Hz]\n"
     "  --density     trap surface density Nt [cm-2]   --start      start temperature To [K]\n"
@@ -30,6 +31,8 @@ constexpr std::string_view kUsage =
     "  --defaults    start from 0.8, 1e8, 10e12, 200, 400, 2, 1, 0.05, 1\n"
     "  --decimal-separator C   the separator of numbers (default: the locale's)\n"
     "  --output FILE           also write the listing file (code page 932, CR LF)\n"
+    "  --integral exact        the temperature integral in closed form instead of the\n"
+    "                          numerical sum of the run (numeric, the default)\n"
     "Each TEXT is taken whole, as a field holds it.\n"
     "Exit status: 0 completed, 1 refused by a check, 2 a field is not a number or the\n"
     "computation failed, 64 usage error, 74 the output file could not be written.\n";
@@ -38,6 +41,7 @@ struct TOptions {
   TInputTexts texts = StartInputTexts;
   std::optional<char> separator;
   std::optional<std::string> output;
+  bool exactIntegral = false;
   bool help = false;
 };
 
@@ -88,6 +92,12 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.separator = separator[0];
     } else if (name == "output") {
       options.output = takeValue();
+    } else if (name == "integral") {
+      const std::string integral = takeValue();
+      if (integral != "numeric" && integral != "exact") {
+        throw TUsageError("--integral is numeric or exact, not " + integral);
+      }
+      options.exactIntegral = integral == "exact";
     } else {
       throw TUsageError("unknown option: " + argument);
     }
@@ -157,12 +167,16 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
   const char separator = options.separator.value_or(localeSeparator);
   const TListingTexts listing(separator);
   TCliView view(out, err, separator, options.output.has_value());
-  const TRunEnvironment environment{
-      separator, listing, [&err](const std::string& report) { err << report << '\n'; }};
+  const TRunEnvironment environment{separator, listing,
+                                    [&err](const std::string& report) { err << report << '\n'; }};
 
   int status = ExitRefused;
   try {
-    RunCalculation(view, options.texts, environment);
+    if (options.exactIntegral) {
+      RunCalculationExact(view, options.texts, environment);
+    } else {
+      RunCalculation(view, options.texts, environment);
+    }
     if (view.completed()) {
       view.WritePeak();
       status = ExitCompleted;

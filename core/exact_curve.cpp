@@ -1,0 +1,111 @@
+#include "core/exact_curve.h"
+
+#include <cmath>
+
+#include "core/checked_arithmetic.h"
+#include "core/exact_integral.h"
+#include "core/extended_precision.h"
+
+namespace tscsim {
+
+namespace {
+
+using namespace checked;
+
+// The exponent -E/kT - (nu/beta) J of the current and its prefactor q Nt nu S.
+struct TExactCurrentTerms {
+  long double Exponent = 0;
+  long double Prefactor = 0;
+};
+
+TExactCurrentTerms ExactCurrentTerms(const TRunParameters& p, double t) {
+  const long double a = Div(-p.TrapEnergy, Mul(BoltzmannConstant, t));
+  const long double r = Mul(MinuteFactor, p.HeatingRate);
+  const long double c = Div(p.EscapeFrequency, r);
+  const long double integral = ExactTemperatureIntegral(p.TrapEnergy, p.StartTemperature, t);
+  long double prefactor = Mul(p.TrapDensity, DensityFactor);
+  prefactor = Mul(prefactor, -ElectronCharge);
+  prefactor = Mul(prefactor, p.EscapeFrequency);
+  prefactor = Mul(prefactor, Mul(p.ElectrodeArea, AreaFactor));
+  return {Sub(a, Mul(c, integral)), prefactor};
+}
+
+// e^x in extended precision with the range rules of the numerical run.
+long double RangedExp(long double x, const TMathErrorReport& reportOverflow) {
+  if (x >= ExpOverflowArgument) {
+    reportOverflow(ExpOverflowReport);
+    return HUGE_VALL;
+  }
+  if (x <= ExpUnderflowArgument) return 0;
+  return std::exp(x);
+}
+
+}  // namespace
+
+std::optional<std::string> CheckExactIntegral(const TRunParameters& params) {
+  if (!(params.TrapEnergy > 0)) {
+    return "the exact integral needs an activation energy above zero";
+  }
+  return std::nullopt;
+}
+
+long double ExactCurrent(const TRunParameters& params, double t) {
+  TFloatEnvironmentGuard environment;
+  const TExactCurrentTerms terms = ExactCurrentTerms(params, t);
+  return Mul(std::exp(terms.Exponent), terms.Prefactor);
+}
+
+void ComputeCurveExact(const TRunParameters& params, const TPointHandler& onPoint,
+                       const TMathErrorReport& reportMathError) {
+  TFloatEnvironmentGuard environment;
+  bool overflowReported = false;
+  const TMathErrorReport reportOnce = [&](const std::string& text) {
+    if (overflowReported) return;
+    overflowReported = true;
+    reportMathError(text);
+  };
+  TCurvePeak peak;
+  for (double t = params.StartTemperature; t <= params.EndTemperature;
+       t = ToDouble(Add(params.TemperatureInterval, t))) {
+    const TExactCurrentTerms terms = ExactCurrentTerms(params, t);
+    const TCurvePoint point{t,
+                            ToDouble(Mul(RangedExp(terms.Exponent, reportOnce), terms.Prefactor))};
+    if (!(peak.PeakCurrent >= point.Current)) {
+      peak.PeakCurrent = point.Current;
+      peak.PeakTemperature = point.Temperature;
+    }
+    onPoint(point, peak);
+  }
+}
+
+void RunCalculationExact(TRunView& view, const TInputTexts& texts,
+                         const TRunEnvironment& environment) {
+  view.ClearListing();
+  view.ClearCurve();
+  view.ResetProgress();
+
+  const TRunParameters params = ReadParameters(texts, environment.DecimalSeparator);
+  for (const std::string& line : environment.Listing.FormatListingHead(params)) {
+    view.AddListingLine(line);
+  }
+
+  auto refusal = CheckTemperatures(params);
+  if (!refusal) refusal = CheckSettings(params);
+  if (!refusal) refusal = CheckExactIntegral(params);
+  if (refusal) {
+    view.ShowError(*refusal);
+    return;
+  }
+
+  ComputeCurveExact(
+      params,
+      [&](const TCurvePoint& point, const TCurvePeak& peak) {
+        view.AddListingLine(environment.Listing.FormatTableRow(point));
+        view.AddCurvePoint(point);
+        view.ShowPeak(peak);
+      },
+      environment.ReportMathError);
+  view.FillProgress();
+}
+
+}  // namespace tscsim
