@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/check_report.h"
+#include "core/curve_check.h"
 #include "core/exact_curve.h"
 #include "core/run_calculation.h"
 #include "presentation/code_page.h"
@@ -21,7 +23,7 @@ constexpr std::array<std::string_view, 9> kFieldOptions = {
 
 constexpr std::string_view kUsage =
     "usage: tscsim-cli [--defaults] [--NAME TEXT | --NAME=TEXT]... [--decimal-separator C]\n"
-    "                  [--output FILE] [--integral numeric|exact]\n"
+    "                  [--output FILE] [--integral numeric|exact] [--check]\n"
     "Runs the TSC calculation of one first-order trap level and prints its listing.\n"
     "  --energy      activation energy Et [eV]        --frequency  escape frequency [Hz]\n"
     "  --density     trap surface density Nt [cm-2]   --start      start temperature To [K]\n"
@@ -33,6 +35,9 @@ constexpr std::string_view kUsage =
     "  --output FILE           also write the listing file (code page 932, CR LF)\n"
     "  --integral exact        the temperature integral in closed form instead of the\n"
     "                          numerical sum of the run (numeric, the default)\n"
+    "  --check                 a self-check of the curve on standard error (and in\n"
+    "                          FILE.check.txt with --output): analytic peak, widths,\n"
+    "                          peak-shape and initial-rise energies, integral error\n"
     "Each TEXT is taken whole, as a field holds it.\n"
     "Exit status: 0 completed, 1 refused by a check, 2 a field is not a number or the\n"
     "computation failed, 64 usage error, 74 the output file could not be written.\n";
@@ -42,6 +47,7 @@ struct TOptions {
   std::optional<char> separator;
   std::optional<std::string> output;
   bool exactIntegral = false;
+  bool check = false;
   bool help = false;
 };
 
@@ -62,6 +68,10 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
     if (argument == "--defaults") continue;
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+      continue;
+    }
+    if (argument == "--check") {
+      options.check = true;
       continue;
     }
     if (!argument.starts_with("--")) throw TUsageError("unexpected argument: " + argument);
@@ -108,8 +118,12 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
 // Streams the listing to standard output and keeps it for --output.
 class TCliView final : public TRunView {
  public:
-  TCliView(std::ostream& out, std::ostream& err, char separator, bool keepListing)
-      : out_(out), err_(err), separator_(separator), keepListing_(keepListing) {}
+  TCliView(std::ostream& out, std::ostream& err, char separator, bool keepListing, bool keepPoints)
+      : out_(out),
+        err_(err),
+        separator_(separator),
+        keepListing_(keepListing),
+        keepPoints_(keepPoints) {}
 
   void ClearListing() override { listing_.clear(); }
   void AddListingLine(const std::string& line) override {
@@ -119,8 +133,10 @@ class TCliView final : public TRunView {
       listing_ += "\r\n";
     }
   }
-  void ClearCurve() override {}
-  void AddCurvePoint(const TCurvePoint&) override {}
+  void ClearCurve() override { points_.clear(); }
+  void AddCurvePoint(const TCurvePoint& point) override {
+    if (keepPoints_) points_.push_back(point);
+  }
   void ShowPeak(const TCurvePeak& peak) override {
     peak_ = peak;
     hasPeak_ = true;
@@ -131,6 +147,7 @@ class TCliView final : public TRunView {
 
   bool completed() const { return completed_; }
   const std::string& listing() const { return listing_; }
+  const std::vector<TCurvePoint>& points() const { return points_; }
   void WritePeak() const {
     const TCurvePeak peak = hasPeak_ ? peak_ : TCurvePeak{};
     err_ << "peak temperature: " << FormatReal(peak.PeakTemperature, separator_) << " K\n";
@@ -142,6 +159,8 @@ class TCliView final : public TRunView {
   std::ostream& err_;
   char separator_;
   bool keepListing_;
+  bool keepPoints_;
+  std::vector<TCurvePoint> points_;
   std::string listing_;  // UTF-8, each line followed by CR LF
   TCurvePeak peak_;
   bool hasPeak_ = false;
@@ -166,7 +185,7 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
 
   const char separator = options.separator.value_or(localeSeparator);
   const TListingTexts listing(separator);
-  TCliView view(out, err, separator, options.output.has_value());
+  TCliView view(out, err, separator, options.output.has_value(), options.check);
   const TRunEnvironment environment{separator, listing,
                                     [&err](const std::string& report) { err << report << '\n'; }};
 
@@ -188,9 +207,20 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
   }
   out.flush();
 
+  std::string checkReport;  // UTF-8, a line break after each line
+  if (options.check && status == ExitCompleted) {
+    const TRunParameters params = ReadParameters(options.texts, separator);
+    for (const std::string& line :
+         FormatCheckReport(CheckCurve(params, view.points()), separator)) {
+      checkReport += line + '\n';
+    }
+    err << checkReport;
+  }
+
   if (options.output) {
     try {
       SaveListingFile(*options.output, Utf8ToCp932(view.listing()));
+      if (!checkReport.empty()) SaveListingFile(*options.output + ".check.txt", checkReport);
     } catch (const Exception& failure) {
       err << failure.what() << '\n';
       return ExitOutputFailed;
