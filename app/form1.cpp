@@ -1,0 +1,283 @@
+#include "app/form1.h"
+
+#include <QEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/app_icon.h"
+#include "app/error_display.h"
+#include "app/form2.h"
+#include "app/listing_file_dialog.h"
+#include "app/version_box.h"
+#include "app/window_font.h"
+#include "app/window_placement.h"
+#include "core/errors.h"
+#include "core/run_calculation.h"
+#include "presentation/listing.h"
+#include "presentation/listing_file.h"
+#include "presentation/number_format.h"
+#include "ui_form1.h"
+
+namespace tscsim {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QRect DesignedFrame(344, 169, 689, 495);
+
+// What the listing box shows of its bytes: one line per line, without the
+// break after the last one.
+QString ListingBoxText(const TListingBuffer& listing) {
+  QString text = QString::fromUtf8(listing.ShownText());
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (text.endsWith(u'\n')) text.chop(1);
+  return text;
+}
+
+std::string LocalFileName(const QString& name) {
+  return QFile::encodeName(name).toStdString();
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
+  ui_->setupUi(this);
+  setFont(WindowFont());
+  setWindowIcon(ApplicationIcon());
+  PlaceWindow(*this, DesignedFrame);
+  // Labels size themselves to their text in whatever face is installed.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    label->resize(label->size().expandedTo(label->sizeHint()));
+  }
+
+  SaveDialog1 = new TListingFileDialog(this, QFileDialog::AcceptSave);
+  SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+  OpenDialog1 = new TListingFileDialog(this, QFileDialog::AcceptOpen);
+  OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+
+  connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(ui_->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(ui_->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(ui_->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(ui_->Open1, &QAction::triggered, this, &TForm1::Open1Click);
+  connect(ui_->Save1, &QAction::triggered, this, &TForm1::Save1Click);
+  connect(ui_->N4, &QAction::triggered, this, &TForm1::N4Click);
+  connect(ui_->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connect(ui_->About1, &QAction::triggered, this, &TForm1::About1Click);
+  connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
+  connect(ui_->N2, &QAction::triggered, this, &TForm1::N2Click);
+  connect(ui_->N3, &QAction::triggered, this, &TForm1::N3Click);
+
+  ReadSeparators();
+  ShowListing();
+}
+
+TForm1::~TForm1() = default;
+
+TInputTexts TForm1::InputTexts() const {
+  const QLineEdit* fields[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5,
+                               ui_->Edit6, ui_->Edit7, ui_->Edit8, ui_->Edit9};
+  TInputTexts texts;
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = fields[i]->text().toStdString();
+  return texts;
+}
+
+// ---- The view of a run ----
+
+void TForm1::ClearListing() {
+  listing_.Clear();
+  listingChanged_ = true;
+}
+
+void TForm1::AddListingLine(const std::string& line) {
+  listing_.AddLine(line);
+  listingChanged_ = true;
+}
+
+void TForm1::ClearCurve() {
+  ui_->Chart1->ClearCurve();
+}
+
+void TForm1::AddCurvePoint(const TCurvePoint& point) {
+  ui_->Chart1->AddCurvePoint(point.Temperature, point.Current);
+}
+
+void TForm1::ShowPeak(const TCurvePeak& peak) {
+  peak_ = peak;
+  peakChanged_ = true;
+}
+
+void TForm1::ResetProgress() {
+  ui_->ProgressBar1->setValue(0);
+  ui_->ProgressBar2->setValue(0);
+}
+
+void TForm1::FillProgress() {
+  for (QProgressBar* bar : {ui_->ProgressBar1, ui_->ProgressBar2}) {
+    bar->setMinimum(0);
+    bar->setMaximum(100);
+    for (int position = bar->minimum(); position <= bar->maximum(); ++position) {
+      bar->setValue(position);
+    }
+  }
+}
+
+void TForm1::ShowError(const std::string& message) {
+  ShowGatheredOutput();
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("エラー"), QString::fromStdString(message),
+                  QMessageBox::Ok, this);
+  box.exec();
+}
+
+void TForm1::ReportMathError(const std::string& message) {
+  ShowGatheredOutput();
+  QMessageBox box(QMessageBox::Critical, ProgramFileName(), QString::fromStdString(message),
+                  QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void TForm1::ShowGatheredOutput() {
+  if (listingChanged_) ShowListing();
+  if (peakChanged_) {
+    peakChanged_ = false;
+    ui_->Edit10->setText(
+        QString::fromStdString(FormatReal(peak_.PeakTemperature, separators_.Decimal)));
+    ui_->Edit11->setText(
+        QString::fromStdString(FormatReal(peak_.PeakCurrent, separators_.Decimal)));
+  }
+}
+
+void TForm1::ShowListing() {
+  listingChanged_ = false;
+  ui_->Memo1->setPlainText(ListingBoxText(listing_));
+}
+
+// ---- Commands ----
+
+template <class Command>
+void TForm1::Guarded(Command&& command) {
+  try {
+    command();
+  } catch (const Exception& error) {
+    ShowGatheredOutput();
+    ShowErrorBox(this, error.what());
+  } catch (const std::exception& error) {
+    ShowGatheredOutput();
+    ShowErrorBox(this, error.what());
+  }
+  ShowGatheredOutput();
+}
+
+void TForm1::Button1Click() {
+  Guarded([this] { Run(); });
+}
+void TForm1::N2Click() {
+  Guarded([this] { Run(); });
+}
+void TForm1::Button2Click() {
+  Guarded([this] { Save(); });
+}
+void TForm1::Save1Click() {
+  Guarded([this] { Save(); });
+}
+void TForm1::Open1Click() {
+  Guarded([this] { Open(); });
+}
+void TForm1::Button3Click() {
+  Guarded([this] { Clear(); });
+}
+void TForm1::N3Click() {
+  Guarded([this] { Clear(); });
+}
+void TForm1::Button4Click() {
+  Guarded([this] { ui_->Edit8->clear(); });
+}
+void TForm1::Button5Click() {
+  Guarded([this] { ui_->Edit9->clear(); });
+}
+
+void TForm1::N4Click() {
+  Guarded([this] {
+    QLineEdit* fields[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5,
+                           ui_->Edit6, ui_->Edit7, ui_->Edit8, ui_->Edit9};
+    for (std::size_t i = 0; i < DefaultInputTexts.size(); ++i) {
+      fields[i]->setText(QString::fromStdString(DefaultInputTexts[i]));
+    }
+  });
+}
+
+void TForm1::Exit1Click() {
+  Guarded([this] { close(); });
+}
+
+void TForm1::About1Click() {
+  Guarded([this] { ShowVersionBox(this); });
+}
+
+void TForm1::N5Click() {
+  Guarded([] {
+    if (Form2 == nullptr) return;
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+  });
+}
+
+void TForm1::Run() {
+  const TListingTexts listingTexts(separators_.Decimal);
+  const TRunEnvironment environment{
+      separators_.Decimal, listingTexts,
+      [this](const std::string& message) { ReportMathError(message); }};
+  RunCalculation(*this, InputTexts(), environment);
+}
+
+void TForm1::Clear() {
+  for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit6,
+                           ui_->Edit7, ui_->Edit10, ui_->Edit11}) {
+    field->clear();
+  }
+  peakChanged_ = false;
+  ClearListing();
+  ClearCurve();
+  ResetProgress();
+}
+
+void TForm1::Save() {
+  if (!SaveDialog1->Execute()) return;
+  FileName = SaveDialog1->FileName();
+  SaveListingFile(LocalFileName(FileName), listing_.Bytes());
+}
+
+void TForm1::Open() {
+  if (!OpenDialog1->Execute()) return;
+  FileName = OpenDialog1->FileName();
+  std::string bytes = LoadListingFile(LocalFileName(FileName), TListingBuffer::Capacity);
+  if (bytes == listing_.Bytes()) return;
+  listing_.SetBytes(std::move(bytes));
+  ShowListing();
+}
+
+// ---- Regional settings and placement ----
+
+void TForm1::ReadSeparators() {
+  separators_ = ReadNumberSeparators(QLocale::system());
+  ui_->Chart1->SetNumberSeparators(separators_.Decimal, separators_.Thousands);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) ReadSeparators();
+  QMainWindow::changeEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  // The frame is known only once the window system has shown the window.
+  QTimer::singleShot(0, this, [this] { PlaceWindow(*this, DesignedFrame); });
+}
+
+}  // namespace tscsim

@@ -1,0 +1,103 @@
+// The main window: three tabs (calculation, graph, settings), the main menu,
+// the two file dialogs, and every command of the program. It is the view of a
+// run: the listing, the curve, the peak fields and the progress bars.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "app/locale_separators.h"
+#include "core/run_parameters.h"
+#include "core/run_view.h"
+#include "presentation/listing_buffer.h"
+
+namespace tscsim {
+class TListingFileDialog;
+}
+
+namespace Ui {
+class TForm1;
+}
+
+namespace tscsim {
+
+class TForm1 : public QMainWindow, public TRunView {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The run's view. During a run the listing and the peak fields are only
+  // gathered; they reach their controls in one piece when the run ends or a
+  // box is about to appear, since nothing is painted before then.
+  void ClearListing() override;
+  void AddListingLine(const std::string& line) override;
+  void ClearCurve() override;
+  void AddCurvePoint(const TCurvePoint& point) override;
+  void ShowPeak(const TCurvePeak& peak) override;
+  void ResetProgress() override;
+  void FillProgress() override;
+  void ShowError(const std::string& message) override;
+
+  // The listing box's content as the bytes a Save writes.
+  const TListingBuffer& Listing() const { return listing_; }
+  // The nine field texts a run reads, Edit1 to Edit9.
+  TInputTexts InputTexts() const;
+  // The separators in force, from the regional settings.
+  const TNumberSeparators& Separators() const { return separators_; }
+
+  // The file name of the last confirmed save or open dialog.
+  QString FileName;
+  TListingFileDialog* SaveDialog1 = nullptr;
+  TListingFileDialog* OpenDialog1 = nullptr;
+
+ public slots:
+  // Every command runs inside one guard that shows an escaped error in the
+  // error box; the window then goes on.
+  void Button1Click();  // Run
+  void Button3Click();  // Clear
+  void Button4Click();  // empties the integration step
+  void About1Click();   // version box
+  void N3Click();       // Clear
+  void N4Click();       // default parameters
+  void Button2Click();  // Save
+  void Save1Click();    // Save
+  void Exit1Click();    // closes the window, which ends the program
+  void N2Click();       // Run
+  void Open1Click();    // Open
+  void Button5Click();  // empties the temperature interval
+  void N5Click();       // history window
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  template <class Command>
+  void Guarded(Command&& command);
+
+  void Run();
+  void Clear();
+  void Save();
+  void Open();
+  void ReadSeparators();
+  void ReportMathError(const std::string& message);
+  // Hands the gathered listing and peak to their controls.
+  void ShowGatheredOutput();
+  void ShowListing();
+
+  std::unique_ptr<Ui::TForm1> ui_;
+  TListingBuffer listing_;
+  bool listingChanged_ = false;
+  TCurvePeak peak_;
+  bool peakChanged_ = false;
+  TNumberSeparators separators_;
+  bool placed_ = false;
+};
+
+// The one main window (nullptr before it is created).
+extern TForm1* Form1;
+
+}  // namespace tscsim

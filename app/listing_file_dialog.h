@@ -1,0 +1,30 @@
+// The save and open dialogs of the listing: the platform's file dialog set up
+// once, each remembering the path and the filter of its last confirmed use.
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+
+namespace tscsim {
+
+class TListingFileDialog : public QFileDialog {
+  Q_OBJECT
+
+ public:
+  // "テキストファイル(*.txt)" and "全てのファイル(*.*)".
+  static const QStringList NameFilters;
+
+  TListingFileDialog(QWidget* owner, AcceptMode mode);
+
+  // Shows the dialog, modal, with the last confirmed path and filter (an
+  // empty name and "全てのファイル(*.*)" before the first confirmation). True
+  // when the user confirmed a file; FileName() is then its full path.
+  bool Execute();
+  const QString& FileName() const { return fileName_; }
+
+ private:
+  QString fileName_;
+  QString filter_;
+};
+
+}  // namespace tscsim

@@ -1,0 +1,34 @@
+#include "app/version_box.h"
+
+#include <QMessageBox>
+#include <QStringList>
+
+namespace tscsim {
+
+namespace {
+// Program name and version; the maker; the maker's room; the maker's name;
+// the date it was made. The blanks keep the lines in their columns.
+const char16_t* const VersionLines[] = {u"TSC法による熱刺激放出電流特性　Ver.1.0",
+                                        u"",
+                                        u" 製作者　 tscsim プロジェクト　開発チーム",
+                                        u"",
+                                        u"　　　       tscsim 開発室",
+                                        u"",
+                                        u" 　　                    tscsim  開発チーム 一同",
+                                        u"",
+                                        u" 製作日　 2001.5.14"};
+}  // namespace
+
+QString VersionText() {
+  QStringList lines;
+  for (const char16_t* line : VersionLines) lines << QString::fromUtf16(line);
+  return lines.join(u'\n');
+}
+
+void ShowVersionBox(QWidget* owner) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("バージョン情報"), VersionText(),
+                  QMessageBox::Ok, owner);
+  box.exec();
+}
+
+}  // namespace tscsim

@@ -1,0 +1,16 @@
+// Puts a top-level window at its designed place with its designed outer size
+// (frame included), whatever frame the window system draws around it.
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+namespace tscsim {
+
+// Sets the window's geometry so that its frame covers outer. Before the window
+// is shown the frame is not known yet and the client area is given the whole
+// rectangle; call it again once the window is shown to correct for the frame.
+void PlaceWindow(QWidget& window, const QRect& outer);
+
+}  // namespace tscsim
