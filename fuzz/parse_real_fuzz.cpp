@@ -19,7 +19,9 @@ namespace {
 using namespace tscsim;
 using namespace tscsim::fuzz;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The grammar of a number, written plainly: blanks, sign, mantissa with at
 // least one digit or the separator, optional exponent with any number of
@@ -69,7 +71,8 @@ void CheckRoundTrip(double value, char separator) {
           "only the largest doubles overflow when their text is read back", written);
     return;
   }
-  const double tolerance = 5.2e-15 * std::fabs(value) + 2 * std::numeric_limits<double>::denorm_min();
+  const double tolerance =
+      5.2e-15 * std::fabs(value) + 2 * std::numeric_limits<double>::denorm_min();
   Check(std::fabs(reread - value) <= tolerance, "text read back within 15 digits", written);
   if (std::fabs(value) >= std::numeric_limits<double>::min()) {
     Check(FormatReal(reread, separator) == written, "text of a normal double is stable",
@@ -89,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     value = ParseReal(text, separator);
   } catch (const EConvertError& e) {
-    Check(e.what() == "'" + text + "' は浮動小数点数ではありません",
+    // what() is a C string: a zero byte in the text ends the message there.
+    const std::string message = "'" + text + "' は浮動小数点数ではありません";
+    Check(e.what() == message.substr(0, message.find('\0')),
           "the conversion error names the whole text", Escaped(e.what()));
     // A text of the grammar is refused only for an exponent at the digit
     // limit or a value beyond the extended range.
