@@ -111,7 +111,8 @@ std::optional<double> ImpliedTemperatureIntegral(const TRunParameters& params,
                                                  const TCurvePoint& point) {
   TFloatEnvironmentGuard environment;
   if (!(point.Current > 0) || !std::isfinite(point.Current)) return std::nullopt;
-  const long double a = -params.TrapEnergy / (BoltzmannConstant * point.Temperature);
+  const long double a =
+      -params.TrapEnergy / (static_cast<long double>(BoltzmannConstant) * point.Temperature);
   const long double c = params.EscapeFrequency / HeatingRateSI(params);
   const long double prefactor = params.TrapDensity * static_cast<long double>(DensityFactor) *
                                 -ElectronCharge * params.EscapeFrequency *

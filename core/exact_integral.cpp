@@ -83,15 +83,37 @@ long double ScaledExpIntegralE2(long double x) {
   return ContinuedFractionScaled(2, x);
 }
 
+namespace {
+
+// J = e^-x B with x = E/kT and B = T S(x) - To S(xo) e^-(xo - x), S(x) = e^x E2(x);
+// xo >= x, so the factor e^-(xo - x) cannot overflow.
+struct TScaledIntegral {
+  long double X = 0;
+  long double Bracket = 0;
+};
+
+TScaledIntegral ScaledTemperatureIntegral(long double energy, long double startTemperature,
+                                          long double temperature) {
+  const long double x = energy / (BoltzmannConstant * temperature);
+  const long double xo = energy / (BoltzmannConstant * startTemperature);
+  return {x, temperature * ScaledExpIntegralE2(x) -
+                 startTemperature * ScaledExpIntegralE2(xo) * std::exp(x - xo)};
+}
+
+}  // namespace
+
 long double ExactTemperatureIntegral(long double energy, long double startTemperature,
                                      long double temperature) {
   TFloatEnvironmentGuard environment;
-  const long double x = energy / (BoltzmannConstant * temperature);
-  const long double xo = energy / (BoltzmannConstant * startTemperature);
-  // J = e^-x (T S(x) - To S(xo) e^-(xo - x)), S(x) = e^x E2(x); xo >= x.
-  const long double bracket = temperature * ScaledExpIntegralE2(x) -
-                              startTemperature * ScaledExpIntegralE2(xo) * std::exp(x - xo);
-  return bracket * std::exp(-x);
+  const TScaledIntegral j = ScaledTemperatureIntegral(energy, startTemperature, temperature);
+  return j.Bracket * std::exp(-j.X);
+}
+
+long double LogExactTemperatureIntegral(long double energy, long double startTemperature,
+                                        long double temperature) {
+  TFloatEnvironmentGuard environment;
+  const TScaledIntegral j = ScaledTemperatureIntegral(energy, startTemperature, temperature);
+  return std::log(j.Bracket) - j.X;
 }
 
 }  // namespace tscsim

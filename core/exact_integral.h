@@ -19,4 +19,10 @@ long double ScaledExpIntegralE2(long double x);
 long double ExactTemperatureIntegral(long double energy, long double startTemperature,
                                      long double temperature);
 
+// The natural logarithm of the same integral, for arguments where the
+// integral itself would leave the extended range; -inf when temperature
+// equals startTemperature.
+long double LogExactTemperatureIntegral(long double energy, long double startTemperature,
+                                        long double temperature);
+
 }  // namespace tscsim
