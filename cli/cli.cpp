@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "cli/check_report.h"
+#include "cli/curve_csv.h"
+#include "cli/fit_command.h"
 #include "core/curve_check.h"
 #include "core/exact_curve.h"
 #include "core/run_calculation.h"
@@ -23,7 +25,8 @@ constexpr std::array<std::string_view, 9> kFieldOptions = {
 
 constexpr std::string_view kUsage =
     "usage: tscsim-cli [--defaults] [--NAME TEXT | --NAME=TEXT]... [--decimal-separator C]\n"
-    "                  [--output FILE] [--integral numeric|exact] [--check]\n"
+    "                  [--output FILE] [--integral numeric|exact] [--check] [--csv FILE]\n"
+    "       tscsim-cli fit DATA --rate R --area S [--levels N] ... (fit --help)\n"
     "Runs the TSC calculation of one first-order trap level and prints its listing.\n"
     "  --energy      activation energy Et [eV]        --frequency  escape frequency [Hz]\n"
     "  --density     trap surface density Nt [cm-2]   --start      start temperature To [K]\n"
@@ -38,6 +41,7 @@ constexpr std::string_view kUsage =
     "  --check                 a self-check of the curve on standard error (and in\n"
     "                          FILE.check.txt with --output): analytic peak, widths,\n"
     "                          peak-shape and initial-rise energies, integral error\n"
+    "  --csv FILE              also write the curve as CSV (temperature, current)\n"
     "Each TEXT is taken whole, as a field holds it.\n"
     "Exit status: 0 completed, 1 refused by a check, 2 a field is not a number or the\n"
     "computation failed, 64 usage error, 74 the output file could not be written.\n";
@@ -46,6 +50,7 @@ struct TOptions {
   TInputTexts texts = StartInputTexts;
   std::optional<char> separator;
   std::optional<std::string> output;
+  std::optional<std::string> csv;
   bool exactIntegral = false;
   bool check = false;
   bool help = false;
@@ -102,6 +107,8 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.separator = separator[0];
     } else if (name == "output") {
       options.output = takeValue();
+    } else if (name == "csv") {
+      options.csv = takeValue();
     } else if (name == "integral") {
       const std::string integral = takeValue();
       if (integral != "numeric" && integral != "exact") {
@@ -171,6 +178,9 @@ class TCliView final : public TRunView {
 
 int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std::ostream& out,
            std::ostream& err) {
+  if (!arguments.empty() && arguments.front() == "fit") {
+    return RunFitCommand({arguments.begin() + 1, arguments.end()}, localeSeparator, out, err);
+  }
   TOptions options;
   try {
     options = ParseOptions(arguments);
@@ -185,7 +195,7 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
 
   const char separator = options.separator.value_or(localeSeparator);
   const TListingTexts listing(separator);
-  TCliView view(out, err, separator, options.output.has_value(), options.check);
+  TCliView view(out, err, separator, options.output.has_value(), options.check || options.csv);
   const TRunEnvironment environment{separator, listing,
                                     [&err](const std::string& report) { err << report << '\n'; }};
 
@@ -208,6 +218,14 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
   out.flush();
 
   std::string checkReport;  // UTF-8, a line break after each line
+  std::string csv;
+  if (status == ExitCompleted && (options.check || options.csv)) {
+    const TRunParameters params = ReadParameters(options.texts, separator);
+    if (options.csv) {
+      csv = FormatRunCsv(params, options.exactIntegral ? "exact" : "numeric", view.points(),
+                         separator);
+    }
+  }
   if (options.check && status == ExitCompleted) {
     const TRunParameters params = ReadParameters(options.texts, separator);
     for (const std::string& line :
@@ -221,6 +239,14 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
     try {
       SaveListingFile(*options.output, Utf8ToCp932(view.listing()));
       if (!checkReport.empty()) SaveListingFile(*options.output + ".check.txt", checkReport);
+    } catch (const Exception& failure) {
+      err << failure.what() << '\n';
+      return ExitOutputFailed;
+    }
+  }
+  if (options.csv && status == ExitCompleted) {
+    try {
+      SaveListingFile(*options.csv, csv);
     } catch (const Exception& failure) {
       err << failure.what() << '\n';
       return ExitOutputFailed;

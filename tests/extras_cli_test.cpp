@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/fit_command.h"
 
 namespace tscsim {
 namespace {
@@ -78,6 +79,62 @@ TEST_F(ExtrasCli, RefusesWhatTheExactIntegralCannotDo) {
   EXPECT_NE(zero.Err.find("activation energy above zero"), std::string::npos);
   EXPECT_EQ(RunCliWith({"--defaults", "--integral", "simpson"}).Status, ExitUsage);
   EXPECT_EQ(RunCliWith({"--defaults", "--integral"}).Status, ExitUsage);
+}
+
+TEST_F(ExtrasCli, FitsTheCsvOfARunBackToItsParameters) {
+  for (const char separator : {'.', ','}) {
+    SCOPED_TRACE(separator);
+    const std::string csv = Path("run.csv"), fitCsv = Path("fit.csv");
+    const std::string given(1, separator);
+    ASSERT_EQ(RunCliWith({"--defaults", "--energy", "0" + given + "8", "--step", "0" + given + "05",
+                          "--integral", "exact", "--decimal-separator", given, "--csv", csv})
+                  .Status,
+              ExitCompleted);
+    const std::string run = ReadFile(csv);
+    EXPECT_NE(run.find("# activation energy Et = 0" + given + "8 eV\n"), std::string::npos);
+    EXPECT_NE(run.find(separator == ',' ? "\n378;1,37229" : "\n378,1.37229"), std::string::npos);
+
+    const TCliResult fit = RunCliWith(
+        {"fit", csv, "--rate", "2", "--area=1", "--csv", fitCsv, "--decimal-separator", given});
+    ASSERT_EQ(fit.Status, ExitCompleted) << fit.Err;
+    EXPECT_EQ(fit.Out.rfind("energy = 0" + given + "8", 0), 0u) << fit.Out;
+    EXPECT_NE(fit.Out.find(" eV\nfrequency = "), std::string::npos) << fit.Out;
+    EXPECT_NE(fit.Out.find(" Hz\ndensity = "), std::string::npos) << fit.Out;
+    EXPECT_NE(fit.Out.find(" cm-2\nFOM = "), std::string::npos) << fit.Out;
+    EXPECT_NE(fit.Out.find(" ± "), std::string::npos);
+    EXPECT_NE(
+        ReadFile(fitCsv).find("temperature [K]" + std::string(1, separator == ',' ? ';' : ',') +
+                              "measured current [A]"),
+        std::string::npos);
+  }
+}
+
+TEST_F(ExtrasCli, FitNamesWhatIsWrongWithItsInput) {
+  const std::string bad = Path("bad.txt");
+  std::ofstream(bad) << "T I\n300 1e-12\n301 x\n";
+  const std::string data = Path("data.txt");
+  std::ofstream(data) << "300 1e-12\n301 2e-12\n302 3e-12\n303 2e-12\n304 1e-12\n";
+  struct TCase {
+    std::vector<std::string> Arguments;
+    int Status;
+    std::string Message;
+  };
+  const std::vector<TCase> cases = {
+      {{"fit", bad, "--rate", "2", "--area", "1"}, ExitDataError, bad + ": line 3: \"x\" is not"},
+      {{"fit", Path("missing.txt"), "--rate", "2", "--area", "1"}, ExitNoInput, "cannot be read"},
+      {{"fit", data, "--area", "1"}, ExitUsage, "needs --rate"},
+      {{"fit", data, "--rate", "2", "--area", "1", "--levels", "0"}, ExitUsage, "--levels"},
+      {{"fit", data, "--rate", "two", "--area", "1"}, ExitUsage, "--rate is not a number"},
+      {{"fit", data, "--rate", "2", "--area", "1", "--levels", "2"},
+       ExitFailed,
+       "needs at least 7 points"},
+  };
+  for (const TCase& c : cases) {
+    const TCliResult result = RunCliWith(c.Arguments);
+    EXPECT_EQ(result.Status, c.Status) << result.Err;
+    EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
+    EXPECT_TRUE(result.Out.empty()) << result.Out;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// Curves as CSV text: a header of the parameters and units in "#" lines, a
+// line of column names, then one line per point. Fields are separated by
+// commas, by semicolons when the decimal separator is a comma; numbers are
+// written as the listing writes them. Files of this form are read back by
+// tscsim-cli fit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/curve.h"
+#include "core/curve_fit.h"
+#include "core/run_parameters.h"
+
+namespace tscsim {
+
+// A run's curve; integralName says how the integral was taken.
+std::string FormatRunCsv(const TRunParameters& params, const std::string& integralName,
+                         const std::vector<TCurvePoint>& points, char decimalSeparator);
+
+// A fit: the data, the fitted current, the residual (data - fit) and, with
+// several levels, each level's current.
+std::string FormatFitCsv(const TFitResult& fit, const std::vector<TCurvePoint>& data,
+                         char decimalSeparator);
+
+}  // namespace tscsim
