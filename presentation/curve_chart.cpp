@@ -1,23 +1,180 @@
 #include "presentation/curve_chart.h"
 
+#include <QFont>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "presentation/axis_labels.h"
+
 namespace tscsim {
+namespace {
+
+const QColor Silver(192, 192, 192);
+const QColor Grey(128, 128, 128);
+
+// The faces in order of preference; the style hint keeps a missing Mincho
+// face from being replaced by a gothic one.
+QFont MinchoFont(int pixels, bool bold = false) {
+  QFont font;
+  font.setFamilies({"ＭＳ Ｐ明朝", "MS PMincho", "IPAPMincho", "IPAMincho"});
+  font.setStyleHint(QFont::Serif);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+QFont GothicFont(int pixels) {
+  QFont font;
+  font.setFamilies({"ＭＳ ゴシック", "MS Gothic", "IPAGothic"});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixels);
+  return font;
+}
+
+// QCustomPlot's own choice of nicely rounded ticks, with the labels written by
+// our formatter and three minor ticks between two labels.
+class TFormattedTicker : public QCPAxisTicker {
+ public:
+  explicit TFormattedTicker(std::function<std::string(double)> format)
+      : format_(std::move(format)) {}
+
+ protected:
+  QString getTickLabel(double tick, const QLocale&, QChar, int) override {
+    return QString::fromStdString(format_(tick));
+  }
+  int getSubTickCount(double) override { return 3; }
+
+ private:
+  std::function<std::string(double)> format_;
+};
+
+void SetUpAxis(QCPAxis* axis, const QString& title, const QFont& titleFont) {
+  axis->setLabel(title);
+  axis->setLabelFont(titleFont);
+  axis->setLabelColor(Qt::black);
+  axis->setTickLabelFont(MinchoFont(12));
+  axis->setTickLabelColor(Qt::black);
+  axis->setBasePen(QPen(Qt::black, 0));
+  axis->setTickPen(QPen(Qt::black, 0));
+  axis->setSubTickPen(QPen(Qt::black, 0));
+  axis->setTickLength(0, 4);
+  axis->setSubTickLength(0, 2);
+  axis->grid()->setPen(QPen(Grey, 0, Qt::DotLine));
+  axis->grid()->setZeroLinePen(Qt::NoPen);
+  axis->grid()->setSubGridVisible(false);
+}
+
+// The top and right axes only close the frame around the plot area.
+void SetUpFrameAxis(QCPAxis* axis) {
+  axis->setVisible(true);
+  axis->setBasePen(QPen(Qt::black, 0));
+  axis->setTicks(false);
+  axis->setTickLabels(false);
+  axis->grid()->setVisible(false);
+}
+
+// The range of the drawn points; one value alone gets room on either side.
+QCPRange RangeAround(QCPRange range) {
+  if (range.lower == range.upper) {
+    const double room = range.lower == 0 ? 1 : std::fabs(range.lower) / 10;
+    range = QCPRange(range.lower - room, range.upper + room);
+  }
+  return QCPRange::validRange(range) ? range : QCPRange(-1, 1);
+}
+
+QStringList LabelsInside(const QCPAxis* axis) {
+  const QVector<double> ticks = axis->tickVector();
+  const QVector<QString> labels = axis->tickVectorLabels();
+  QStringList inside;
+  for (int i = 0; i < ticks.size() && i < labels.size(); ++i) {
+    if (axis->range().contains(ticks[i])) inside << labels[i];
+  }
+  return inside;
+}
+
+QCPGraphData SeriesData(const TCurvePoint& point) {
+  const double current = std::isfinite(point.Current) ? point.Current : std::nan("");
+  return QCPGraphData(point.Temperature, current);
+}
+
+}  // namespace
 
 TCurveChart::TCurveChart(QWidget* parent) : QCustomPlot(parent) {
-  addGraph();
+  setAutoAddPlottableToLegend(false);
+  legend->setVisible(false);
+  setPlottingHint(QCP::phFastPolylines, true);
+  setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+
+  QLinearGradient gradient(0, 0, 0, 1);
+  gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+  gradient.setColorAt(0, Silver);
+  gradient.setColorAt(1, Grey);
+  setBackground(QBrush(gradient));
+  axisRect()->setBackground(Qt::NoBrush);
+
+  auto* title = new QCPTextElement(
+      this, QString::fromUtf8("熱刺激放出電流特性  \u3000( I-T特性 )\n"), MinchoFont(13, true));
+  title->setTextColor(Qt::blue);
+  plotLayout()->insertRow(0);
+  plotLayout()->addElement(0, 0, title);
+  plotLayout()->setAutoMargins(QCP::msNone);
+
+  SetUpAxis(xAxis, QString::fromUtf8("温度 T [ K ]"), MinchoFont(12));
+  SetUpAxis(yAxis, QString::fromUtf8("熱刺激放出電流\u3000Itsc [ A ]"), GothicFont(12));
+  SetUpFrameAxis(xAxis2);
+  SetUpFrameAxis(yAxis2);
+  xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TFormattedTicker([this](double v) {
+    return FormatBottomAxisLabel(v, decimalSeparator_, thousandsSeparator_);
+  })));
+  yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TFormattedTicker(
+      [this](double v) { return FormatLeftAxisLabel(v, decimalSeparator_); })));
+
+  series_ = addGraph(xAxis, yAxis);
+  series_->setObjectName("Series1");
+  series_->setPen(QPen(Qt::red, 1, Qt::SolidLine));
+  series_->setLineStyle(QCPGraph::lsLine);
+  series_->setScatterStyle(QCPScatterStyle::ssNone);
+  series_->setAntialiased(false);
+  series_->setAdaptiveSampling(true);
+
+  connect(this, &QCustomPlot::beforeReplot, this, &TCurveChart::PrepareReplot);
+  SetMarginsFromSize();
+  SetAutomaticRanges();
 }
 
 void TCurveChart::ClearCurve() {
-  Points_.clear();
+  points_.clear();
+  series_->data()->clear();
+  PointsChanged();
 }
 
 void TCurveChart::AddCurvePoint(double temperature, double current) {
-  Points_.push_back({temperature, current});
+  const TCurvePoint point{temperature, current};
+  if (points_.empty() || points_.back().Temperature <= temperature) {
+    points_.push_back(point);
+    // Every drawn point lies at or left of this one, so the series appends too.
+    if (std::isfinite(temperature)) series_->data()->add(SeriesData(point));
+  } else {
+    auto after = points_.end();
+    while (after != points_.begin() && !((after - 1)->Temperature <= temperature)) --after;
+    points_.insert(after, point);
+    CopyPointsToSeries();
+  }
+  PointsChanged();
 }
 
-void TCurveChart::SetNumberSeparators(char, const QString&) {}
+void TCurveChart::SetNumberSeparators(char decimalSeparator, const QString& thousandsSeparator) {
+  decimalSeparator_ = decimalSeparator;
+  thousandsSeparator_ = thousandsSeparator.toStdString();
+  replot(rpQueuedReplot);
+}
 
 int TCurveChart::PointCount() const {
-  return static_cast<int>(Points_.size());
+  return static_cast<int>(points_.size());
 }
 
 QCPRange TCurveChart::BottomRange() const {
@@ -27,10 +184,63 @@ QCPRange TCurveChart::LeftRange() const {
   return yAxis->range();
 }
 QStringList TCurveChart::BottomTickLabels() const {
-  return {};
+  return LabelsInside(xAxis);
 }
 QStringList TCurveChart::LeftTickLabels() const {
-  return {};
+  return LabelsInside(yAxis);
+}
+
+void TCurveChart::resizeEvent(QResizeEvent* event) {
+  QCustomPlot::resizeEvent(event);
+  SetMarginsFromSize();
+}
+
+void TCurveChart::mouseDoubleClickEvent(QMouseEvent* event) {
+  QCustomPlot::mouseDoubleClickEvent(event);
+  rangesFollowPoints_ = true;
+  replot(rpQueuedReplot);
+}
+
+void TCurveChart::PointsChanged() {
+  rangesFollowPoints_ = true;
+  replot(rpQueuedReplot);
+}
+
+// The series keeps the points' order: its own sorting is not stable for equal
+// temperatures, and the temperatures that are not finite (NaN is put at the
+// front) have no place on the axis.
+void TCurveChart::CopyPointsToSeries() {
+  QVector<QCPGraphData> data;
+  data.reserve(static_cast<qsizetype>(points_.size()));
+  for (const TCurvePoint& point : points_) {
+    if (std::isfinite(point.Temperature)) data.append(SeriesData(point));
+  }
+  series_->data()->set(data, true);
+}
+
+// Margins in percent: left and right of the width, top and bottom of the height.
+void TCurveChart::SetMarginsFromSize() {
+  const QRect area = viewport();
+  plotLayout()->setMargins(QMargins(area.width() * 5 / 100, area.height() * 4 / 100,
+                                    area.width() * 3 / 100, area.height() * 5 / 100));
+}
+
+void TCurveChart::PrepareReplot() {
+  SetMarginsFromSize();
+  if (rangesFollowPoints_) SetAutomaticRanges();
+}
+
+void TCurveChart::SetAutomaticRanges() {
+  rangesFollowPoints_ = false;
+  bool found = false;
+  const QCPRange keys = series_->getKeyRange(found);
+  if (!found) {  // no point with a finite current
+    xAxis->setRange(0, 1);
+    yAxis->setRange(0, 1);
+    return;
+  }
+  xAxis->setRange(RangeAround(keys));
+  yAxis->setRange(RangeAround(series_->getValueRange(found)));
 }
 
 }  // namespace tscsim

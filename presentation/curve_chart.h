@@ -1,12 +1,20 @@
 // The chart Chart1 of the graph tab with its one series Series1: the current
 // of a run against temperature as a red polyline on a silver-to-grey gradient,
 // with axis labels written by the program's own formatters.
+//
+// The chart draws nothing while points arrive: every change only queues one
+// replot for the next pass of the event loop, where the axis ranges are taken
+// from the points again. A current that is not finite stays in the series but
+// is drawn as a gap and left out of both ranges. The mouse may drag and zoom
+// the axes; a double click, or the next change of the points, returns them to
+// the automatic ranges.
 #pragma once
 
 #include <qcustomplot.h>
 
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 #include "core/curve.h"
@@ -18,18 +26,22 @@ class TCurveChart : public QCustomPlot {
  public:
   explicit TCurveChart(QWidget* parent = nullptr);
 
-  // Removes every point; the chart is drawn anew, empty, at the next repaint.
+  // Removes every point; the chart is drawn anew, empty, at the next replot.
   void ClearCurve();
   // Appends the point when it is not left of the last one, otherwise inserts
   // it after the last point whose temperature is not greater (at the front if
-  // there is none). Draws nothing: the chart is only marked for repainting.
+  // there is none), so a point of equal temperature comes after the others.
+  // Appending costs constant time (amortised) and draws nothing.
   void AddCurvePoint(double temperature, double current);
-  // The separators of the axis labels; the labels change at the next repaint.
+  // The separators of the axis labels; the labels change at the next replot.
   void SetNumberSeparators(char decimalSeparator, const QString& thousandsSeparator);
 
   // Every point held, in series order, those with an infinite current too.
   int PointCount() const;
-  const std::vector<TCurvePoint>& Points() const { return Points_; }
+  const std::vector<TCurvePoint>& Points() const { return points_; }
+  // The series as drawn: the points with a finite temperature, a current
+  // that is not finite replaced by NaN (a gap in the line).
+  QCPGraph* Series1() const { return series_; }
 
   // What the last replot drew: the axis ranges and the labels of the ticks
   // inside them, from left to right and from bottom to top.
@@ -38,8 +50,22 @@ class TCurveChart : public QCustomPlot {
   QStringList BottomTickLabels() const;
   QStringList LeftTickLabels() const;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
  private:
-  std::vector<TCurvePoint> Points_;
+  void PointsChanged();
+  void CopyPointsToSeries();
+  void SetMarginsFromSize();
+  void PrepareReplot();
+  void SetAutomaticRanges();
+
+  std::vector<TCurvePoint> points_;
+  QCPGraph* series_ = nullptr;
+  char decimalSeparator_ = '.';
+  std::string thousandsSeparator_ = ",";
+  bool rangesFollowPoints_ = true;
 };
 
 }  // namespace tscsim
