@@ -142,14 +142,16 @@ int main(int argc, char** argv) {
   for (long i = 0; i < count; ++i) {
     double x;
     const long kind = i % 10;
-    if (kind < 5) {
-      x = uniform(random);
-    } else if (kind < 9) {
-      x = std::ldexp(mantissa(random), binade(random));
-      if (random() % 2) x = -x;
-    } else {
-      x = random() % 2 ? ExpUnderflowArgument + unit(random) : ExpOverflowArgument - unit(random);
-    }
+    do {
+      if (kind < 5) {
+        x = uniform(random);
+      } else if (kind < 9) {
+        x = std::ldexp(mantissa(random), binade(random));
+        if (random() % 2) x = -x;
+      } else {
+        x = random() % 2 ? ExpUnderflowArgument + unit(random) : ExpOverflowArgument - unit(random);
+      }
+    } while (!(x > ExpUnderflowArgument && x < ExpOverflowArgument));
     check.Check(x, i % 10 == 3 || i % 10 == 7);
   }
 

@@ -93,11 +93,16 @@ inline TExpApproximation ApproximateExp(double x) {
 }
 
 // Whether every value within the error bound of Head + Tail rounds to Head:
-// Tail must stay that far inside half the gap to the nearer neighbour (the one
-// below, which is the smaller gap when Head is a power of two).
+// Tail must stay that far inside half the gap to the neighbour on its side
+// (below a power of two the gap is half as wide as above it).
 inline bool RoundsToHead(const TExpApproximation& e) {
-  const long double gapBelow = e.Head > 2 ? 0x1p-62L : e.Head > 1 ? 0x1p-63L : 0x1p-64L;
-  return std::fabs(e.Tail) < gapBelow * 0.5L - ExpApproximationErrorBound;
+  const long double gap = e.Tail > 0 ? (e.Head >= 2   ? 0x1p-62L
+                                        : e.Head >= 1 ? 0x1p-63L
+                                                      : 0x1p-64L)
+                                     : (e.Head > 2   ? 0x1p-62L
+                                        : e.Head > 1 ? 0x1p-63L
+                                                     : 0x1p-64L);
+  return std::fabs(e.Tail) < gap * 0.5L - ExpApproximationErrorBound;
 }
 
 // 2^Exponent * Head, exact; Exponent lies in [-1022, 1024].
