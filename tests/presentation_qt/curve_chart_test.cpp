@@ -80,6 +80,7 @@ class CurveChartTest : public QObject {
   void KeepsPointsWithoutFiniteCurrentOutOfRangesAndLine();
   void DrawsWithoutFiniteRangeToUse_data();
   void DrawsWithoutFiniteRangeToUse();
+  void OnePointDrawsNoLine();
   void DefaultRunSpansItsTemperaturesWithFormattedLabels();
   void LabelsFollowTheSeparators();
   void ClearCurveEmptiesTheChart();
@@ -161,6 +162,9 @@ void CurveChartTest::DrawsWithoutFiniteRangeToUse_data() {
       << TPoints{{200, 0}, {300, 0}} << QCPRange(200, 300) << QCPRange(-1, 1);
   QTest::newRow("only infinite currents")
       << TPoints{{200, Inf}, {300, -Inf}, {400, std::nan("")}} << QCPRange(0, 1) << QCPRange(0, 1);
+  QTest::newRow("currents too large for an axis")
+      << TPoints{{200, 1e-12}, {300, 1e300}, {400, std::numeric_limits<double>::max()}}
+      << QCPRange(200, 400) << QCPRange(-1, 1);
   QTest::newRow("temperatures that are not finite")
       << TPoints{{std::nan(""), 1}, {Inf, 2}, {-Inf, 3}} << QCPRange(0, 1) << QCPRange(0, 1);
 }
@@ -179,6 +183,16 @@ void CurveChartTest::DrawsWithoutFiniteRangeToUse() {
   QVERIFY(qFuzzyCompare(t.chart.LeftRange().upper + 1, left.upper + 1));
   QVERIFY(!t.chart.BottomTickLabels().isEmpty());
   QVERIFY(!t.chart.LeftTickLabels().isEmpty());
+}
+
+// A run from a temperature to the same temperature: a polyline through one
+// point shows nothing; a second point makes the line appear.
+void CurveChartTest::OnePointDrawsNoLine() {
+  TChartUnderTest t;
+  t.Add({{300, 2e-11}});
+  QCOMPARE(CountRedPixels(t.Draw()), 0);
+  t.Add({{301, 1e-11}});
+  QVERIFY(CountRedPixels(t.Draw()) > 50);
 }
 
 void CurveChartTest::DefaultRunSpansItsTemperaturesWithFormattedLabels() {
