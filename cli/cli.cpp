@@ -7,6 +7,7 @@
 
 #include "cli/check_report.h"
 #include "cli/curve_csv.h"
+#include "cli/curve_picture.h"
 #include "cli/fit_command.h"
 #include "core/curve_check.h"
 #include "core/exact_curve.h"
@@ -26,6 +27,7 @@ constexpr std::array<std::string_view, 9> kFieldOptions = {
 constexpr std::string_view kUsage =
     "usage: tscsim-cli [--defaults] [--NAME TEXT | --NAME=TEXT]... [--decimal-separator C]\n"
     "                  [--output FILE] [--integral numeric|exact] [--check] [--csv FILE]\n"
+    "                  [--png FILE] [--svg FILE]\n"
     "       tscsim-cli fit DATA --rate R --area S [--levels N] ... (fit --help)\n"
     "Runs the TSC calculation of one first-order trap level and prints its listing.\n"
     "  --energy      activation energy Et [eV]        --frequency  escape frequency [Hz]\n"
@@ -42,6 +44,7 @@ constexpr std::string_view kUsage =
     "                          FILE.check.txt with --output): analytic peak, widths,\n"
     "                          peak-shape and initial-rise energies, integral error\n"
     "  --csv FILE              also write the curve as CSV (temperature, current)\n"
+    "  --png FILE, --svg FILE  also draw the curve as the window's chart does\n"
     "Each TEXT is taken whole, as a field holds it.\n"
     "Exit status: 0 completed, 1 refused by a check, 2 a field is not a number or the\n"
     "computation failed, 64 usage error, 74 the output file could not be written.\n";
@@ -51,6 +54,7 @@ struct TOptions {
   std::optional<char> separator;
   std::optional<std::string> output;
   std::optional<std::string> csv;
+  std::vector<TPictureRequest> pictures;
   bool exactIntegral = false;
   bool check = false;
   bool help = false;
@@ -109,6 +113,8 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.output = takeValue();
     } else if (name == "csv") {
       options.csv = takeValue();
+    } else if (name == "png" || name == "svg") {
+      AddPictureOption(name, takeValue(), options.pictures);
     } else if (name == "integral") {
       const std::string integral = takeValue();
       if (integral != "numeric" && integral != "exact") {
@@ -195,7 +201,8 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
 
   const char separator = options.separator.value_or(localeSeparator);
   const TListingTexts listing(separator);
-  TCliView view(out, err, separator, options.output.has_value(), options.check || options.csv);
+  TCliView view(out, err, separator, options.output.has_value(),
+                options.check || options.csv || !options.pictures.empty());
   const TRunEnvironment environment{separator, listing,
                                     [&err](const std::string& report) { err << report << '\n'; }};
 
@@ -244,9 +251,10 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
       return ExitOutputFailed;
     }
   }
-  if (options.csv && status == ExitCompleted) {
+  if (status == ExitCompleted) {
     try {
-      SaveListingFile(*options.csv, csv);
+      if (options.csv) SaveListingFile(*options.csv, csv);
+      SaveCurvePictures(view.points(), {}, separator, options.pictures);
     } catch (const Exception& failure) {
       err << failure.what() << '\n';
       return ExitOutputFailed;

@@ -7,6 +7,7 @@
 
 #include "cli/cli.h"
 #include "cli/curve_csv.h"
+#include "cli/curve_picture.h"
 #include "cli/fit_report.h"
 #include "core/curve_fit.h"
 #include "core/measured_curve.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::string_view kFitUsage =
     "usage: tscsim-cli fit DATA --rate R --area S [--levels N] [--start T]\n"
-    "                  [--decimal-separator C] [--csv FILE]\n"
+    "                  [--decimal-separator C] [--csv FILE] [--png FILE] [--svg FILE]\n"
     "Fits the energy, escape frequency and trap density of N first-order levels\n"
     "(default 1) to the measured curve in DATA.\n"
     "  DATA          two columns, temperature [K] and current [A], separated by blanks,\n"
@@ -30,6 +31,7 @@ constexpr std::string_view kFitUsage =
     "  --start       where heating started [K] (the first data temperature)\n"
     "  --decimal-separator C   the separator of numbers (default: the locale's)\n"
     "  --csv FILE    also write data, fit and residuals as CSV\n"
+    "  --png FILE, --svg FILE  also draw the data (red) and the fit (blue)\n"
     "Exit status: 0 fitted, 2 the fit failed, 64 usage error, 65 bad data,\n"
     "66 DATA cannot be read, 74 an output file could not be written.\n";
 
@@ -38,6 +40,7 @@ struct TFitOptions {
   std::optional<std::string> rate, area, start, levels;
   std::optional<char> separator;
   std::optional<std::string> csv;
+  std::vector<TPictureRequest> pictures;
   bool help = false;
 };
 
@@ -79,6 +82,8 @@ TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
       options.levels = takeValue();
     } else if (name == "csv") {
       options.csv = takeValue();
+    } else if (name == "png" || name == "svg") {
+      AddPictureOption(name, takeValue(), options.pictures);
     } else if (name == "decimal-separator") {
       const std::string separator = takeValue();
       if (separator.size() != 1) {
@@ -169,13 +174,16 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
   for (const std::string& line : FormatFitReport(fit, separator)) out << line << '\n';
   out.flush();
 
-  if (options.csv) {
-    try {
-      SaveListingFile(*options.csv, FormatFitCsv(fit, data, separator));
-    } catch (const Exception& failure) {
-      err << failure.what() << '\n';
-      return ExitOutputFailed;
+  try {
+    if (options.csv) SaveListingFile(*options.csv, FormatFitCsv(fit, data, separator));
+    std::vector<TCurvePoint> fitted;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      fitted.push_back({data[i].Temperature, fit.Fitted[i]});
     }
+    SaveCurvePictures(data, fitted, separator, options.pictures);
+  } catch (const Exception& failure) {
+    err << failure.what() << '\n';
+    return ExitOutputFailed;
   }
   return ExitCompleted;
 }

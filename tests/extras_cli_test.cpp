@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/curve_picture.h"
 #include "cli/fit_command.h"
 
 namespace tscsim {
@@ -135,6 +136,33 @@ TEST_F(ExtrasCli, FitNamesWhatIsWrongWithItsInput) {
     EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
     EXPECT_TRUE(result.Out.empty()) << result.Out;
   }
+}
+
+TEST_F(ExtrasCli, DrawsRunsAndFitsAsPictures) {
+  const std::string png = Path("run.png"), svg = Path("run.svg"), csv = Path("run.csv");
+  const TCliResult run = RunCliWith({"--defaults", "--png", png, "--svg=" + svg, "--csv", csv});
+  if (!CanDrawPictures()) {
+    EXPECT_EQ(run.Status, ExitOutputFailed);
+    EXPECT_NE(run.Err.find("without pictures"), std::string::npos);
+    return;
+  }
+  ASSERT_EQ(run.Status, ExitCompleted) << run.Err;
+  EXPECT_EQ(run.Err.find("QStandardPaths"), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const std::string picture = ReadFile(svg);
+  EXPECT_NE(picture.find("<svg"), std::string::npos);
+  EXPECT_NE(picture.find("width=\"513"), std::string::npos);  // the window's chart size
+  EXPECT_NE(picture.find("1.25E-11"), std::string::npos);     // a label of the current axis
+
+  const std::string fitPng = Path("fit.png");
+  const TCliResult fit = RunCliWith({"fit", csv, "--rate", "2", "--area", "1", "--png", fitPng});
+  ASSERT_EQ(fit.Status, ExitCompleted) << fit.Err;
+  EXPECT_EQ(ReadFile(fitPng).substr(0, 4), "\x89PNG");
+
+  const TCliResult unwritable = RunCliWith({"--defaults", "--png", Path("missing-folder/run.png")});
+  EXPECT_EQ(unwritable.Status, ExitOutputFailed);
+  EXPECT_NE(unwritable.Err.find("missing-folder/run.png: the picture could not be written"),
+            std::string::npos);
 }
 
 }  // namespace
