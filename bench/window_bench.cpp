@@ -1,0 +1,174 @@
+// The window's figures, measured offscreen (QT_QPA_PLATFORM=offscreen):
+//
+//   tscsim_window_bench start NANOSECONDS
+//     the program's start to its first paint; NANOSECONDS is the wall clock
+//     (CLOCK_REALTIME) when the launcher started this process.
+//   tscsim_window_bench run CLI
+//     Run with the default parameters and interval 0.001 (200,001 points),
+//     from the command to the end of FillProgress, against CLI doing the same
+//     run with its output to /dev/null; the first paint of the graph tab with
+//     those points; the peak resident memory.
+//
+// The windows are built as the program builds them at start.
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "app/app_icon.h"
+#include "app/form1.h"
+#include "app/form2.h"
+
+namespace tscsim {
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double SecondsSince(TClock::time_point start) {
+  return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// Notes the first paint event that reaches a widget.
+class TPaintWatch final : public QObject {
+ public:
+  explicit TPaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+  bool Painted() const { return painted_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted_ = true;
+    return false;
+  }
+
+ private:
+  bool painted_ = false;
+};
+
+// Lets the event loop work until the watched widget has been painted; the
+// paint is complete when processEvents returns.
+void ProcessUntilPainted(const TPaintWatch& watch) {
+  const TClock::time_point start = TClock::now();
+  while (!watch.Painted() && SecondsSince(start) < 10) QApplication::processEvents();
+}
+
+void ProcessPendingEvents() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+double PeakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;  // kilobytes
+}
+
+// The program's windows, as at start.
+struct TWindows {
+  TForm1 form1;
+  TForm2 form2;
+  TWindows() {
+    Form1 = &form1;
+    Form2 = &form2;
+  }
+  ~TWindows() {
+    Form2 = nullptr;
+    Form1 = nullptr;
+  }
+  TWindows(const TWindows&) = delete;
+  TWindows& operator=(const TWindows&) = delete;
+};
+
+int MeasureStart(int argc, char** argv, long long launchedNanoseconds) {
+  QApplication application(argc, argv);
+  application.setWindowIcon(ApplicationIcon());
+  TWindows windows;
+  TPaintWatch watch(&windows.form1);
+  windows.form1.show();
+  ProcessUntilPainted(watch);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const double seconds = (now.tv_sec * 1'000'000'000LL + now.tv_nsec - launchedNanoseconds) / 1e9;
+  std::printf("program start to first paint: %.3f s (target <= 0.3 s)%s\n", seconds,
+              watch.Painted() ? "" : " (no paint seen)");
+  return 0;
+}
+
+// The wall time of the command-line front end doing the same run.
+double TimeCli(const std::string& cli) {
+  const std::string command = "'" + cli + "' --defaults --interval 0.001 >/dev/null 2>&1";
+  const TClock::time_point start = TClock::now();
+  if (std::system(command.c_str()) != 0) std::printf("(%s failed)\n", command.c_str());
+  return SecondsSince(start);
+}
+
+int MeasureRun(int argc, char** argv, const std::string& cli) {
+  QApplication application(argc, argv);
+  application.setWindowIcon(ApplicationIcon());
+  TWindows windows;
+  TForm1& form = windows.form1;
+  TPaintWatch formWatch(&form);
+  form.show();
+  ProcessUntilPainted(formWatch);
+
+  form.N4Click();  // default parameters
+  form.findChild<QLineEdit*>("Edit9")->setText("0.001");
+
+  // The first run, then what it left for the event loop, then the graph tab.
+  TClock::time_point start = TClock::now();
+  form.Button1Click();
+  double window = SecondsSince(start);
+  start = TClock::now();
+  ProcessPendingEvents();
+  const double afterRun = SecondsSince(start);
+  const std::size_t listingBytes = form.Listing().Bytes().size();
+
+  auto* pages = form.findChild<QTabWidget*>("PageControl1");
+  auto* chart = form.findChild<QWidget*>("Chart1");
+  TPaintWatch chartWatch(chart);
+  start = TClock::now();
+  pages->setCurrentWidget(form.findChild<QWidget*>("TabSheet2"));
+  ProcessUntilPainted(chartWatch);
+  const double graphPaint = SecondsSince(start);
+
+  // Two more runs, with the graph tab showing; the fastest run counts.
+  for (int i = 0; i < 2; ++i) {
+    start = TClock::now();
+    form.Button1Click();
+    window = std::min(window, SecondsSince(start));
+    ProcessPendingEvents();
+  }
+  double cliSeconds = TimeCli(cli);
+  for (int i = 0; i < 2; ++i) cliSeconds = std::min(cliSeconds, TimeCli(cli));
+
+  std::printf("window run, defaults with interval 0.001 (listing %zu bytes):\n", listingBytes);
+  std::printf(
+      "  command to the end of FillProgress %.3f s, tscsim-cli to /dev/null %.3f s: "
+      "window / cli = %.2f (target <= 2)\n",
+      window, cliSeconds, window / cliSeconds);
+  std::printf("  then the event loop's pending work (queued replot, listing box) %.3f s\n",
+              afterRun);
+  std::printf(
+      "  first paint of the graph tab with the 200,001 points: %.3f s (target <= 0.3 s)%s\n",
+      graphPaint, chartWatch.Painted() ? "" : " (no paint seen)");
+  std::printf("  peak resident memory: %.1f MB (target <= 200 MB)\n", PeakResidentMegabytes());
+  return 0;
+}
+
+}  // namespace
+}  // namespace tscsim
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 2 ? argv[1] : "";
+  if (mode == "start") return tscsim::MeasureStart(argc, argv, std::atoll(argv[2]));
+  if (mode == "run") return tscsim::MeasureRun(argc, argv, argv[2]);
+  std::fprintf(stderr, "usage: %s start NANOSECONDS | run CLI\n", argv[0]);
+  return 64;
+}
