@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
 
   mpfr_clear(value);
   mpfr_clear(head);
+  mpfr_free_cache();  // the cached ln2, so that a leak checker sees nothing left
   if (std::fclose(out) != 0) {
     std::perror(argv[1]);
     return 74;
