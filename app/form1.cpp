@@ -35,6 +35,12 @@ QString ListingBoxText(const TListingBuffer& listing) {
   return text;
 }
 
+// A peak field shows its text from the first character, like a typed one.
+void ShowPeakText(QLineEdit& field, double value, char decimalSeparator) {
+  field.setText(QString::fromStdString(FormatReal(value, decimalSeparator)));
+  field.setCursorPosition(0);
+}
+
 std::string LocalFileName(const QString& name) {
   return QFile::encodeName(name).toStdString();
 }
@@ -143,10 +149,8 @@ void TForm1::ShowGatheredOutput() {
   if (listingChanged_) ShowListing();
   if (peakChanged_) {
     peakChanged_ = false;
-    ui_->Edit10->setText(
-        QString::fromStdString(FormatReal(peak_.PeakTemperature, separators_.Decimal)));
-    ui_->Edit11->setText(
-        QString::fromStdString(FormatReal(peak_.PeakCurrent, separators_.Decimal)));
+    ShowPeakText(*ui_->Edit10, peak_.PeakTemperature, separators_.Decimal);
+    ShowPeakText(*ui_->Edit11, peak_.PeakCurrent, separators_.Decimal);
   }
 }
 
@@ -276,7 +280,9 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (placed_) return;
   placed_ = true;
-  // The frame is known only once the window system has shown the window.
+  // The frame is known only once the window system has shown the window, with
+  // some window systems only after the window has been framed.
+  PlaceWindow(*this, DesignedFrame);
   QTimer::singleShot(0, this, [this] { PlaceWindow(*this, DesignedFrame); });
 }
 

@@ -36,7 +36,9 @@ void TForm2::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (placed_) return;
   placed_ = true;
-  // The frame is known only once the window system has shown the window.
+  // The frame is known only once the window system has shown the window, with
+  // some window systems only after the window has been framed.
+  PlaceWindow(*this, DesignedFrame);
   QTimer::singleShot(0, this, [this] { PlaceWindow(*this, DesignedFrame); });
 }
 

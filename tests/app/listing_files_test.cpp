@@ -1,0 +1,307 @@
+// Save and Open through the real dialogs: the bytes written in each state of
+// the listing box, the files that Open accepts, the failures and cancelling.
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/error_display.h"
+#include "app/listing_file_dialog.h"
+#include "modal_answerer.h"
+#include "presentation/listing_file.h"
+#include "window_fixture.h"
+
+using namespace tscsim;
+using namespace tscsim::test;
+
+namespace {
+
+// What a file dialog showed when it was answered.
+struct TDialogSeen {
+  QString Filter;
+  QString Name;  // the text of the file name field
+  QString Folder;
+};
+
+// Types name into the dialog's file name field and confirms it.
+std::function<void(QWidget*)> TypeAndConfirm(const QString& name, TDialogSeen* seen = nullptr,
+                                             const QString& chooseFilter = {}) {
+  return [=](QWidget* widget) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    QVERIFY2(dialog != nullptr, "a file dialog was expected");
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(field != nullptr);
+    if (seen != nullptr)
+      *seen = {dialog->selectedNameFilter(), field->text(), dialog->directory().absolutePath()};
+    if (!chooseFilter.isEmpty()) dialog->selectNameFilter(chooseFilter);
+    field->setText(name);
+    static_cast<QDialog*>(dialog)->accept();
+  };
+}
+
+void Cancel(QWidget* widget) {
+  auto* dialog = qobject_cast<QFileDialog*>(widget);
+  QVERIFY2(dialog != nullptr, "a file dialog was expected");
+  dialog->reject();
+}
+
+QByteArray ReadAll(const QString& name) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll();
+}
+
+void WriteAll(const QString& name, const QByteArray& bytes) {
+  QFile file(name);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+const QByteArray HeadLine1 =
+    QByteArray("\x93\xFC\x97\xCD\x82\xB5\x82\xBD\x83\x70\x83\x89\x83\x81\x81\x5B\x83\x5E\r\n");
+
+}  // namespace
+
+class ListingFilesTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Saves through Button2 to name in the temporary folder and returns the bytes.
+  QByteArray SaveAs(TWindows& windows, TModalAnswerer& answerer, const QString& name) {
+    answerer.Then(TypeAndConfirm(dir_.filePath(name)));
+    windows.Click("Button2");
+    return ReadAll(dir_.filePath(name));
+  }
+
+  QTemporaryDir dir_;
+
+ private slots:
+  void saveInEachState_data() {
+    QTest::addColumn<QString>("state");
+    QTest::newRow("at start") << "start";
+    QTest::newRow("after Clear") << "clear";
+    QTest::newRow("after a default run") << "run";
+    QTest::newRow("after a failed temperature check") << "check";
+  }
+  void saveInEachState() {
+    QFETCH(QString, state);
+    TWindows windows;
+    TModalAnswerer answerer;
+    if (state == "clear") windows.Click("Button3");
+    if (state == "run") {
+      windows.Choose("N4");
+      windows.Click("Button1");
+    }
+    if (state == "check") {
+      windows.SetInputTexts(DefaultsWith({{4, "-1"}}));
+      answerer.ThenPressOk();
+      windows.Click("Button1");
+    }
+    const QByteArray bytes = SaveAs(windows, answerer, state + ".txt");
+    QCOMPARE(answerer.Unexpected(), 0);
+    QVERIFY(answerer.AllAnswered());
+    QCOMPARE(windows.Main().FileName, dir_.filePath(state + ".txt"));
+    if (state == "start") QCOMPARE(bytes, QByteArray("\r\n"));
+    if (state == "clear") QCOMPARE(bytes, QByteArray());
+    if (state == "run" || state == "check") {
+      QVERIFY(bytes.startsWith(HeadLine1));
+      QVERIFY(bytes.endsWith("\r\n"));
+      const QList<QByteArray> lines = bytes.chopped(2).split('\n');
+      QCOMPARE(lines.size(), state == "run" ? 213 : 12);
+      for (const QByteArray& line : lines) QVERIFY(line.endsWith('\r') || &line == &lines.back());
+      QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+      QVERIFY(bytes.contains("\r\n\r\n\r\n"));
+    }
+    if (state == "run") {
+      const QList<QByteArray> lines = bytes.split('\n');
+      QVERIFY(lines[12].startsWith(" 200        "));
+      QCOMPARE(QByteArray(windows.Main().Listing().Bytes().c_str()), bytes);
+    }
+  }
+
+  void nameWithoutExtensionGetsTxt() {
+    TWindows windows;
+    TModalAnswerer answerer;
+    answerer.Then(TypeAndConfirm(dir_.filePath("result")));
+    windows.Choose("Save1");
+    QCOMPARE(windows.Main().FileName, dir_.filePath("result.txt"));
+    QCOMPARE(ReadAll(dir_.filePath("result.txt")), QByteArray("\r\n"));
+    QVERIFY(!QFile::exists(dir_.filePath("result")));
+  }
+
+  void saveReplacesALongerFileWithoutAQuestion() {
+    TWindows windows;
+    TModalAnswerer answerer;
+    WriteAll(dir_.filePath("old.txt"), QByteArray(5000, 'x'));
+    QCOMPARE(SaveAs(windows, answerer, "old.txt"), QByteArray("\r\n"));
+    QCOMPARE(answerer.Unexpected(), 0);
+  }
+
+  // Any file is shown with its line breaks made CR LF and saved again byte for
+  // byte; the box shows the text up to the first zero byte.
+  void openAndSaveAgain_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("LF only") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n") << "a\nb";
+    QTest::newRow("CR only") << QByteArray("a\rb\r") << QByteArray("a\r\nb\r\n") << "a\nb";
+    QTest::newRow("no final break") << QByteArray("a\r\nb") << QByteArray("a\r\nb") << "a\nb";
+    QTest::newRow("zero byte") << QByteArray("ab\r\n\0cd\r\n", 9) << QByteArray("ab\r\n\0cd\r\n", 9)
+                               << "ab";
+    QTest::newRow("empty") << QByteArray() << QByteArray() << "";
+    QTest::newRow("code page 932")
+        << QByteArray("\x8C\x76\x8E\x5A\r\n") << QByteArray("\x8C\x76\x8E\x5A\r\n") << "計算";
+    QTest::newRow("second byte 0x0A is no break") << QByteArray(
+                                                         "\x81\x0A"
+                                                         "b")
+                                                  << QByteArray(
+                                                         "\x81\x0A"
+                                                         "b")
+                                                  << "";
+    QTest::newRow("invalid bytes kept")
+        << QByteArray("x\xA0\xFD\xFF\r\n") << QByteArray("x\xA0\xFD\xFF\r\n") << "";
+  }
+  void openAndSaveAgain() {
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, shown);
+    TWindows windows;
+    TModalAnswerer answerer;
+    windows.Choose("N4");
+    windows.Click("Button1");
+    WriteAll(dir_.filePath("in.txt"), content);
+    answerer.Then(TypeAndConfirm(dir_.filePath("in.txt")));
+    windows.Choose("Open1");
+    QCOMPARE(answerer.Unexpected(), 0);
+    QCOMPARE(windows.Main().FileName, dir_.filePath("in.txt"));
+    QCOMPARE(QByteArray::fromStdString(windows.Main().Listing().Bytes()), kept);
+    const QString memo = windows.Memo()->toPlainText();
+    if (QTest::currentDataTag() == QByteArray("invalid bytes kept")) {
+      QVERIFY(memo.startsWith(u'x') && memo.contains(QChar(0xFFFD)));
+    } else if (QTest::currentDataTag() == QByteArray("second byte 0x0A is no break")) {
+      QVERIFY(memo.contains(QChar(0xFFFD)) || memo.contains(u'b'));
+    } else {
+      QCOMPARE(memo, shown);
+    }
+    // The chart, the peak fields and the bars keep the run's results.
+    QCOMPARE(windows.Chart()->PointCount(), 201);
+    QCOMPARE(windows.Field("Edit10")->text(), QStringLiteral("378"));
+    QCOMPARE(windows.Bar(1)->value(), 100);
+    QCOMPARE(SaveAs(windows, answerer, "out.txt"), kept);
+    // A run clears the opened text first.
+    windows.Click("Button1");
+    QCOMPARE(windows.ListingLineCount(), 213);
+  }
+
+  void openMissingFile() {
+    TWindows windows;
+    TModalAnswerer answerer;
+    const QString missing = dir_.filePath("missing.txt");
+    answerer.Then(TypeAndConfirm(missing));
+    answerer.ThenPressOk();
+    windows.Choose("Open1");
+    QVERIFY(answerer.AllAnswered());
+    const TBoxSeen& box = answerer.Boxes().at(0);
+    QCOMPARE(box.Text, QStringLiteral("ファイル %1 は開けません.").arg(missing));
+    QCOMPARE(box.Title, ErrorBoxTitle());
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QCOMPARE(windows.Main().FileName, missing);
+    QCOMPARE(windows.Main().Listing().Bytes(), std::string("\r\n"));
+  }
+
+  void saveIntoMissingFolder() {
+    TWindows windows;
+    TModalAnswerer answerer;
+    const QString name = dir_.filePath("no-such-folder/x.txt");
+    answerer.Then(TypeAndConfirm(name));
+    answerer.ThenPressOk();
+    windows.Click("Button2");
+    QVERIFY(answerer.AllAnswered());
+    QCOMPARE(answerer.Boxes().at(0).Text,
+             QStringLiteral("ファイル %1 を作成できません.").arg(name));
+    QCOMPARE(windows.Main().FileName, name);
+  }
+
+  void openTooLargeFile() {
+    TWindows windows;
+    TModalAnswerer answerer;
+    const QString name = dir_.filePath("large.txt");
+    WriteAll(name, QByteArray(static_cast<qsizetype>(TListingBuffer::Capacity) + 1, 'x'));
+    answerer.Then(TypeAndConfirm(name));
+    answerer.ThenPressOk();
+    windows.Choose("Open1");
+    QVERIFY(answerer.AllAnswered());
+    QCOMPARE(answerer.Boxes().at(0).Text,
+             QStringLiteral("文字列の大きさが メモ の制限を越えました."));
+    QCOMPARE(windows.Main().Listing().Bytes(), std::string("\r\n"));
+    QFile::remove(name);
+  }
+
+  void cancellingChangesNothing_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("save dialog") << "Save1";
+    QTest::newRow("open dialog") << "Open1";
+  }
+  void cancellingChangesNothing() {
+    QFETCH(QString, command);
+    TWindows windows;
+    TModalAnswerer answerer;
+    windows.Main().FileName = QStringLiteral("/before.txt");
+    const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
+    answerer.Then(Cancel);
+    windows.Choose(qPrintable(command));
+    QVERIFY(answerer.AllAnswered());
+    QCOMPARE(answerer.Unexpected(), 0);
+    QCOMPARE(windows.Main().FileName, QStringLiteral("/before.txt"));
+    QCOMPARE(windows.Main().Listing().Bytes(), std::string("\r\n"));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
+  }
+
+  // First shown: an empty name and "全てのファイル(*.*)"; later: the path and
+  // the filter of the last confirmation of the same dialog, kept apart from
+  // the other dialog's.
+  void dialogsRememberTheirLastConfirmation() {
+    TWindows windows;
+    TModalAnswerer answerer;
+    const QStringList filters = TListingFileDialog::NameFilters;
+    QCOMPARE(filters, (QStringList{"テキストファイル(*.txt)", "全てのファイル(*.*)"}));
+    TDialogSeen first, second, afterCancel, open;
+    answerer.Then(TypeAndConfirm(dir_.filePath("one.txt"), &first, filters[0]));
+    windows.Click("Button2");
+    answerer.Then([&](QWidget* widget) {
+      TypeAndConfirm({}, &afterCancel)(widget);  // records only
+      qobject_cast<QFileDialog*>(widget)->selectNameFilter(filters[1]);
+      qobject_cast<QFileDialog*>(widget)->reject();
+    });
+    windows.Click("Button2");
+    answerer.Then(TypeAndConfirm(dir_.filePath("two.txt"), &second));
+    windows.Click("Button2");
+    answerer.Then([&](QWidget* widget) {
+      TypeAndConfirm({}, &open)(widget);
+      qobject_cast<QFileDialog*>(widget)->reject();
+    });
+    windows.Choose("Open1");
+    QVERIFY(answerer.AllAnswered());
+    QCOMPARE(answerer.Unexpected(), 0);
+    QCOMPARE(first.Filter, filters[1]);
+    QCOMPARE(first.Name, QString());
+    QCOMPARE(afterCancel.Filter, filters[0]);
+    QCOMPARE(afterCancel.Name, QStringLiteral("one.txt"));
+    QCOMPARE(afterCancel.Folder, QDir(dir_.path()).absolutePath());
+    QCOMPARE(second.Filter, filters[0]);
+    QCOMPARE(second.Name, QStringLiteral("one.txt"));
+    QCOMPARE(windows.Main().FileName, dir_.filePath("two.txt"));
+    QCOMPARE(open.Filter, filters[1]);
+    QCOMPARE(open.Name, QString());
+    QCOMPARE(windows.Main().SaveDialog1->defaultSuffix(), QStringLiteral("txt"));
+    QVERIFY(windows.Main().SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(windows.Main().SaveDialog1->parent(), &windows.Main());
+    QCOMPARE(windows.Main().OpenDialog1->parent(), &windows.Main());
+    QCOMPARE(windows.Main().OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(windows.Main().SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
+  }
+};
+
+QTEST_MAIN(ListingFilesTest)
+#include "listing_files_test.moc"
