@@ -87,6 +87,22 @@ TListingBuffer RunListing() {
   return box;
 }
 
+// Runs command, expects the exception type E with message, and checks that
+// the box and the folder are as they were.
+template <typename E>
+void ExpectRefused(const std::function<void()>& command, const std::string& message,
+                   const TListingBuffer& box, const std::string& boxBefore, const fs::path& folder,
+                   const TFolderSnapshot& folderBefore) {
+  try {
+    command();
+    ADD_FAILURE() << "no error; expected: " << message;
+  } catch (const E& e) {
+    EXPECT_EQ(std::string(e.what()), message);
+  }
+  EXPECT_EQ(box.Bytes(), boxBefore) << "the listing box changed";
+  EXPECT_EQ(Snapshot(folder), folderBefore) << "a file in the folder changed";
+}
+
 class FileFaultTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -124,63 +140,56 @@ class FileFaultTest : public testing::Test {
     return point;
   }
 
+  void ExpectSaveRefused(const std::string& name);
+  void ExpectOpenRefused(const std::string& name);
+
   fs::path folder_;
   std::string mountPoint_;
 };
 
-// Runs command, expects the exception type E with message, and checks that
-// the box and the folder are as they were.
-template <typename E>
-void ExpectRefused(const std::function<void()>& command, const std::string& message,
-                   const TListingBuffer& box, const std::string& boxBefore, const fs::path& folder,
-                   const TFolderSnapshot& folderBefore) {
-  try {
-    command();
-    ADD_FAILURE() << "no error; expected: " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(std::string(e.what()), message);
-  }
-  EXPECT_EQ(box.Bytes(), boxBefore) << "the listing box changed";
-  EXPECT_EQ(Snapshot(folder), folderBefore) << "a file in the folder changed";
+// Save with the name the dialog gave: refused with the create error, the box
+// and the folder as they were.
+void FileFaultTest::ExpectSaveRefused(const std::string& name) {
+  const TListingBuffer box = RunListing();
+  ExpectRefused<EFCreateError>([&] { SaveListingFile(name, box.Bytes()); }, CreateMessage(name),
+                               box, RunListing().Bytes(), folder_, Snapshot(folder_));
+}
+
+// Open with the name the dialog gave: refused with the open error, the box
+// and the folder as they were.
+void FileFaultTest::ExpectOpenRefused(const std::string& name) {
+  TListingBuffer box = RunListing();
+  ExpectRefused<EFOpenError>([&] { OpenIntoBox(box, name); }, OpenMessage(name), box,
+                             RunListing().Bytes(), folder_, Snapshot(folder_));
 }
 
 TEST_F(FileFaultTest, SaveRefusesWhatCannotBeCreated) {
-  struct TCase {
+  const struct {
     const char* fault;
     std::function<std::string()> chooseName;  // the name as the dialog gives it
-    bool needsNonRoot;
-  };
-  const TCase cases[] = {
-      {"a read-only file", [&] { return Path("readonly.txt"); }, false},
-      {"a folder that does not exist", [&] { return Path("missing/listing.txt"); }, false},
-      {"a folder given as the file name", [&] { return Path("sub"); }, false},
+  } cases[] = {
+      {"a read-only file", [&] { return Path("readonly.txt"); }},
+      {"a folder that does not exist", [&] { return Path("missing/listing.txt"); }},
+      {"a folder given as the file name", [&] { return Path("sub"); }},
       {"the folder removed after it was chosen",
        [&] {
          fs::create_directory(Path("gone"));
          const std::string name = Path("gone/listing.txt");
          fs::remove(Path("gone"));
          return name;
-       },
-       false},
-      {"a folder without the right to write",
-       [&] {
-         fs::create_directory(Path("locked"));
-         ::chmod(Path("locked").c_str(), 0555);
-         return Path("locked/listing.txt");
-       },
-       true},
+       }},
   };
-  for (const TCase& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    if (c.needsNonRoot && RunningAsRoot()) {
-      std::printf("[  SKIPPED ] %s: permission bits do not stop root\n", c.fault);
-      continue;
-    }
-    const std::string name = c.chooseName();
-    const TListingBuffer box = RunListing();
-    ExpectRefused<EFCreateError>([&] { SaveListingFile(name, box.Bytes()); }, CreateMessage(name),
-                                 box, RunListing().Bytes(), folder_, Snapshot(folder_));
+    ExpectSaveRefused(c.chooseName());
   }
+}
+
+TEST_F(FileFaultTest, SaveRefusesAFolderWithoutTheRightToWrite) {
+  if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  fs::create_directory(Path("locked"));
+  ::chmod(Path("locked").c_str(), 0555);
+  ExpectSaveRefused(Path("locked/listing.txt"));
 }
 
 TEST_F(FileFaultTest, SaveOnAFullDiskKeepsTheOldFile) {
@@ -224,40 +233,30 @@ TEST_F(FileFaultTest, SaveAfterTheChosenFileWasRemovedCreatesIt) {
 }
 
 TEST_F(FileFaultTest, OpenRefusesWhatCannotBeRead) {
-  struct TCase {
+  const struct {
     const char* fault;
     std::function<std::string()> chooseName;
-    bool needsNonRoot;
-  };
-  const TCase cases[] = {
-      {"a file that does not exist", [&] { return Path("missing.txt"); }, false},
-      {"a folder that does not exist", [&] { return Path("missing/listing.txt"); }, false},
-      {"a folder given as the file name", [&] { return Path("sub"); }, false},
+  } cases[] = {
+      {"a file that does not exist", [&] { return Path("missing.txt"); }},
+      {"a folder that does not exist", [&] { return Path("missing/listing.txt"); }},
+      {"a folder given as the file name", [&] { return Path("sub"); }},
       {"the file removed after it was chosen",
        [&] {
          WriteBytes(Path("gone.txt"), "soon gone\r\n");
          fs::remove(Path("gone.txt"));
          return Path("gone.txt");
-       },
-       false},
-      {"a file without the right to read",
-       [&] {
-         WriteBytes(Path("secret.txt"), "secret\r\n", 0200);
-         return Path("secret.txt");
-       },
-       true},
+       }},
   };
-  for (const TCase& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    if (c.needsNonRoot && RunningAsRoot()) {
-      std::printf("[  SKIPPED ] %s: permission bits do not stop root\n", c.fault);
-      continue;
-    }
-    const std::string name = c.chooseName();
-    TListingBuffer box = RunListing();
-    ExpectRefused<EFOpenError>([&] { OpenIntoBox(box, name); }, OpenMessage(name), box,
-                               RunListing().Bytes(), folder_, Snapshot(folder_));
+    ExpectOpenRefused(c.chooseName());
   }
+}
+
+TEST_F(FileFaultTest, OpenRefusesAFileWithoutTheRightToRead) {
+  if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  WriteBytes(Path("secret.txt"), "secret\r\n", 0200);
+  ExpectOpenRefused(Path("secret.txt"));
 }
 
 // A file of size bytes that are mostly a hole, ending in tail.
