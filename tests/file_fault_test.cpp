@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -257,6 +258,33 @@ TEST_F(FileFaultTest, OpenRefusesAFileWithoutTheRightToRead) {
   if (RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
   WriteBytes(Path("secret.txt"), "secret\r\n", 0200);
   ExpectOpenRefused(Path("secret.txt"));
+}
+
+// True when command returns or throws within seconds, run in a child process
+// so that a hang cannot stop the tests.
+bool EndsWithin(int seconds, const std::function<void()>& command) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(seconds);
+    try {
+      command();
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status);
+}
+
+// A named pipe with nothing at its other end: opening it for reading or
+// writing waits for a partner that never comes, so Open and Save hang
+// instead of showing the text or an error. Enable once listing files refuse
+// or read such files without waiting.
+TEST_F(FileFaultTest, DISABLED_OpenAndSaveOfANamedPipeEndPromptly) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+  EXPECT_TRUE(EndsWithin(5, [&] { LoadListingFile(Path("pipe"), TListingBuffer::Capacity); }));
+  EXPECT_TRUE(EndsWithin(5, [&] { SaveListingFile(Path("pipe"), "listing\r\n"); }));
 }
 
 // A file of size bytes that are mostly a hole, ending in tail.
