@@ -1,8 +1,13 @@
 #include "core/run_calculation.h"
 
+#include "core/extended_precision.h"
+
 namespace tscsim {
 
 void RunCalculation(TRunView& view, const TInputTexts& texts, const TRunEnvironment& environment) {
+  // The whole run, checks included, works in its own floating-point
+  // environment and leaves the caller's as it found it.
+  TFloatEnvironmentGuard floatEnvironment;
   view.ClearListing();
   view.ClearCurve();
   view.ResetProgress();

@@ -54,10 +54,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // A device or pipe (/dev/null, a terminal) has no file to replace: it is
-// written in place.
+// written in place. A pipe that nobody reads is refused at once instead of
+// waiting for a reader.
 void WriteInPlace(const std::string& fileName, std::string_view bytes) {
-  TFileDescriptor file(::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  TFileDescriptor file(::open(fileName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) throw EFCreateError(fileName);
+  ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
   if (!WriteAll(file.get(), bytes) || !file.Close()) throw EWriteError();
 }
 
@@ -130,8 +132,15 @@ void SaveListingFile(const std::string& fileName, std::string_view bytes) {
 }
 
 std::string LoadListingFile(const std::string& fileName, std::size_t maxBytes) {
-  TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opening does not wait for a pipe's writer; a pipe or socket is no file
+  // to show and is refused.
+  TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) throw EFOpenError(fileName);
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0 || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    throw EFOpenError(fileName);
+  }
+  ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
   std::string bytes;
   char buffer[65536];
   for (;;) {
