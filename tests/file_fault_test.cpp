@@ -278,10 +278,9 @@ bool EndsWithin(int seconds, const std::function<void()>& command) {
 }
 
 // A named pipe with nothing at its other end: opening it for reading or
-// writing waits for a partner that never comes, so Open and Save hang
-// instead of showing the text or an error. Enable once listing files refuse
-// or read such files without waiting.
-TEST_F(FileFaultTest, DISABLED_OpenAndSaveOfANamedPipeEndPromptly) {
+// writing would wait for a partner that never comes; Open and Save end at
+// once instead.
+TEST_F(FileFaultTest, OpenAndSaveOfANamedPipeEndPromptly) {
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
   EXPECT_TRUE(EndsWithin(5, [&] { LoadListingFile(Path("pipe"), TListingBuffer::Capacity); }));
   EXPECT_TRUE(EndsWithin(5, [&] { SaveListingFile(Path("pipe"), "listing\r\n"); }));

@@ -191,16 +191,13 @@ TEST_F(UnusualCallerEnvironment, RunsGiveTheirUsualResultsAndKeepTheCallersContr
     EXPECT_EQ(after.controlWord, caller.controlWord);
     EXPECT_EQ(after.mxcsrControls, caller.mxcsrControls);
     EXPECT_EQ(after.rounding, caller.rounding);
-    // The inexact flag is left out here: see the test below.
-    EXPECT_EQ(after.flags & ~FE_INEXACT, caller.flags & ~FE_INEXACT);
+    EXPECT_EQ(after.flags, caller.flags);
   }
 }
 
-// The checks of the integration step and the temperature interval are made
-// outside the run's own environment and raise the inexact flag in the
-// caller's. Enable this test once the whole run sequence holds its own
-// environment.
-TEST_F(UnusualCallerEnvironment, DISABLED_RunsRaiseNoFlagOfTheCaller) {
+// The whole run sequence, its checks included, works in its own environment:
+// not even the inexact flag reaches the caller.
+TEST_F(UnusualCallerEnvironment, RunsRaiseNoFlagOfTheCaller) {
   for (const TUnusualRun& unusual : UnusualRuns()) {
     SCOPED_TRACE(unusual.what);
     RunWith(unusual.texts);
