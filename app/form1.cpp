@@ -29,10 +29,15 @@ const QRect DesignedFrame(344, 169, 689, 495);
 // What the listing box shows of its bytes: one line per line, without the
 // break after the last one.
 QString ListingBoxText(const TListingBuffer& listing) {
-  QString text = QString::fromUtf8(listing.ShownText());
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (text.endsWith(u'\n')) text.chop(1);
-  return text;
+  const std::string shown = listing.ShownText();
+  std::string lines;
+  lines.reserve(shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n') continue;
+    lines += shown[i];
+  }
+  if (!lines.empty() && lines.back() == '\n') lines.pop_back();
+  return QString::fromStdString(lines);
 }
 
 // A peak field shows its text from the first character, like a typed one.

@@ -1,5 +1,7 @@
 #include "app/listing_file_dialog.h"
 
+#include <QFileSystemModel>
+
 namespace tscsim {
 
 const QStringList TListingFileDialog::NameFilters = {QStringLiteral("テキストファイル(*.txt)"),
@@ -18,11 +20,20 @@ TListingFileDialog::TListingFileDialog(QWidget* owner, AcceptMode mode)
   setNameFilters(NameFilters);
   setDefaultSuffix(QStringLiteral("txt"));
   setSizeGripEnabled(true);
+  connect(this, &QFileDialog::filterSelected, this, &TListingFileDialog::ListEveryNameForAllFiles);
+}
+
+void TListingFileDialog::ListEveryNameForAllFiles() {
+  // "*.*" stands for every file, also one without an extension, which Qt's
+  // pattern would leave out.
+  if (selectedNameFilter() != NameFilters.at(1)) return;
+  if (auto* model = findChild<QFileSystemModel*>()) model->setNameFilters({QStringLiteral("*")});
 }
 
 bool TListingFileDialog::Execute() {
   selectNameFilter(filter_);
   selectFile(fileName_);
+  ListEveryNameForAllFiles();
   if (exec() != Accepted) return false;
   const QStringList files = selectedFiles();
   if (files.isEmpty()) return false;

@@ -23,6 +23,8 @@ class TListingFileDialog : public QFileDialog {
   const QString& FileName() const { return fileName_; }
 
  private:
+  void ListEveryNameForAllFiles();
+
   QString fileName_;
   QString filter_;
 };

@@ -1,8 +1,10 @@
 // Save and Open through the real dialogs: the bytes written in each state of
 // the listing box, the files that Open accepts, the failures and cancelling.
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -236,6 +238,43 @@ class ListingFilesTest : public QObject {
              QStringLiteral("文字列の大きさが メモ の制限を越えました."));
     QCOMPARE(windows.Main().Listing().Bytes(), std::string("\r\n"));
     QFile::remove(name);
+  }
+
+  // "全てのファイル(*.*)" lists every name, also one without an extension;
+  // "テキストファイル(*.txt)" only names ending in ".txt".
+  void filtersListTheirFiles() {
+    TWindows windows;
+    TModalAnswerer answerer;
+    QTemporaryDir folder;
+    for (const char* name : {"noext", "a.txt", "b.dat"}) WriteAll(folder.filePath(name), "x");
+    QStringList listedAll, listedText;
+    auto listed = [](QFileDialog* dialog) -> QStringList {
+      auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+      if (!QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }))
+        return {};
+      QStringList names;
+      for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+        names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+      }
+      names.sort();
+      return names;
+    };
+    answerer.Then([&](QWidget* widget) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      dialog->setDirectory(folder.path());
+      listedAll = listed(dialog);
+      // As the user picks the other entry in the filter list.
+      auto* filters = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      filters->setCurrentIndex(0);
+      emit filters->activated(0);
+      QTest::qWait(200);
+      listedText = listed(dialog);
+      dialog->reject();
+    });
+    windows.Choose("Open1");
+    QVERIFY(answerer.AllAnswered());
+    QCOMPARE(listedAll, (QStringList{"a.txt", "b.dat", "noext"}));
+    QCOMPARE(listedText, QStringList{"a.txt"});
   }
 
   void cancellingChangesNothing_data() {
