@@ -173,6 +173,12 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
   }
   for (const std::string& line : FormatFitReport(fit, separator)) out << line << '\n';
   out.flush();
+  for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
+    if (fit.Levels[l].Undetermined) {
+      err << "tscsim-cli fit: the data do not determine level " << l + 1
+          << "; they may hold fewer levels\n";
+    }
+  }
 
   try {
     if (options.csv) SaveListingFile(*options.csv, FormatFitCsv(fit, data, separator));

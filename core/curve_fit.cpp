@@ -250,7 +250,7 @@ TSolution Solve(TProblem& problem, const std::vector<TLevelGuess>& start) {
     return solution;
   }
   int info = 0;
-  const int status = gsl_multifit_nlinear_driver(400, 1e-12, 1e-12, 1e-14, nullptr, nullptr, &info,
+  const int status = gsl_multifit_nlinear_driver(100, 1e-12, 1e-12, 1e-14, nullptr, nullptr, &info,
                                                  workspace.get());
   if (status != GSL_SUCCESS && status != GSL_EMAXITER) return solution;
 
@@ -373,6 +373,11 @@ TFitResult FitCurve(const std::vector<TCurvePoint>& data, const TFitSettings& se
     fit.Error = {std::sqrt(std::max(0.0, covariance(0, 0))),
                  fit.Level.EscapeFrequency * std::sqrt(std::max(0.0, logFrequencyVariance)),
                  level.Density * std::sqrt(std::max(0.0, covariance(2, 2)))};
+    for (std::size_t k = 0; k < ParametersPerLevel; ++k) {
+      // z beyond 12 puts the parameter within 6e-6 of the bound's range.
+      if (std::fabs(gsl_vector_get(best.Position.get(), i + k)) > 12) fit.Undetermined = true;
+    }
+    if (!(fit.Error.TrapDensity < fit.Level.TrapDensity)) fit.Undetermined = true;
     result.Levels.push_back(fit);
   }
 

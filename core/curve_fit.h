@@ -49,6 +49,10 @@ struct TFitSettings {
 struct TLevelFit {
   TTrapLevel Level;
   TTrapLevel Error;  // one standard error of each parameter
+  // The data do not determine this level: a parameter ended at one of its
+  // bounds (energy 0.02 or 5 eV, a peak far outside the data, a vanishing
+  // density), or the density is smaller than its own error.
+  bool Undetermined = false;
 };
 
 struct TFitResult {

@@ -74,6 +74,7 @@ TEST_P(FitCurve_, RecoversTheLevelsOfASyntheticCurve) {
               5 * found.Error.ActivationEnergy + 1e-9)
         << "level " << l + 1;
     EXPECT_GT(found.Error.TrapDensity, 0);
+    EXPECT_FALSE(found.Undetermined) << "level " << l + 1;
   }
   ASSERT_EQ(fit.Fitted.size(), data.size());
   EXPECT_LT(fit.FigureOfMerit, c.Noise > 0 ? 20.0 : 1e-6);
@@ -96,6 +97,15 @@ TEST(FitCurve, ModelIsTheExactRunOfOneLevel) {
     EXPECT_NEAR(double(LevelCurrent(level, measurement, t) / ExactCurrent(params, t)), 1, 1e-15)
         << t;
   }
+}
+
+TEST(FitCurve, SaysWhenALevelIsNotInTheData) {
+  // Two levels asked of a curve of one: one of them has nothing to fit.
+  const TFitResult fit = FitCurve(SyntheticCurve({{0.8, 1e8, 1e13}}, 0.01), Settings(2));
+  ASSERT_EQ(fit.Levels.size(), 2u);
+  EXPECT_NE(fit.Levels[0].Undetermined, fit.Levels[1].Undetermined)
+      << fit.Levels[0].Level.TrapDensity << " ± " << fit.Levels[0].Error.TrapDensity << ", "
+      << fit.Levels[1].Level.TrapDensity << " ± " << fit.Levels[1].Error.TrapDensity;
 }
 
 TEST(FitCurve, RefusesWhatCannotBeFitted) {
