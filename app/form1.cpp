@@ -238,8 +238,9 @@ void TForm1::N5Click() {
 void TForm1::Run() {
   const TListingTexts listingTexts(separators_.Decimal);
   const TRunEnvironment environment{
-      separators_.Decimal, listingTexts,
-      [this](const std::string& message) { ReportMathError(message); }};
+      .DecimalSeparator = separators_.Decimal,
+      .Listing = listingTexts,
+      .ReportMathError = [this](const std::string& message) { ReportMathError(message); }};
   RunCalculation(*this, InputTexts(), environment);
 }
 
