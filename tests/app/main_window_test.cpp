@@ -213,6 +213,7 @@ class MainWindowTest : public QObject {
     QVERIFY(font.families().contains(QStringLiteral("IPAPGothic")));
     auto* label1 = windows.Find<QLabel>("Label1");
     QCOMPARE(label1->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+    QCOMPARE(label1->font(), font);
     QCOMPARE(windows.Find<QLabel>("Label2")->palette().color(QPalette::WindowText),
              windows.Main().palette().color(QPalette::WindowText));
     // The icon: 32 x 32.
