@@ -203,16 +203,13 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
   const TListingTexts listing(separator);
   TCliView view(out, err, separator, options.output.has_value(),
                 options.check || options.csv || !options.pictures.empty());
-  const TRunEnvironment environment{separator, listing,
-                                    [&err](const std::string& report) { err << report << '\n'; }};
+  TRunEnvironment environment{separator, listing,
+                              [&err](const std::string& report) { err << report << '\n'; }};
+  if (options.exactIntegral) environment.Curve = ExactCurveMethod();
 
   int status = ExitRefused;
   try {
-    if (options.exactIntegral) {
-      RunCalculationExact(view, options.texts, environment);
-    } else {
-      RunCalculation(view, options.texts, environment);
-    }
+    RunCalculation(view, options.texts, environment);
     if (view.completed()) {
       view.WritePeak();
       status = ExitCompleted;

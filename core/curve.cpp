@@ -14,7 +14,7 @@ using namespace checked;
 class TCurveModel {
  public:
   TCurveModel(const TRunParameters& p, const TMathErrorReport& reportMathError)
-      : p_(p), reportMathError_(reportMathError) {}
+      : p_(p), overflowReport_(FirstReportOnly(reportMathError)) {}
 
   // One grid term of the integral: sum := f x h + sum, then T' := h + T'.
   void AddSumTerm(double& sum, double& gridTemperature) {
@@ -55,26 +55,11 @@ class TCurveModel {
     return ToDouble(Div(-p_.TrapEnergy, Mul(BoltzmannConstant, t)));
   }
 
-  // The first overflow of a run is reported; later ones only yield +inf, so
-  // that an overflowing sum does not show a box for every grid term.
   long double Exp(double x) { return exp(x, overflowReport_); }
 
   const TRunParameters& p_;
-  const TMathErrorReport& reportMathError_;
-  bool overflowReported_ = false;
-  const TMathErrorReport overflowReport_ = [this](const std::string& text) {
-    if (overflowReported_) return;
-    overflowReported_ = true;
-    reportMathError_(text);
-  };
+  const TMathErrorReport overflowReport_;
 };
-
-void UpdatePeak(TCurvePeak& peak, const TCurvePoint& point) {
-  if (!(peak.PeakCurrent >= point.Current)) {
-    peak.PeakCurrent = point.Current;
-    peak.PeakTemperature = point.Temperature;
-  }
-}
 
 // Runs the point loop; restartSum chooses whether every point integrates
 // again from the start temperature.
@@ -99,6 +84,21 @@ void Compute(const TRunParameters& params, const TPointHandler& onPoint,
 }
 
 }  // namespace
+
+void UpdatePeak(TCurvePeak& peak, const TCurvePoint& point) {
+  if (!(peak.PeakCurrent >= point.Current)) {
+    peak.PeakCurrent = point.Current;
+    peak.PeakTemperature = point.Temperature;
+  }
+}
+
+TMathErrorReport FirstReportOnly(TMathErrorReport report) {
+  return [report = std::move(report), reported = false](const std::string& text) mutable {
+    if (reported) return;
+    reported = true;
+    report(text);
+  };
+}
 
 void ComputeCurve(const TRunParameters& params, const TPointHandler& onPoint,
                   const TMathErrorReport& reportMathError) {

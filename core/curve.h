@@ -24,6 +24,14 @@ struct TCurvePeak {
 // already updated by that point.
 using TPointHandler = std::function<void(const TCurvePoint&, const TCurvePeak&)>;
 
+// The peak rule: a point replaces the peak only with a strictly greater
+// current, so of equal currents the first keeps the peak.
+void UpdatePeak(TCurvePeak& peak, const TCurvePoint& point);
+
+// Wraps a report so that only its first call within one computation reaches
+// the user: an overflowing sum would otherwise report once per grid term.
+TMathErrorReport FirstReportOnly(TMathErrorReport report);
+
 // Computes the curve of a run whose parameters passed CheckTemperatures and
 // CheckSettings. Every operation is done in extended precision and rounded to
 // double where a working value (T, T', sum, integral, current) is stored.

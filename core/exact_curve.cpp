@@ -58,54 +58,20 @@ long double ExactCurrent(const TRunParameters& params, double t) {
 void ComputeCurveExact(const TRunParameters& params, const TPointHandler& onPoint,
                        const TMathErrorReport& reportMathError) {
   TFloatEnvironmentGuard environment;
-  bool overflowReported = false;
-  const TMathErrorReport reportOnce = [&](const std::string& text) {
-    if (overflowReported) return;
-    overflowReported = true;
-    reportMathError(text);
-  };
+  const TMathErrorReport reportOnce = FirstReportOnly(reportMathError);
   TCurvePeak peak;
   for (double t = params.StartTemperature; t <= params.EndTemperature;
        t = ToDouble(Add(params.TemperatureInterval, t))) {
     const TExactCurrentTerms terms = ExactCurrentTerms(params, t);
     const TCurvePoint point{t,
                             ToDouble(Mul(RangedExp(terms.Exponent, reportOnce), terms.Prefactor))};
-    if (!(peak.PeakCurrent >= point.Current)) {
-      peak.PeakCurrent = point.Current;
-      peak.PeakTemperature = point.Temperature;
-    }
+    UpdatePeak(peak, point);
     onPoint(point, peak);
   }
 }
 
-void RunCalculationExact(TRunView& view, const TInputTexts& texts,
-                         const TRunEnvironment& environment) {
-  view.ClearListing();
-  view.ClearCurve();
-  view.ResetProgress();
-
-  const TRunParameters params = ReadParameters(texts, environment.DecimalSeparator);
-  for (const std::string& line : environment.Listing.FormatListingHead(params)) {
-    view.AddListingLine(line);
-  }
-
-  auto refusal = CheckTemperatures(params);
-  if (!refusal) refusal = CheckSettings(params);
-  if (!refusal) refusal = CheckExactIntegral(params);
-  if (refusal) {
-    view.ShowError(*refusal);
-    return;
-  }
-
-  ComputeCurveExact(
-      params,
-      [&](const TCurvePoint& point, const TCurvePeak& peak) {
-        view.AddListingLine(environment.Listing.FormatTableRow(point));
-        view.AddCurvePoint(point);
-        view.ShowPeak(peak);
-      },
-      environment.ReportMathError);
-  view.FillProgress();
+TCurveMethod ExactCurveMethod() {
+  return {CheckExactIntegral, ComputeCurveExact};
 }
 
 }  // namespace tscsim

@@ -27,10 +27,9 @@ long double ExactCurrent(const TRunParameters& params, double t);
 void ComputeCurveExact(const TRunParameters& params, const TPointHandler& onPoint,
                        const TMathErrorReport& reportMathError);
 
-// RunCalculation with ComputeCurveExact: the same listing head, checks and
-// rows; a parameter set refused by CheckExactIntegral is refused like a failed
-// temperature check.
-void RunCalculationExact(TRunView& view, const TInputTexts& texts,
-                         const TRunEnvironment& environment);
+// The curve method of a run with the exact integral: the same listing head,
+// checks and rows as the numerical run; a parameter set refused by
+// CheckExactIntegral is refused like a failed temperature check.
+TCurveMethod ExactCurveMethod();
 
 }  // namespace tscsim

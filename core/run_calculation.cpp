@@ -20,12 +20,13 @@ void RunCalculation(TRunView& view, const TInputTexts& texts, const TRunEnvironm
   // The temperatures first, then the step and interval, which keep the run finite.
   auto refusal = CheckTemperatures(params);
   if (!refusal) refusal = CheckSettings(params);
+  if (!refusal && environment.Curve.Check) refusal = environment.Curve.Check(params);
   if (refusal) {
     view.ShowError(*refusal);
     return;
   }
 
-  ComputeCurve(
+  environment.Curve.Compute(
       params,
       [&](const TCurvePoint& point, const TCurvePeak& peak) {
         view.AddListingLine(environment.Listing.FormatTableRow(point));

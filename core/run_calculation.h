@@ -3,6 +3,8 @@
 // fill the progress bars.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,21 @@ class TListingFormat {
   virtual std::string FormatTableRow(const TCurvePoint& point) const = 0;
 };
 
+// How a run computes its curve: by default the numerical sum of ComputeCurve.
+// Another method may add a check of its own, made after the others and
+// refused in the same way.
+struct TCurveMethod {
+  std::function<std::optional<std::string>(const TRunParameters&)> Check;
+  std::function<void(const TRunParameters&, const TPointHandler&, const TMathErrorReport&)>
+      Compute = ComputeCurve;
+};
+
 // What a run needs besides the view and the field texts.
 struct TRunEnvironment {
   char DecimalSeparator = '.';
   const TListingFormat& Listing;
   TMathErrorReport ReportMathError;
+  TCurveMethod Curve = {};
 };
 
 // Ends in one of three ways: completed (listing, curve, peak, full bars); a
