@@ -19,7 +19,9 @@ namespace {
 using namespace tscsim;
 using namespace tscsim::fuzz;
 
-bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameDouble(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace
 
@@ -56,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(!firstError, "every text was a number", firstError.value_or(""));
 
-  const double members[9] = {p.ActivationEnergy, p.EscapeFrequency,    p.TrapDensity,
-                             p.StartTemperature, p.EndTemperature,     p.HeatingRate,
-                             p.ElectrodeArea,    p.IntegrationStep,    p.TemperatureInterval};
+  const double members[9] = {p.ActivationEnergy, p.EscapeFrequency, p.TrapDensity,
+                             p.StartTemperature, p.EndTemperature,  p.HeatingRate,
+                             p.ElectrodeArea,    p.IntegrationStep, p.TemperatureInterval};
   for (int field = 0; field < 9; ++field) {
     Check(SameDouble(members[field], values[field]), "each member holds its text's value",
           Escaped(texts[field]));

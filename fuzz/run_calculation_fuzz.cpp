@@ -95,7 +95,9 @@ std::string Describe(const TFloatState& s) {
   return text;
 }
 
-bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameDouble(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 struct TOutcome {
   std::vector<TCurvePoint> points;
@@ -125,7 +127,8 @@ TOutcome Compute(const TRunParameters& p, bool restarting) {
 void CheckCarriedSum(const TRunParameters& p) {
   const TOutcome carried = Compute(p, false);
   const TOutcome restarted = Compute(p, true);
-  Check(carried.error == restarted.error, "both ways end alike", carried.error + " / " + restarted.error);
+  Check(carried.error == restarted.error, "both ways end alike",
+        carried.error + " / " + restarted.error);
   Check(carried.points.size() == restarted.points.size(), "both ways give as many points");
   for (std::size_t i = 0; i < carried.points.size(); ++i) {
     Check(SameDouble(carried.points[i].Temperature, restarted.points[i].Temperature) &&
@@ -150,7 +153,8 @@ void CheckTable(const std::vector<TRecordingView::TEvent>& events, std::size_t f
     Check(!std::isnan(point.Current), "no current is NaN");
     Check(point.Temperature > previous && point.Temperature <= p.EndTemperature,
           "temperatures rise and stay within the range");
-    if (i == from) Check(point.Temperature == p.StartTemperature, "the first point is at the start");
+    if (i == from)
+      Check(point.Temperature == p.StartTemperature, "the first point is at the start");
     previous = point.Temperature;
     if (!(peak.PeakCurrent >= point.Current)) peak = {point.Temperature, point.Current};
     Check(SameDouble(events[i + 2].peak.PeakCurrent, peak.PeakCurrent) &&
