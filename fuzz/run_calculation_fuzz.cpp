@@ -73,16 +73,11 @@ struct TFloatState {
   bool operator==(const TFloatState&) const = default;
 };
 
-// The step and interval checks are made outside the run's own environment
-// and may raise the inexact flag in the caller's (a known fault of the run
-// sequence); every other flag and all the controls must come back unchanged.
-constexpr int kFlagsRaisedByChecks = FE_INEXACT;
-
 TFloatState CurrentFloatState() {
   TFloatState s{};
   _FPU_GETCW(s.controlWord);
-  s.mxcsr = _mm_getcsr() & ~kFlagsRaisedByChecks;
-  s.flags = std::fetestexcept(FE_ALL_EXCEPT & ~kFlagsRaisedByChecks);
+  s.mxcsr = _mm_getcsr();
+  s.flags = std::fetestexcept(FE_ALL_EXCEPT);
   s.rounding = std::fegetround();
   return s;
 }
