@@ -17,10 +17,16 @@ class TCurveModel {
       : p_(p), overflowReport_(FirstReportOnly(reportMathError)) {}
 
   // One grid term of the integral: sum := f x h + sum, then T' := h + T'.
+  // The hottest loop of a run, so only the roundings to double are checked:
+  // with T' > 0, h > 0 and f >= 0 no operand is zero, negative or NaN where
+  // that could fault, and a product or sum of two doubles stays inside the
+  // extended range.
   void AddSumTerm(double& sum, double& gridTemperature) {
-    const long double f = Exp(ExpArgument(gridTemperature));
-    sum = ToDouble(Add(Mul(f, p_.IntegrationStep), sum));
-    gridTemperature = ToDouble(Add(p_.IntegrationStep, gridTemperature));
+    const long double h = p_.IntegrationStep;
+    const long double kT = BoltzmannConstant * static_cast<long double>(gridTemperature);
+    const long double f = Exp(ToDouble(-p_.TrapEnergy / kT));
+    sum = ToDouble(f * h + sum);
+    gridTemperature = ToDouble(h + gridTemperature);
   }
 
   // The current at temperature t, given the grid sum up to t.
