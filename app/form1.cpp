@@ -8,6 +8,7 @@
 #include "app/error_display.h"
 #include "app/form2.h"
 #include "app/listing_file_dialog.h"
+#include "app/listing_view.h"
 #include "app/version_box.h"
 #include "app/window_font.h"
 #include "app/window_placement.h"
@@ -25,20 +26,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QRect DesignedFrame(344, 169, 689, 495);
-
-// What the listing box shows of its bytes: one line per line, without the
-// break after the last one.
-QString ListingBoxText(const TListingBuffer& listing) {
-  const std::string shown = listing.ShownText();
-  std::string lines;
-  lines.reserve(shown.size());
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n') continue;
-    lines += shown[i];
-  }
-  if (!lines.empty() && lines.back() == '\n') lines.pop_back();
-  return QString::fromStdString(lines);
-}
 
 // A peak field shows its text from the first character, like a typed one.
 void ShowPeakText(QLineEdit& field, double value, char decimalSeparator) {
@@ -161,7 +148,7 @@ void TForm1::ShowGatheredOutput() {
 
 void TForm1::ShowListing() {
   listingChanged_ = false;
-  ui_->Memo1->setPlainText(ListingBoxText(listing_));
+  ui_->Memo1->setListingText(listing_.ShownText());
 }
 
 // ---- Commands ----

@@ -36,5 +36,26 @@ TEST(CodePage, InvalidBytesBecomeReplacementCharactersAndNothingElseIsLost) {
             "a?b");  // no code page 932 form
 }
 
+// Listings are mostly ASCII with some double-byte characters, whose second
+// byte may itself be an ASCII letter; invalid bytes may sit anywhere.
+TEST(CodePage, MixedAsciiDoubleByteAndInvalidBytesDecodeAsOneText) {
+  struct {
+    std::string cp932;
+    std::string utf8;
+  } cases[] = {
+      // 温 度: the second byte of 度 is "x".
+      {"\x89\xB7\x93\x78 [K]\r\n 200", "温度 [K]\r\n 200"},
+      {"ab\x83\x70\x83\x89"
+       "cd",
+       "abパラcd"},
+      {"\x83\x70x\x80y\x83\x89", "パx\xEF\xBF\xBDyラ"},
+      // A first byte before a line break is invalid; the break stays.
+      {"a\x81\r\nb", "a\xEF\xBF\xBD\r\nb"},
+      {"\xFF\xFF\r\n\x81\x40z\x81", "\xEF\xBF\xBD\xEF\xBF\xBD\r\n　z\xEF\xBF\xBD"},
+      {std::string("\x82\xA0\0\x82\xA0", 5), std::string("あ\0あ", 7)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
+}
+
 }  // namespace
 }  // namespace tscsim

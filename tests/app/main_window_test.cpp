@@ -44,7 +44,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(windows.Field("Edit9")->text(), QStringLiteral("1"));
     // One empty line, saved as CR LF.
     QCOMPARE(form.Listing().Bytes(), std::string("\r\n"));
-    QCOMPARE(windows.Memo()->blockCount(), 1);
+    QCOMPARE(windows.Memo()->lineCount(), 1);
     QVERIFY(windows.Memo()->toPlainText().isEmpty());
     QCOMPARE(windows.Chart()->PointCount(), 0);
     for (int bar : {1, 2}) {
@@ -201,11 +201,11 @@ class MainWindowTest : public QObject {
       QCOMPARE(items, menus[i].second);
     }
     // The listing box: read-only, vertical scroll bar, word wrap.
-    QPlainTextEdit* memo = windows.Memo();
+    TListingView* memo = windows.Memo();
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(memo->wordWrap());
     // A proportional Japanese gothic face at 12 pixels; Label1 maroon.
     const QFont font = windows.Field("Edit1")->font();
     QCOMPARE(font.pixelSize(), 12);
@@ -280,17 +280,16 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(answerer.Unexpected(), 0);
     QCOMPARE(windows.ListingLineCount(), 213);
-    QCOMPARE(windows.Memo()->blockCount(), 213);
+    QCOMPARE(windows.Memo()->lineCount(), 213);
     // The box shows the listing line by line: the table header, then the rows.
     const QStringList lines =
         QString::fromStdString(windows.Main().Listing().ShownText()).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 214);
     QVERIFY(lines[213].isEmpty());
-    QCOMPARE(windows.Memo()->document()->findBlockByNumber(11).text(),
-             QStringLiteral("温度 [K]   放出電流Itsc [A]"));
-    QVERIFY(windows.Memo()->document()->findBlockByNumber(12).text().startsWith(" 200        "));
+    QCOMPARE(windows.Memo()->lineText(11), QStringLiteral("温度 [K]   放出電流Itsc [A]"));
+    QVERIFY(windows.Memo()->lineText(12).startsWith(" 200        "));
     for (int line : {0, 11, 12, 212}) {
-      QCOMPARE(windows.Memo()->document()->findBlockByNumber(line).text(), lines[line]);
+      QCOMPARE(windows.Memo()->lineText(line), lines[line]);
     }
     QCOMPARE(windows.Chart()->PointCount(), 201);
     QCOMPARE(windows.Field("Edit10")->text(), DefaultPeakTemperature);
@@ -310,7 +309,7 @@ class MainWindowTest : public QObject {
     windows.Click("Button1");
     QCOMPARE(answerer.Unexpected(), 0);
     QCOMPARE(windows.ListingLineCount(), 12 + 11);
-    QCOMPARE(windows.Memo()->blockCount(), 23);
+    QCOMPARE(windows.Memo()->lineCount(), 23);
     QCOMPARE(windows.Chart()->PointCount(), 11);
     QCOMPARE(windows.Field("Edit10")->text(), QStringLiteral("310"));
     QCOMPARE(windows.Bar(1)->value(), 100);
@@ -370,7 +369,7 @@ class MainWindowTest : public QObject {
     // The head was on show while the box was.
     QCOMPARE(box.ListingShown.split(u'\n').size(), 12);
     QCOMPARE(windows.ListingLineCount(), 12);
-    QCOMPARE(windows.Memo()->blockCount(), 12);
+    QCOMPARE(windows.Memo()->lineCount(), 12);
     QCOMPARE(windows.Chart()->PointCount(), 0);
     QVERIFY(windows.Field("Edit10")->text().isEmpty());
     QCOMPARE(windows.Bar(1)->value(), 0);

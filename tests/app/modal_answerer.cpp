@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
 #include "app/form1.h"
+#include "app/listing_view.h"
 
 namespace tscsim::test {
 
@@ -36,7 +36,7 @@ void TModalAnswerer::ThenPressOk() {
     seen.Parent = box->parentWidget();
     seen.Modality = box->windowModality();
     if (Form1 != nullptr) {
-      seen.ListingShown = Form1->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
+      seen.ListingShown = Form1->findChild<TListingView*>(QStringLiteral("Memo1"))->toPlainText();
     }
     boxes_.push_back(seen);
     box->button(QMessageBox::Ok)->click();

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <memory>
 #include <string>
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "app/listing_view.h"
 #include "core/run_parameters.h"
 #include "presentation/curve_chart.h"
 
@@ -30,7 +30,7 @@ class TWindows {
     return child;
   }
   QLineEdit* Field(const char* name) { return Find<QLineEdit>(name); }
-  QPlainTextEdit* Memo() { return Find<QPlainTextEdit>("Memo1"); }
+  TListingView* Memo() { return Find<TListingView>("Memo1"); }
   TCurveChart* Chart() { return Find<TCurveChart>("Chart1"); }
   QProgressBar* Bar(int number);
 

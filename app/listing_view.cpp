@@ -1,0 +1,388 @@
+#include "app/listing_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace tscsim {
+
+namespace {
+
+// The room around the text, as a plain text editor's document leaves it: on
+// both sides, and above the first line.
+constexpr qreal Margin = 4;
+constexpr int AutoScrollMilliseconds = 50;
+
+}  // namespace
+
+TListingView::TListingView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFocusPolicy(Qt::WheelFocus);
+  viewport()->setCursor(Qt::IBeamCursor);
+  verticalScrollBar()->setSingleStep(1);
+  UpdateScrollRange();
+}
+
+TListingView::~TListingView() = default;
+
+// ---- The text ----
+
+void TListingView::setListingText(std::string utf8) {
+  text_ = std::move(utf8);
+  text_.shrink_to_fit();
+  lineStarts_.clear();
+  if (!text_.empty()) {
+    const char* bytes = text_.data();
+    const std::size_t size = text_.size();
+    lineStarts_.push_back(0);
+    for (std::size_t i = 0; i < size; ++i) {
+      const char c = bytes[i];
+      if (c > '\r') continue;
+      if (c == '\r') {
+        if (i + 1 < size && bytes[i + 1] == '\n') ++i;
+      } else if (c != '\n') {
+        continue;
+      }
+      lineStarts_.push_back(static_cast<std::uint32_t>(i + 1));
+    }
+    if (lineStarts_.back() != size) lineStarts_.push_back(static_cast<std::uint32_t>(size));
+    lineStarts_.shrink_to_fit();
+  }
+  anchor_ = cursor_ = TPosition{};
+  selecting_ = false;
+  autoScroll_.stop();
+  UpdateScrollRange();
+  verticalScrollBar()->setValue(0);
+}
+
+std::size_t TListingView::LineEnd(int line) const {
+  const std::size_t begin = lineStarts_[line];
+  std::size_t end = lineStarts_[line + 1];
+  if (end > begin && text_[end - 1] == '\n') --end;
+  if (end > begin && text_[end - 1] == '\r') --end;
+  return end;
+}
+
+QString TListingView::lineText(int line) const {
+  return QString::fromUtf8(text_.data() + LineBegin(line),
+                           static_cast<qsizetype>(LineEnd(line) - LineBegin(line)));
+}
+
+std::string TListingView::JoinedLines(int first, int last) const {
+  std::string joined;
+  joined.reserve(LineEnd(last) - LineBegin(first));
+  for (int line = first; line <= last; ++line) {
+    if (line > first) joined += '\n';
+    joined.append(text_, LineBegin(line), LineEnd(line) - LineBegin(line));
+  }
+  return joined;
+}
+
+QString TListingView::toPlainText() const {
+  if (lineCount() == 0) return QString();
+  return QString::fromStdString(JoinedLines(0, lineCount() - 1));
+}
+
+// ---- Selection ----
+
+QString TListingView::selectedText() const {
+  if (!hasSelection()) return QString();
+  const auto [from, to] = std::minmax(anchor_, cursor_);
+  if (from.Line == to.Line) return lineText(from.Line).mid(from.Column, to.Column - from.Column);
+  QString text = lineText(from.Line).mid(from.Column);
+  text += u'\n';
+  if (to.Line - from.Line > 1) {
+    text += QString::fromStdString(JoinedLines(from.Line + 1, to.Line - 1));
+    text += u'\n';
+  }
+  text += lineText(to.Line).left(to.Column);
+  return text;
+}
+
+void TListingView::selectAll() {
+  if (lineCount() == 0) return;
+  anchor_ = TPosition{};
+  cursor_ = TPosition{lineCount() - 1, static_cast<int>(lineText(lineCount() - 1).size())};
+  viewport()->update();
+}
+
+void TListingView::clearSelection() {
+  anchor_ = cursor_;
+  viewport()->update();
+}
+
+void TListingView::copy() const {
+  if (hasSelection()) QApplication::clipboard()->setText(selectedText());
+}
+
+QMenu* TListingView::createStandardContextMenu() {
+  auto* menu = new QMenu(this);
+  QAction* copyAction = menu->addAction(QStringLiteral("コピー"), this, [this] { copy(); });
+  copyAction->setEnabled(hasSelection());
+  menu->addSeparator();
+  QAction* allAction = menu->addAction(QStringLiteral("すべて選択"), this, [this] { selectAll(); });
+  allAction->setEnabled(lineCount() > 0);
+  return menu;
+}
+
+// ---- Layout ----
+
+int TListingView::firstVisibleLine() const {
+  return verticalScrollBar()->value();
+}
+
+std::unique_ptr<QTextLayout> TListingView::LayOut(int line, qreal* height) const {
+  auto layout = std::make_unique<QTextLayout>(lineText(line), font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  const qreal width = std::max<qreal>(1, viewport()->width() - 2 * Margin);
+  qreal y = 0;
+  layout->beginLayout();
+  for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
+    row.setLeadingIncluded(true);
+    row.setLineWidth(width);
+    row.setPosition(QPointF(Margin, y));
+    y += row.height();
+  }
+  layout->endLayout();
+  *height = y;
+  return layout;
+}
+
+qreal TListingView::LineHeight(int line) const {
+  qreal height = 0;
+  LayOut(line, &height);
+  return height;
+}
+
+const std::vector<TListingView::TShownLine>& TListingView::ShownLines() const {
+  if (shownValid_) return shown_;
+  shown_.clear();
+  const int bottom = viewport()->height();
+  const int top = firstVisibleLine();
+  qreal y = top == 0 ? Margin : 0;
+  for (int line = top; line < lineCount() && y < bottom; ++line) {
+    TShownLine shown;
+    shown.Line = line;
+    shown.Top = y;
+    shown.Layout = LayOut(line, &shown.Height);
+    y += shown.Height;
+    shown_.push_back(std::move(shown));
+  }
+  shownValid_ = true;
+  return shown_;
+}
+
+void TListingView::Relayout() {
+  shownValid_ = false;
+  viewport()->update();
+}
+
+// The scroll bar counts lines. At its end, the lines that fit wholly in the
+// box from the last one upwards are on show; a last line taller than the box
+// still gets to the top.
+void TListingView::UpdateScrollRange() {
+  const qreal room = viewport()->height() - Margin - 1;
+  int fitting = 0;
+  qreal height = 0;
+  for (int line = lineCount() - 1; line >= 0; --line) {
+    height += LineHeight(line);
+    if (height > room) break;
+    ++fitting;
+  }
+  QScrollBar* bar = verticalScrollBar();
+  bar->setRange(0, std::max(0, lineCount() - std::max(fitting, 1)));
+  bar->setPageStep(std::max(fitting, 1));
+  Relayout();
+}
+
+TListingView::TPosition TListingView::PositionAt(QPoint point) const {
+  const std::vector<TShownLine>& lines = ShownLines();
+  if (lines.empty()) return TPosition{};
+  const TShownLine* target = &lines.front();
+  for (const TShownLine& shown : lines) {
+    if (point.y() >= shown.Top) target = &shown;
+  }
+  const QTextLayout& layout = *target->Layout;
+  const qreal y = point.y() - target->Top;
+  QTextLine row = layout.lineAt(layout.lineCount() - 1);
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    if (y < layout.lineAt(i).y() + layout.lineAt(i).height()) {
+      row = layout.lineAt(i);
+      break;
+    }
+  }
+  return TPosition{target->Line, row.xToCursor(point.x())};
+}
+
+void TListingView::ExtendSelectionTo(QPoint point) {
+  cursor_ = PositionAt(point);
+  viewport()->update();
+}
+
+// ---- Events ----
+
+bool TListingView::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key == QKeySequence::Copy || key == QKeySequence::SelectAll) {
+      event->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+void TListingView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
+                                     : hasFocus() ? QPalette::Active
+                                                  : QPalette::Inactive;
+  painter.setPen(palette().color(group, QPalette::Text));
+  QTextCharFormat selected;
+  selected.setBackground(palette().brush(group, QPalette::Highlight));
+  selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+  const auto [from, to] = std::minmax(anchor_, cursor_);
+  const QRect area = event->rect();
+  for (const TShownLine& shown : ShownLines()) {
+    if (shown.Top + shown.Height < area.top() || shown.Top > area.bottom()) continue;
+    QList<QTextLayout::FormatRange> selections;
+    if (hasSelection() && from.Line <= shown.Line && shown.Line <= to.Line) {
+      // A selection that goes on past the line's end covers its break too.
+      const int start = shown.Line == from.Line ? from.Column : 0;
+      const int end =
+          shown.Line == to.Line ? to.Column : static_cast<int>(shown.Layout->text().size()) + 1;
+      if (end > start) selections.append(QTextLayout::FormatRange{start, end - start, selected});
+    }
+    shown.Layout->draw(&painter, QPointF(0, shown.Top), selections, area);
+  }
+}
+
+void TListingView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollRange();
+}
+
+void TListingView::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    UpdateScrollRange();
+  } else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange) {
+    viewport()->update();
+  }
+}
+
+void TListingView::scrollContentsBy(int, int) {
+  Relayout();
+}
+
+void TListingView::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Copy) {
+    copy();
+    return;
+  }
+  if (event == QKeySequence::SelectAll) {
+    selectAll();
+    return;
+  }
+  QScrollBar* bar = verticalScrollBar();
+  switch (event->key()) {
+    case Qt::Key_Up:
+      bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+      break;
+    case Qt::Key_Down:
+      bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      break;
+    case Qt::Key_PageUp:
+      bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+      break;
+    case Qt::Key_PageDown:
+      bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      break;
+    case Qt::Key_Home:
+      bar->triggerAction(QAbstractSlider::SliderToMinimum);
+      break;
+    case Qt::Key_End:
+      bar->triggerAction(QAbstractSlider::SliderToMaximum);
+      break;
+    default:
+      QAbstractScrollArea::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void TListingView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QAbstractScrollArea::mousePressEvent(event);
+    return;
+  }
+  const TPosition at = PositionAt(event->position().toPoint());
+  if (!(event->modifiers() & Qt::ShiftModifier)) anchor_ = at;
+  cursor_ = at;
+  selecting_ = true;
+  dragPoint_ = event->position().toPoint();
+  viewport()->update();
+}
+
+void TListingView::mouseMoveEvent(QMouseEvent* event) {
+  if (!selecting_ || !(event->buttons() & Qt::LeftButton)) return;
+  dragPoint_ = event->position().toPoint();
+  ExtendSelectionTo(dragPoint_);
+  // Beyond the top or bottom the box keeps scrolling while the button is held.
+  if (dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height()) {
+    if (!autoScroll_.isActive()) autoScroll_.start(AutoScrollMilliseconds, this);
+  } else {
+    autoScroll_.stop();
+  }
+}
+
+void TListingView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QAbstractScrollArea::mouseReleaseEvent(event);
+    return;
+  }
+  selecting_ = false;
+  autoScroll_.stop();
+  QClipboard* clipboard = QApplication::clipboard();
+  if (hasSelection() && clipboard->supportsSelection()) {
+    clipboard->setText(selectedText(), QClipboard::Selection);
+  }
+}
+
+void TListingView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != autoScroll_.timerId()) {
+    QAbstractScrollArea::timerEvent(event);
+    return;
+  }
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(bar->value() + (dragPoint_.y() < 0 ? -1 : 1));
+  ExtendSelectionTo(dragPoint_);
+}
+
+void TListingView::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  menu->exec(event->globalPos());
+}
+
+void TListingView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void TListingView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
+}  // namespace tscsim
