@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -206,7 +209,8 @@ void TListingView::UpdateScrollRange() {
   Relayout();
 }
 
-TListingView::TPosition TListingView::PositionAt(QPoint point) const {
+TListingView::TPosition TListingView::PositionAt(QPoint point,
+                                                 QTextLine::CursorPosition mode) const {
   const std::vector<TShownLine>& lines = ShownLines();
   if (lines.empty()) return TPosition{};
   const TShownLine* target = &lines.front();
@@ -222,7 +226,7 @@ TListingView::TPosition TListingView::PositionAt(QPoint point) const {
       break;
     }
   }
-  return TPosition{target->Line, row.xToCursor(point.x())};
+  return TPosition{target->Line, row.xToCursor(point.x(), mode)};
 }
 
 void TListingView::ExtendSelectionTo(QPoint point) {
@@ -233,6 +237,19 @@ void TListingView::ExtendSelectionTo(QPoint point) {
 // ---- Events ----
 
 bool TListingView::event(QEvent* event) {
+  if (event->type() == QEvent::Paint) {
+    // The frame; with the focus it is drawn as a focused line edit's, the way
+    // the other input fields show where typing goes.
+    const bool done = QAbstractScrollArea::event(event);
+    if (hasFocus()) {
+      QStyleOptionFrame option;
+      initStyleOption(&option);
+      option.state |= QStyle::State_HasFocus;
+      QPainter painter(this);
+      style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, &painter, this);
+    }
+    return done;
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key == QKeySequence::Copy || key == QKeySequence::SelectAll) {
@@ -332,6 +349,25 @@ void TListingView::mousePressEvent(QMouseEvent* event) {
   cursor_ = at;
   selecting_ = true;
   dragPoint_ = event->position().toPoint();
+  viewport()->update();
+}
+
+// A double click selects the word under the pointer.
+void TListingView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || lineCount() == 0) {
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+    return;
+  }
+  const TPosition at = PositionAt(event->position().toPoint(), QTextLine::CursorOnCharacter);
+  const QString text = lineText(at.Line);
+  QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+  words.setPosition(at.Column);
+  const int start = words.isAtBoundary() ? at.Column : static_cast<int>(words.toPreviousBoundary());
+  words.setPosition(at.Column);
+  const qsizetype next = words.toNextBoundary();
+  anchor_ = TPosition{at.Line, start};
+  cursor_ = TPosition{at.Line, next < 0 ? static_cast<int>(text.size()) : static_cast<int>(next)};
+  selecting_ = false;
   viewport()->update();
 }
 

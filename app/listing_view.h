@@ -9,13 +9,13 @@
 #include <QBasicTimer>
 #include <QPoint>
 #include <QString>
+#include <QTextLine>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QMenu;
-class QTextLayout;
 
 namespace tscsim {
 
@@ -63,6 +63,7 @@ class TListingView : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -97,7 +98,9 @@ class TListingView : public QAbstractScrollArea {
   const std::vector<TShownLine>& ShownLines() const;
   void Relayout();
   void UpdateScrollRange();
-  TPosition PositionAt(QPoint point) const;
+  // The place nearest to a point of the viewport, or the character under it.
+  TPosition PositionAt(QPoint point,
+                       QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters) const;
   void ExtendSelectionTo(QPoint point);
 
   std::string text_;

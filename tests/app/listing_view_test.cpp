@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -95,6 +96,28 @@ class ListingViewTest : public QObject {
     QTest::keyClicks(view.get(), "xyz");
     QTest::keyClick(view.get(), Qt::Key_Backspace);
     QCOMPARE(view->toPlainText(), QStringLiteral("a"));
+  }
+
+  // A click gives the box the focus, and its frame shows it like a field's.
+  void clickFocusesAndTheFrameShowsIt() {
+    QWidget window;
+    auto* view = new TListingView(&window);
+    view->setGeometry(10, 10, 200, 120);
+    auto* other = new QLineEdit(&window);
+    other->setGeometry(10, 140, 100, 20);
+    view->setListingText("a\r\n");
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    const QImage unfocused = view->grab().toImage();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(view->hasFocus());
+    const QImage focused = view->grab().toImage();
+    const QPoint leftEdge(0, view->height() / 2);
+    QVERIFY(focused.pixel(leftEdge) != unfocused.pixel(leftEdge));
+    // Inside the frame nothing changes.
+    QCOMPARE(focused.copy(10, 10, 100, 60), unfocused.copy(10, 10, 100, 60));
   }
 
   // A new text replaces the old one, scrolled to its top and with nothing selected.
@@ -231,6 +254,32 @@ class ListingViewTest : public QObject {
     // A plain click drops the selection.
     QTest::mouseClick(area, Qt::LeftButton, {}, inSecond);
     QVERIFY(!view->hasSelection());
+  }
+
+  // A double click selects the word under the pointer, also when it hits the
+  // right half of the word's last character.
+  void doubleClickSelectsAWord_data() {
+    QTest::addColumn<QString>("before");  // the text left of the pointer
+    QTest::addColumn<QString>("word");
+    QTest::newRow("first word") << " 20"
+                                << "200";
+    QTest::newRow("inside a number") << " 200   1.1069"
+                                     << "1.10697111127276E";
+    QTest::newRow("last character of a number") << " 200   1.10697111127276E"
+                                                << "1.10697111127276E";
+    QTest::newRow("katakana") << " 200   1.10697111127276E-20  パラ"
+                              << "パラメータ";
+  }
+  void doubleClickSelectsAWord() {
+    QFETCH(QString, before);
+    QFETCH(QString, word);
+    const auto view =
+        ShownView("x\r\n 200   1.10697111127276E-20  パラメータ\r\n", QSize(400, 120));
+    const QFontMetrics metrics = view->fontMetrics();
+    // Just left of the end of the text before: on its last character.
+    const QPoint at(4 + metrics.horizontalAdvance(before) - 2, 4 + metrics.lineSpacing() * 3 / 2);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(view->selectedText(), word);
   }
 
   void contextMenuCopiesAndSelectsAll() {
