@@ -12,7 +12,10 @@
 #include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 namespace tscsim {
 
@@ -31,6 +34,8 @@ TListingView::TListingView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::WheelFocus);
   viewport()->setCursor(Qt::IBeamCursor);
   verticalScrollBar()->setSingleStep(1);
+  connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          &TListingView::ScrollBarAction);
   UpdateScrollRange();
 }
 
@@ -39,6 +44,10 @@ TListingView::~TListingView() = default;
 // ---- The text ----
 
 void TListingView::setListingText(std::string utf8) {
+  // Line starts are 32-bit: far more than the listing's capacity.
+  if (utf8.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("listing text too long");
+  }
   text_ = std::move(utf8);
   text_.shrink_to_fit();
   lineStarts_.clear();
@@ -47,7 +56,7 @@ void TListingView::setListingText(std::string utf8) {
     const std::size_t size = text_.size();
     lineStarts_.push_back(0);
     for (std::size_t i = 0; i < size; ++i) {
-      const char c = bytes[i];
+      const auto c = static_cast<unsigned char>(bytes[i]);
       if (c > '\r') continue;
       if (c == '\r') {
         if (i + 1 < size && bytes[i + 1] == '\n') ++i;
@@ -168,17 +177,30 @@ qreal TListingView::LineHeight(int line) const {
   return height;
 }
 
+int TListingView::RowCount(int line) const {
+  if (rowCountLine_ != line) {
+    qreal height = 0;
+    rowCount_ = LayOut(line, &height)->lineCount();
+    rowCountLine_ = line;
+  }
+  return rowCount_;
+}
+
 const std::vector<TListingView::TShownLine>& TListingView::ShownLines() const {
   if (shownValid_) return shown_;
   shown_.clear();
   const int bottom = viewport()->height();
   const int top = firstVisibleLine();
-  qreal y = top == 0 ? Margin : 0;
+  qreal y = top == 0 && topRow_ == 0 ? Margin : 0;
   for (int line = top; line < lineCount() && y < bottom; ++line) {
     TShownLine shown;
     shown.Line = line;
-    shown.Top = y;
     shown.Layout = LayOut(line, &shown.Height);
+    // The top line may start on screen with one of its later rows.
+    if (line == top && topRow_ > 0 && topRow_ < shown.Layout->lineCount()) {
+      y -= shown.Layout->lineAt(topRow_).y();
+    }
+    shown.Top = y;
     y += shown.Height;
     shown_.push_back(std::move(shown));
   }
@@ -193,8 +215,11 @@ void TListingView::Relayout() {
 
 // The scroll bar counts lines. At its end, the lines that fit wholly in the
 // box from the last one upwards are on show; a last line taller than the box
-// still gets to the top.
+// gets to the top, and then the rows that follow it to the last.
 void TListingView::UpdateScrollRange() {
+  rowCountLine_ = -1;
+  topRow_ = 0;
+  pendingRow_ = 0;
   const qreal room = viewport()->height() - Margin - 1;
   int fitting = 0;
   qreal height = 0;
@@ -203,10 +228,92 @@ void TListingView::UpdateScrollRange() {
     if (height > room) break;
     ++fitting;
   }
+  endRow_ = 0;
+  if (fitting == 0 && lineCount() > 0) {
+    qreal lastHeight = 0;
+    const std::unique_ptr<QTextLayout> last = LayOut(lineCount() - 1, &lastHeight);
+    const qreal rowsRoom = viewport()->height() - 1;
+    qreal rowsHeight = 0;
+    endRow_ = last->lineCount();
+    while (endRow_ > 0 && rowsHeight + last->lineAt(endRow_ - 1).height() <= rowsRoom) {
+      rowsHeight += last->lineAt(--endRow_).height();
+    }
+    endRow_ = std::min(endRow_, last->lineCount() - 1);
+  }
   QScrollBar* bar = verticalScrollBar();
   bar->setRange(0, std::max(0, lineCount() - std::max(fitting, 1)));
   bar->setPageStep(std::max(fitting, 1));
   Relayout();
+}
+
+// Steps go row by row, which is line by line but for a line that wraps:
+// its rows come one after the other, so no part of a line taller than the box
+// is out of reach.
+TListingView::TScrollPlace TListingView::RowsFrom(TScrollPlace place, int rows) const {
+  const TScrollPlace end{verticalScrollBar()->maximum(), endRow_};
+  for (; rows > 0 && place < end; --rows) {
+    if (place.Row + 1 < RowCount(place.Line)) {
+      ++place.Row;
+    } else {
+      ++place.Line;
+      place.Row = 0;
+    }
+  }
+  for (; rows < 0 && (place.Line > 0 || place.Row > 0); ++rows) {
+    if (place.Row > 0) {
+      --place.Row;
+    } else {
+      --place.Line;
+      place.Row = RowCount(place.Line) - 1;
+    }
+  }
+  return std::min(place, end);
+}
+
+void TListingView::ScrollTo(TScrollPlace place, bool inAction) {
+  QScrollBar* bar = verticalScrollBar();
+  pendingRow_ = place.Row;
+  if (inAction) {
+    // The bar takes its value from the slider position when the action ends.
+    bar->setSliderPosition(place.Line);
+  } else {
+    bar->setValue(place.Line);
+  }
+  // Without a move of the bar (or once it has moved) the row is set here.
+  if (place.Line == bar->value()) {
+    pendingRow_ = 0;
+    if (topRow_ != place.Row) {
+      topRow_ = place.Row;
+      Relayout();
+    }
+  }
+}
+
+void TListingView::ScrollBarAction(int action) {
+  QScrollBar* bar = verticalScrollBar();
+  const TScrollPlace here{bar->value(), topRow_};
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      ScrollTo(RowsFrom(here, 1), true);
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      ScrollTo(RowsFrom(here, -1), true);
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      ScrollTo(RowsFrom(here, bar->pageStep()), true);
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      ScrollTo(RowsFrom(here, -bar->pageStep()), true);
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      ScrollTo(TScrollPlace{0, 0}, true);
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      ScrollTo(TScrollPlace{bar->maximum(), endRow_}, true);
+      break;
+    default:
+      break;
+  }
 }
 
 TListingView::TPosition TListingView::PositionAt(QPoint point,
@@ -218,6 +325,7 @@ TListingView::TPosition TListingView::PositionAt(QPoint point,
     if (point.y() >= shown.Top) target = &shown;
   }
   const QTextLayout& layout = *target->Layout;
+  if (layout.lineCount() == 0) return TPosition{target->Line, 0};
   const qreal y = point.y() - target->Top;
   QTextLine row = layout.lineAt(layout.lineCount() - 1);
   for (int i = 0; i < layout.lineCount(); ++i) {
@@ -300,7 +408,24 @@ void TListingView::changeEvent(QEvent* event) {
 }
 
 void TListingView::scrollContentsBy(int, int) {
+  // A move of the bar itself starts its line at the top; a step keeps its row.
+  topRow_ = pendingRow_;
+  pendingRow_ = 0;
   Relayout();
+}
+
+void TListingView::wheelEvent(QWheelEvent* event) {
+  if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  wheelDelta_ += event->angleDelta().y() * QApplication::wheelScrollLines();
+  const int rows = wheelDelta_ / 120;
+  wheelDelta_ -= rows * 120;
+  if (rows != 0) {
+    ScrollTo(RowsFrom(TScrollPlace{verticalScrollBar()->value(), topRow_}, -rows), false);
+  }
+  event->accept();
 }
 
 void TListingView::keyPressEvent(QKeyEvent* event) {

@@ -61,6 +61,7 @@ class TListingView : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -79,6 +80,13 @@ class TListingView : public QAbstractScrollArea {
     friend bool operator==(const TPosition&, const TPosition&) = default;
     friend auto operator<=>(const TPosition&, const TPosition&) = default;
   };
+  // Where the box is scrolled to: the line at the top (the bar's value) and
+  // its first row on screen.
+  struct TScrollPlace {
+    int Line = 0;
+    int Row = 0;
+    friend auto operator<=>(const TScrollPlace&, const TScrollPlace&) = default;
+  };
   // A line laid out on screen; Top is in viewport coordinates.
   struct TShownLine {
     int Line = 0;
@@ -95,9 +103,13 @@ class TListingView : public QAbstractScrollArea {
 
   std::unique_ptr<QTextLayout> LayOut(int line, qreal* height) const;
   qreal LineHeight(int line) const;
+  int RowCount(int line) const;
   const std::vector<TShownLine>& ShownLines() const;
   void Relayout();
   void UpdateScrollRange();
+  TScrollPlace RowsFrom(TScrollPlace place, int rows) const;
+  void ScrollTo(TScrollPlace place, bool inAction);
+  void ScrollBarAction(int action);
   // The place nearest to a point of the viewport, or the character under it.
   TPosition PositionAt(QPoint point,
                        QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters) const;
@@ -110,6 +122,12 @@ class TListingView : public QAbstractScrollArea {
   bool selecting_ = false;
   QPoint dragPoint_;
   QBasicTimer autoScroll_;
+  int topRow_ = 0;
+  int pendingRow_ = 0;  // the row a step goes to, once the bar has moved
+  int endRow_ = 0;      // the top row at the end of the bar
+  int wheelDelta_ = 0;
+  mutable int rowCountLine_ = -1;
+  mutable int rowCount_ = 0;
   mutable std::vector<TShownLine> shown_;
   mutable bool shownValid_ = false;
 };

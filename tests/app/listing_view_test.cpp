@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,12 @@ bool HasInk(const QImage& image, int top, int bottom) {
     }
   }
   return false;
+}
+
+// The word at the top left of the box, by a double click.
+QString TopLeftWord(TListingView& view) {
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(6, 2));
+  return view.selectedText();
 }
 
 // A shown box of a fixed size.
@@ -202,6 +210,45 @@ class ListingViewTest : public QObject {
     QCOMPARE(shown.size(), bar->pageStep());
     QCOMPARE(shown.first(), QStringLiteral("line %1").arg(1000 - bar->pageStep()));
     QCOMPARE(shown.last(), QStringLiteral("line 999"));
+  }
+
+  // A line taller than the box comes to the top row by row, going down and
+  // going up, and at the end of a text its last row is on show.
+  void tallLinesScrollRowByRow() {
+    std::string words;
+    for (int i = 0; i < 400; ++i) words += "w" + std::to_string(i) + " ";
+    const auto view = ShownView("first\r\n" + words + "\r\nafter\r\n");
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    QCOMPARE(view->firstVisibleLine(), 1);
+    QList<int> topWords;
+    while (view->firstVisibleLine() == 1 && topWords.size() < 1000) {
+      topWords << TopLeftWord(*view).mid(1).toInt();
+      QTest::keyClick(view.get(), Qt::Key_Down);
+    }
+    QCOMPARE(view->firstVisibleLine(), 2);
+    QVERIFY(topWords.size() > view->viewport()->height() / view->fontMetrics().lineSpacing());
+    QCOMPARE(topWords.first(), 0);
+    QVERIFY(std::adjacent_find(topWords.begin(), topWords.end(), std::greater_equal<int>()) ==
+            topWords.end());
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    QCOMPARE(view->firstVisibleLine(), 1);
+    QCOMPARE(TopLeftWord(*view).mid(1).toInt(), topWords.last());
+
+    // The same line last: End shows its end.
+    view->setListingText("first\r\n" + words);
+    QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view->firstVisibleLine(), 1);
+    QVERIFY(TopLeftWord(*view) != QStringLiteral("w0"));
+    QWidget* area = view->viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(2, 1));
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(area->width() - 1, area->height() - 1));
+    QVERIFY2(view->selectedText().endsWith(QStringLiteral("w399 ")),
+             qPrintable(view->selectedText().right(20)));
+    // Nothing further down.
+    const QString before = TopLeftWord(*view);
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    QCOMPARE(TopLeftWord(*view), before);
   }
 
   void wheelScrollsThreeLines() {
