@@ -53,11 +53,12 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A device or pipe (/dev/null, a terminal) has no file to replace: it is
-// written in place. A pipe that nobody reads is refused at once instead of
-// waiting for a reader.
+// Writes bytes over what the file holds. Used where no temporary file can
+// take its place: a device or pipe (/dev/null, a terminal), or a file the user
+// may write in a folder they may not. A pipe that nobody reads is refused at
+// once instead of waiting for a reader.
 void WriteInPlace(const std::string& fileName, std::string_view bytes) {
-  TFileDescriptor file(::open(fileName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  TFileDescriptor file(::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) throw EFCreateError(fileName);
   ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
   if (!WriteAll(file.get(), bytes) || !file.Close()) throw EWriteError();
@@ -107,7 +108,10 @@ void SaveListingFile(const std::string& fileName, std::string_view bytes) {
 
   std::string temporaryName = FolderOf(target) + "/." + BaseNameOf(target) + ".XXXXXX";
   TFileDescriptor temporary(::mkostemp(temporaryName.data(), O_CLOEXEC));
-  if (!temporary.valid()) throw EFCreateError(fileName);
+  if (!temporary.valid()) {
+    if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(fileName, bytes);
+    throw EFCreateError(fileName);
+  }
   const auto discard = [&] {
     temporary.Close();
     ::unlink(temporaryName.c_str());

@@ -39,7 +39,9 @@ class EListingTooLarge : public Exception {
 // a failed write leaves an existing file exactly as it was and no temporary
 // file behind. A file the user may not write, or one with no write permission
 // at all, is refused with EFCreateError, as is a name in a folder that does
-// not exist or a folder's name; a failed write gives EWriteError.
+// not exist or a folder's name; a failed write gives EWriteError. A file the
+// user may write in a folder where they may create nothing is rewritten in
+// place, as are devices and pipes.
 void SaveListingFile(const std::string& fileName, std::string_view bytes);
 
 // The file's bytes with every line break made CR LF. EFOpenError when it

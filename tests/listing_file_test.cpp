@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -72,6 +73,31 @@ TEST_F(ListingFileTest, RefusesWhatCannotBeCreated) {
     }
   }
   EXPECT_EQ(Read(Path("readonly.txt")), "keep");
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+// The user may write the file but create nothing beside it: the file is
+// rewritten in place. As root the save runs in a child that is "nobody".
+TEST_F(ListingFileTest, RewritesInPlaceWhereNoTemporaryFileCanBeMade) {
+  Write(Path("open.txt"), "old content that is longer\r\n");
+  ::chmod(Path("open.txt").c_str(), 0666);
+  ::chmod(folder_.c_str(), 0555);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    try {
+      SaveListingFile(Path("open.txt"), "new\r\n");
+      ::_exit(0);
+    } catch (...) {
+      ::_exit(1);
+    }
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod(folder_.c_str(), 0755);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Read(Path("open.txt")), "new\r\n");
   EXPECT_EQ(FilesInFolder(), 1u);
 }
 
