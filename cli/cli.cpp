@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/check_report.h"
+#include "cli/command_line.h"
 #include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_command.h"
@@ -60,12 +61,6 @@ struct TOptions {
   bool help = false;
 };
 
-class TUsageError {
- public:
-  explicit TUsageError(std::string message) : message(std::move(message)) {}
-  std::string message;
-};
-
 TOptions ParseOptions(const std::vector<std::string>& arguments) {
   TOptions options;
   // --defaults applies first, whatever its place, so that other options override it.
@@ -83,18 +78,10 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.check = true;
       continue;
     }
-    if (!argument.starts_with("--")) throw TUsageError("unexpected argument: " + argument);
-    std::string name = argument.substr(2);
-    std::optional<std::string> value;
-    if (const auto equals = name.find('='); equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-    const auto takeValue = [&]() -> std::string {
-      if (value) return *value;
-      if (i + 1 >= arguments.size()) throw TUsageError("--" + name + " needs a value");
-      return arguments[++i];
-    };
+    const std::optional<TOption> option = SplitOption(argument);
+    if (!option) throw TUsageError{"unexpected argument: " + argument};
+    const std::string& name = option->name;
+    const auto takeValue = [&] { return TakeOptionValue(*option, arguments, i); };
     bool known = false;
     for (std::size_t field = 0; field < kFieldOptions.size(); ++field) {
       if (name == kFieldOptions[field]) {
@@ -104,11 +91,7 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
     }
     if (known) continue;
     if (name == "decimal-separator") {
-      const std::string separator = takeValue();
-      if (separator.size() != 1) {
-        throw TUsageError("--decimal-separator needs a single one-byte character");
-      }
-      options.separator = separator[0];
+      options.separator = ReadSeparatorOption(takeValue());
     } else if (name == "output") {
       options.output = takeValue();
     } else if (name == "csv") {
@@ -118,11 +101,11 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (name == "integral") {
       const std::string integral = takeValue();
       if (integral != "numeric" && integral != "exact") {
-        throw TUsageError("--integral is numeric or exact, not " + integral);
+        throw TUsageError{"--integral is numeric or exact, not " + integral};
       }
       options.exactIntegral = integral == "exact";
     } else {
-      throw TUsageError("unknown option: " + argument);
+      throw TUsageError{"unknown option: " + argument};
     }
   }
   return options;

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/command_line.h"
 #include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_report.h"
@@ -44,10 +45,6 @@ struct TFitOptions {
   bool help = false;
 };
 
-struct TFitUsageError {
-  std::string message;
-};
-
 TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
   TFitOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -56,22 +53,14 @@ TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
       options.help = true;
       continue;
     }
-    if (!argument.starts_with("--")) {
-      if (options.data) throw TFitUsageError{"one data file only: " + argument};
+    const std::optional<TOption> option = SplitOption(argument);
+    if (!option) {
+      if (options.data) throw TUsageError{"one data file only: " + argument};
       options.data = argument;
       continue;
     }
-    std::string name = argument.substr(2);
-    std::optional<std::string> value;
-    if (const auto equals = name.find('='); equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-    const auto takeValue = [&]() -> std::string {
-      if (value) return *value;
-      if (i + 1 >= arguments.size()) throw TFitUsageError{"--" + name + " needs a value"};
-      return arguments[++i];
-    };
+    const std::string& name = option->name;
+    const auto takeValue = [&] { return TakeOptionValue(*option, arguments, i); };
     if (name == "rate") {
       options.rate = takeValue();
     } else if (name == "area") {
@@ -85,19 +74,15 @@ TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
     } else if (name == "png" || name == "svg") {
       AddPictureOption(name, takeValue(), options.pictures);
     } else if (name == "decimal-separator") {
-      const std::string separator = takeValue();
-      if (separator.size() != 1) {
-        throw TFitUsageError{"--decimal-separator needs a single one-byte character"};
-      }
-      options.separator = separator[0];
+      options.separator = ReadSeparatorOption(takeValue());
     } else {
-      throw TFitUsageError{"unknown option: " + argument};
+      throw TUsageError{"unknown option: " + argument};
     }
   }
   if (!options.help) {
-    if (!options.data) throw TFitUsageError{"fit needs a data file"};
-    if (!options.rate) throw TFitUsageError{"fit needs --rate (the heating rate in K/min)"};
-    if (!options.area) throw TFitUsageError{"fit needs --area (the electrode area in mm2)"};
+    if (!options.data) throw TUsageError{"fit needs a data file"};
+    if (!options.rate) throw TUsageError{"fit needs --rate (the heating rate in K/min)"};
+    if (!options.area) throw TUsageError{"fit needs --area (the electrode area in mm2)"};
   }
   return options;
 }
@@ -106,7 +91,7 @@ double ReadNumberOption(const std::string& name, const std::string& text, char s
   try {
     return ParseReal(text, separator);
   } catch (const Exception&) {
-    throw TFitUsageError{"--" + name + " is not a number: " + text};
+    throw TUsageError{"--" + name + " is not a number: " + text};
   }
 }
 
@@ -119,7 +104,7 @@ int ReadLevels(const std::string& text) {
     used = 0;
   }
   if (used == 0 || used != text.size() || levels < 1 || levels > 10) {
-    throw TFitUsageError{"--levels needs a whole number from 1 to 10, not " + text};
+    throw TUsageError{"--levels needs a whole number from 1 to 10, not " + text};
   }
   return levels;
 }
@@ -143,7 +128,7 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
     if (options.start)
       settings.StartTemperature = ReadNumberOption("start", *options.start, separator);
     if (options.levels) settings.Levels = ReadLevels(*options.levels);
-  } catch (const TFitUsageError& usage) {
+  } catch (const TUsageError& usage) {
     err << "tscsim-cli fit: " << usage.message << '\n' << kFitUsage;
     return ExitUsage;
   }

@@ -6,23 +6,10 @@
 #include <vector>
 
 #include "core/exact_curve.h"
+#include "tests/curve_points.h"
 
 namespace tscsim {
 namespace {
-
-std::vector<TCurvePoint> RunPoints(const TRunParameters& params, bool exact) {
-  std::vector<TCurvePoint> points;
-  const auto collect = [&](const TCurvePoint& point, const TCurvePeak&) {
-    points.push_back(point);
-  };
-  const auto noReport = [](const std::string&) {};
-  if (exact) {
-    ComputeCurveExact(params, collect, noReport);
-  } else {
-    ComputeCurve(params, collect, noReport);
-  }
-  return points;
-}
 
 TEST(AnalyticPeakTemperature, SolvesThePeakConditionOfTheDefaultRun) {
   const TRunParameters params = ReadParameters(DefaultInputTexts, '.');
@@ -48,7 +35,7 @@ TEST(AnalyticPeakTemperature, SolvesThePeakConditionOfTheDefaultRun) {
 TEST(CheckCurve, RecoversTheEnergyFromTheShapeOfAFineExactCurve) {
   TRunParameters params = ReadParameters(DefaultInputTexts, '.');
   params.TemperatureInterval = 0.1;
-  const TCurveCheck check = CheckCurve(params, RunPoints(params, true));
+  const TCurveCheck check = CheckCurve(params, CurvePoints(params, true));
   ASSERT_TRUE(check.InterpolatedPeakTemperature && check.SymmetryFactor);
   EXPECT_NEAR(*check.InterpolatedPeakTemperature, *check.AnalyticPeakTemperature, 1e-3);
   EXPECT_NEAR(*check.FullWidth, *check.LowHalfWidth + *check.HighHalfWidth, 1e-9);
@@ -65,7 +52,7 @@ TEST(CheckCurve, RecoversTheEnergyFromTheShapeOfAFineExactCurve) {
 
 TEST(CheckCurve, MeasuresTheErrorOfTheNumericalRunAtThePeak) {
   const TRunParameters params = ReadParameters(DefaultInputTexts, '.');
-  const TCurveCheck check = CheckCurve(params, RunPoints(params, false));
+  const TCurveCheck check = CheckCurve(params, CurvePoints(params, false));
   EXPECT_EQ(check.RunPeak.PeakTemperature, 378);
   EXPECT_EQ(check.RunPeak.PeakCurrent, 1.372292658236754e-11);
   ASSERT_TRUE(check.CurrentDeviationAtPeak && check.IntegralDeviationAtPeak);
@@ -80,7 +67,7 @@ TEST(CheckCurve, MeasuresTheErrorOfTheNumericalRunAtThePeak) {
 TEST(CheckCurve, LeavesOutWhatACurveWithoutAFullPeakCannotGive) {
   TRunParameters params = ReadParameters(DefaultInputTexts, '.');
   params.EndTemperature = 360;  // still rising at the end: no T2, no peak parabola
-  const TCurveCheck rising = CheckCurve(params, RunPoints(params, false));
+  const TCurveCheck rising = CheckCurve(params, CurvePoints(params, false));
   EXPECT_EQ(rising.RunPeak.PeakTemperature, 360);
   EXPECT_FALSE(rising.InterpolatedPeakTemperature);
   EXPECT_FALSE(rising.HighHalfMaximumTemperature);
@@ -88,7 +75,7 @@ TEST(CheckCurve, LeavesOutWhatACurveWithoutAFullPeakCannotGive) {
   EXPECT_TRUE(rising.AnalyticPeakTemperature);
 
   params.TrapDensity = 0;  // no current at all
-  const TCurveCheck empty = CheckCurve(params, RunPoints(params, false));
+  const TCurveCheck empty = CheckCurve(params, CurvePoints(params, false));
   EXPECT_EQ(empty.RunPeak.PeakCurrent, 0);
   EXPECT_FALSE(empty.InitialRiseEnergy);
   EXPECT_FALSE(empty.CurrentDeviationAtPeak);

@@ -32,17 +32,6 @@ TRunParameters Defaults() {
   return ReadParameters(DefaultInputTexts, '.');
 }
 
-TCurve Compute(const TRunParameters& params, TCurve curve = {}) {
-  ComputeCurve(
-      params,
-      [&](const TCurvePoint& point, const TCurvePeak& peak) {
-        curve.points.push_back(point);
-        curve.peak = peak;
-      },
-      [&](const std::string& report) { curve.reports.push_back(report); });
-  return curve;
-}
-
 // Fills curve as far as the computation gets, then rethrows its error.
 void ComputeInto(const TRunParameters& params, TCurve& curve) {
   ComputeCurve(
@@ -52,6 +41,12 @@ void ComputeInto(const TRunParameters& params, TCurve& curve) {
         curve.peak = peak;
       },
       [&](const std::string& report) { curve.reports.push_back(report); });
+}
+
+TCurve Compute(const TRunParameters& params) {
+  TCurve curve;
+  ComputeInto(params, curve);
+  return curve;
 }
 
 TEST(ComputeCurve, DefaultRunReproducesItsFigures) {

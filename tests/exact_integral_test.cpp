@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/exact_curve.h"
 #include "core/run_parameters.h"
+#include "tests/curve_points.h"
 
 namespace tscsim {
 namespace {
@@ -119,24 +120,10 @@ TRunParameters DefaultParameters() {
   return ReadParameters(DefaultInputTexts, '.');
 }
 
-std::vector<TCurvePoint> Points(const TRunParameters& params, bool exact) {
-  std::vector<TCurvePoint> points;
-  const auto collect = [&](const TCurvePoint& point, const TCurvePeak&) {
-    points.push_back(point);
-  };
-  const auto noReport = [](const std::string&) {};
-  if (exact) {
-    ComputeCurveExact(params, collect, noReport);
-  } else {
-    ComputeCurve(params, collect, noReport);
-  }
-  return points;
-}
-
 TEST(ComputeCurveExact, FollowsTheNumericalRunOnTheSameTemperatures) {
   const TRunParameters params = DefaultParameters();
-  const auto numerical = Points(params, false);
-  const auto exact = Points(params, true);
+  const auto numerical = CurvePoints(params, false);
+  const auto exact = CurvePoints(params, true);
   ASSERT_EQ(exact.size(), numerical.size());
   std::size_t peak = 0;
   for (std::size_t i = 0; i < exact.size(); ++i) {
@@ -151,7 +138,7 @@ TEST(ComputeCurveExact, FollowsTheNumericalRunOnTheSameTemperatures) {
 TEST(ComputeCurveExact, KeepsTheRunsFloatingPointFaults) {
   TRunParameters params = DefaultParameters();
   params.HeatingRate = 0;
-  EXPECT_THROW(Points(params, true), EZeroDivide);
+  EXPECT_THROW(CurvePoints(params, true), EZeroDivide);
   params = DefaultParameters();
   EXPECT_FALSE(CheckExactIntegral(params));
   params.TrapEnergy = 0;
