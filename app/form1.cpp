@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QMessageBox>
-#include <QTimer>
 
 #include "app/app_icon.h"
 #include "app/error_display.h"
@@ -271,12 +270,7 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (placed_) return;
-  placed_ = true;
-  // The frame is known only once the window system has shown the window, with
-  // some window systems only after the window has been framed.
-  PlaceWindow(*this, DesignedFrame);
-  QTimer::singleShot(0, this, [this] { PlaceWindow(*this, DesignedFrame); });
+  PlaceOnFirstShow(*this, DesignedFrame, placed_);
 }
 
 }  // namespace tscsim

@@ -1,7 +1,5 @@
 #include "app/form2.h"
 
-#include <QTimer>
-
 #include "app/app_icon.h"
 #include "app/window_font.h"
 #include "app/window_placement.h"
@@ -34,12 +32,7 @@ void TForm2::Button1Click() {
 
 void TForm2::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (placed_) return;
-  placed_ = true;
-  // The frame is known only once the window system has shown the window, with
-  // some window systems only after the window has been framed.
-  PlaceWindow(*this, DesignedFrame);
-  QTimer::singleShot(0, this, [this] { PlaceWindow(*this, DesignedFrame); });
+  PlaceOnFirstShow(*this, DesignedFrame, placed_);
 }
 
 }  // namespace tscsim

@@ -13,4 +13,10 @@ namespace tscsim {
 // rectangle; call it again once the window is shown to correct for the frame.
 void PlaceWindow(QWidget& window, const QRect& outer);
 
+// For a window's showEvent: the first time the window is shown, places it
+// again now and once more when the event loop runs, since with some window
+// systems the frame is known only after the window has been framed. Later
+// showings leave the window where the user left it.
+void PlaceOnFirstShow(QWidget& window, const QRect& outer, bool& placed);
+
 }  // namespace tscsim
