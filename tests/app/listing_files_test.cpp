@@ -1,5 +1,6 @@
 // Save and Open through the real dialogs: the bytes written in each state of
 // the listing box, the files that Open accepts, the failures and cancelling.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -37,6 +38,13 @@ std::function<void(QWidget*)> TypeAndConfirm(const QString& name, TDialogSeen* s
     if (seen != nullptr)
       *seen = {dialog->selectedNameFilter(), field->text(), dialog->directory().absolutePath()};
     if (!chooseFilter.isEmpty()) dialog->selectNameFilter(chooseFilter);
+    // A user types with the field focused, which drops the file the dialog
+    // selected in its list (the last confirmed one, selected once the folder
+    // has been read, at a moment that depends on the machine's speed). Do the
+    // same here, focus or not.
+    if (auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))) {
+      list->clearSelection();
+    }
     field->setText(name);
     static_cast<QDialog*>(dialog)->accept();
   };
