@@ -73,9 +73,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
 
 TForm1::~TForm1() = default;
 
+std::array<QLineEdit*, 9> TForm1::InputFields() const {
+  return {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5,
+          ui_->Edit6, ui_->Edit7, ui_->Edit8, ui_->Edit9};
+}
+
 TInputTexts TForm1::InputTexts() const {
-  const QLineEdit* fields[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5,
-                               ui_->Edit6, ui_->Edit7, ui_->Edit8, ui_->Edit9};
+  const auto fields = InputFields();
   TInputTexts texts;
   for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = fields[i]->text().toStdString();
   return texts;
@@ -196,8 +200,7 @@ void TForm1::Button5Click() {
 
 void TForm1::N4Click() {
   Guarded([this] {
-    QLineEdit* fields[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5,
-                           ui_->Edit6, ui_->Edit7, ui_->Edit8, ui_->Edit9};
+    const auto fields = InputFields();
     for (std::size_t i = 0; i < DefaultInputTexts.size(); ++i) {
       fields[i]->setText(QString::fromStdString(DefaultInputTexts[i]));
     }

@@ -5,12 +5,15 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <memory>
 
 #include "app/locale_separators.h"
 #include "core/run_parameters.h"
 #include "core/run_view.h"
 #include "presentation/listing_buffer.h"
+
+class QLineEdit;
 
 namespace tscsim {
 class TListingFileDialog;
@@ -78,6 +81,8 @@ class TForm1 : public QMainWindow, public TRunView {
   template <class Command>
   void Guarded(Command&& command);
 
+  // Edit1 to Edit9, the fields a run reads and Default parameters writes.
+  std::array<QLineEdit*, 9> InputFields() const;
   void Run();
   void Clear();
   void Save();
