@@ -4,7 +4,7 @@
 
 #include "core/checked_arithmetic.h"
 #include "core/extended_precision.h"
-#include "tests/run_exp_arguments.h"
+#include "tests/core/run_exp_arguments.h"
 
 namespace tscsim::bench {
 

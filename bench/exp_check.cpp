@@ -22,7 +22,7 @@
 #include "core/exp_approximation.h"
 #include "core/extended_precision.h"
 #include "core/run_parameters.h"
-#include "tests/run_exp_arguments.h"
+#include "tests/core/run_exp_arguments.h"
 
 namespace tscsim {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/curve_check.h"
+#include "analysis/curve_check.h"
 
 namespace tscsim {
 

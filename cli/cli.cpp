@@ -10,8 +10,8 @@
 #include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_command.h"
-#include "core/curve_check.h"
-#include "core/exact_curve.h"
+#include "analysis/curve_check.h"
+#include "model/exact_run.h"
 #include "core/run_calculation.h"
 #include "presentation/code_page.h"
 #include "presentation/listing.h"
@@ -96,8 +96,8 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.output = takeValue();
     } else if (name == "csv") {
       options.csv = takeValue();
-    } else if (name == "png" || name == "svg") {
-      AddPictureOption(name, takeValue(), options.pictures);
+    } else if (const auto format = PictureFormatOption(name)) {
+      options.pictures.push_back({takeValue(), *format});
     } else if (name == "integral") {
       const std::string integral = takeValue();
       if (integral != "numeric" && integral != "exact") {

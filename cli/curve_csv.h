@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/curve.h"
-#include "core/curve_fit.h"
+#include "analysis/curve_fit.h"
 #include "core/run_parameters.h"
 
 namespace tscsim {

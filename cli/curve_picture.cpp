@@ -1,97 +1,126 @@
 #include "cli/curve_picture.h"
 
-#include <QApplication>
-#include <QPixmap>
-#include <QSvgGenerator>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/errors.h"
-#include "presentation/curve_chart.h"
+
+extern char** environ;
 
 namespace tscsim {
 
 namespace {
 
-// The Qt application of the drawing, when the program has none of its own.
-std::unique_ptr<QApplication> StartApplication() {
-  if (QCoreApplication::instance()) return nullptr;
-  const bool display =
-      !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-  if (!display && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  static int argc = 1;
-  static char name[] = "tscsim-cli";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QApplication>(argc, argv);
+namespace fs = std::filesystem;
+
+constexpr const char* PictureProgramName = "tscsim-picture";
+
+bool IsExecutableFile(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
 }
 
-bool SaveSvg(TCurveChart& chart, const QString& fileName) {
-  QSvgGenerator generator;
-  generator.setFileName(fileName);
-  generator.setSize(QSize(PictureWidth, PictureHeight));
-  generator.setViewBox(QRect(0, 0, PictureWidth, PictureHeight));
-  generator.setTitle("tscsim");
-  QCPPainter painter;
-  if (!painter.begin(&generator)) return false;
-  chart.toPainter(&painter, PictureWidth, PictureHeight);
-  return painter.end();
+// The picture program: beside this program, in ../libexec/tscsim/ of an
+// installed prefix, or where this build put it. Never looked up on PATH, so no
+// setting of the caller's can choose which program draws.
+std::optional<fs::path> PictureProgram() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  std::vector<fs::path> candidates;
+  if (!error) {
+    candidates.push_back(self.parent_path() / PictureProgramName);
+    candidates.push_back(self.parent_path().parent_path() / "libexec" / "tscsim" /
+                         PictureProgramName);
+  }
+#ifdef TSCSIM_PICTURE_PROGRAM
+  candidates.emplace_back(TSCSIM_PICTURE_PROGRAM);
+#endif
+  for (const fs::path& candidate : candidates) {
+    if (IsExecutableFile(candidate)) return candidate;
+  }
+  return std::nullopt;
 }
 
-// Keeps Qt's notes about the platform (no runtime folder, no display) off the
-// program's standard error while it draws; real errors still pass.
-class TQuietQtNotes {
- public:
-  TQuietQtNotes() : previous_(qInstallMessageHandler(Handle)) {}
-  ~TQuietQtNotes() { qInstallMessageHandler(previous_); }
-  TQuietQtNotes(const TQuietQtNotes&) = delete;
-  TQuietQtNotes& operator=(const TQuietQtNotes&) = delete;
-
- private:
-  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
-      std::fputs(qPrintable(qFormatLogMessage(type, context, text) + '\n'), stderr);
-    }
-  }
-  QtMessageHandler previous_;
+struct TFileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
 };
+using TTemporaryFile = std::unique_ptr<std::FILE, TFileCloser>;
+
+// A file that is gone from its folder already and vanishes once closed.
+TTemporaryFile TemporaryFile() {
+  TTemporaryFile file(std::tmpfile());
+  if (!file) throw Exception("no temporary file for the picture could be created");
+  return file;
+}
+
+std::string ReadAll(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  return text;
+}
 
 }  // namespace
 
 bool CanDrawPictures() {
-  return true;
+  return PictureProgram().has_value();
 }
 
 void SaveCurvePictures(const std::vector<TCurvePoint>& points,
                        const std::vector<TCurvePoint>& overlay, char decimalSeparator,
                        const std::vector<TPictureRequest>& requests) {
   if (requests.empty()) return;
-  const TQuietQtNotes quiet;
-  const std::unique_ptr<QApplication> application = StartApplication();
-  TCurveChart chart;
-  // Shown without a screen, so that the chart lays itself out for its size
-  // as it does in the window.
-  chart.setAttribute(Qt::WA_DontShowOnScreen);
-  chart.resize(PictureWidth, PictureHeight);
-  chart.show();
-  QCoreApplication::processEvents();
-  chart.SetNumberSeparators(decimalSeparator, ",");
-  for (const TCurvePoint& point : points) chart.AddCurvePoint(point.Temperature, point.Current);
-  if (!overlay.empty()) {
-    QCPGraph* line = chart.addGraph(chart.xAxis, chart.yAxis);
-    line->setPen(QPen(Qt::blue, 1));
-    for (const TCurvePoint& point : overlay) line->addData(point.Temperature, point.Current);
-  }
-  chart.replot(QCustomPlot::rpImmediateRefresh);
+  const std::optional<fs::path> program = PictureProgram();
+  if (!program) throw Exception("this tscsim-cli was built without pictures");
 
+  std::vector<std::string> arguments = {PictureProgramName, "--decimal-separator",
+                                        std::string(1, decimalSeparator)};
   for (const TPictureRequest& request : requests) {
-    const QString fileName = QString::fromStdString(request.FileName);
-    const bool saved = request.Format == TPictureFormat::Png
-                           ? chart.toPixmap(PictureWidth, PictureHeight).save(fileName, "PNG")
-                           : SaveSvg(chart, fileName);
-    if (!saved) throw Exception(request.FileName + ": the picture could not be written");
+    arguments.push_back(request.Format == TPictureFormat::Png ? "--png" : "--svg");
+    arguments.push_back(request.FileName);
   }
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  const TTemporaryFile input = TemporaryFile();
+  const std::string data = EncodePicturePoints(points, overlay);
+  if (std::fwrite(data.data(), 1, data.size(), input.get()) != data.size() ||
+      std::fflush(input.get()) != 0) {
+    throw Exception("the picture's points could not be written to a temporary file");
+  }
+  std::rewind(input.get());
+  const TTemporaryFile messages = TemporaryFile();
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fileno(input.get()), STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fileno(messages.get()), STDERR_FILENO);
+  pid_t child = 0;
+  const int spawned =
+      posix_spawn(&child, program->c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw Exception(program->string() + ": the picture program could not start");
+
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) throw Exception("the picture program was lost");
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+  std::string message = ReadAll(messages.get());
+  while (!message.empty() && message.back() == '\n') message.pop_back();
+  if (message.empty()) message = "the picture program failed";
+  throw Exception(message);
 }
 
 }  // namespace tscsim

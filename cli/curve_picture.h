@@ -1,39 +1,30 @@
-// Pictures of a curve drawn as the main window's chart draws it (the same
-// chart class, size, titles and axis labels), without a window on screen.
+// Pictures of a curve as the window's chart draws it. The command line links
+// no Qt: the drawing is done by the picture program tscsim-picture, built with
+// the desktop program and started here for each set of pictures.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/curve.h"
+#include "presentation/picture_job.h"
 
 namespace tscsim {
 
-enum class TPictureFormat { Png, Svg };
-
-struct TPictureRequest {
-  std::string FileName;
-  TPictureFormat Format = TPictureFormat::Png;
-};
-
-// The size of the window's chart, in pixels.
-inline constexpr int PictureWidth = 513;
-inline constexpr int PictureHeight = 417;
-
-// True when this build can draw pictures (it was built with Qt).
+// True when the picture program was built and is found beside this program
+// (or where the build left it).
 bool CanDrawPictures();
 
 // Draws the points once, with overlay (when not empty) as a second line in
-// blue, and saves every requested picture. Starts a Qt
-// application for the drawing when none is running, on the offscreen platform
-// when no display is set. Throws Exception naming the file that could not be
-// written.
+// blue, and saves every requested picture. Throws Exception with the picture
+// program's message (naming the file that could not be written), or saying
+// that this build draws no pictures.
 void SaveCurvePictures(const std::vector<TCurvePoint>& points,
                        const std::vector<TCurvePoint>& overlay, char decimalSeparator,
                        const std::vector<TPictureRequest>& requests);
 
-// Adds the picture request of an option --png or --svg; false for any other name.
-bool AddPictureOption(const std::string& name, const std::string& fileName,
-                      std::vector<TPictureRequest>& requests);
+// The picture format of an option name: "png" -> Png, "svg" -> Svg, "csv" -> nothing.
+std::optional<TPictureFormat> PictureFormatOption(const std::string& name);
 
 }  // namespace tscsim

@@ -10,8 +10,8 @@
 #include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_report.h"
-#include "core/curve_fit.h"
-#include "core/measured_curve.h"
+#include "analysis/curve_fit.h"
+#include "analysis/measured_curve.h"
 #include "core/parse_real.h"
 #include "presentation/listing_file.h"
 
@@ -71,8 +71,8 @@ TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
       options.levels = takeValue();
     } else if (name == "csv") {
       options.csv = takeValue();
-    } else if (name == "png" || name == "svg") {
-      AddPictureOption(name, takeValue(), options.pictures);
+    } else if (const auto format = PictureFormatOption(name)) {
+      options.pictures.push_back({takeValue(), *format});
     } else if (name == "decimal-separator") {
       options.separator = ReadSeparatorOption(takeValue());
     } else {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/curve_fit.h"
+#include "analysis/curve_fit.h"
 
 namespace tscsim {
 

@@ -2,16 +2,10 @@
 
 namespace tscsim {
 
-bool AddPictureOption(const std::string& name, const std::string& fileName,
-                      std::vector<TPictureRequest>& requests) {
-  if (name == "png") {
-    requests.push_back({fileName, TPictureFormat::Png});
-  } else if (name == "svg") {
-    requests.push_back({fileName, TPictureFormat::Svg});
-  } else {
-    return false;
-  }
-  return true;
+std::optional<TPictureFormat> PictureFormatOption(const std::string& name) {
+  if (name == "png") return TPictureFormat::Png;
+  if (name == "svg") return TPictureFormat::Svg;
+  return std::nullopt;
 }
 
 }  // namespace tscsim

@@ -11,7 +11,7 @@
 #include "app/form2.h"
 #include "app/listing_view.h"
 #include "core/run_parameters.h"
-#include "presentation/curve_chart.h"
+#include "chart/curve_chart.h"
 
 namespace tscsim::test {
 

@@ -17,7 +17,7 @@
 
 #include "core/exp_table.h"
 #include "core/run_parameters.h"
-#include "tests/run_exp_arguments.h"
+#include "tests/core/run_exp_arguments.h"
 
 namespace tscsim {
 namespace {

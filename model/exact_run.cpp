@@ -1,9 +1,9 @@
-#include "core/exact_curve.h"
+#include "model/exact_run.h"
 
 #include <cmath>
 
 #include "core/checked_arithmetic.h"
-#include "core/exact_integral.h"
+#include "model/temperature_integral.h"
 #include "core/extended_precision.h"
 
 namespace tscsim {

@@ -1,4 +1,4 @@
-#include "core/measured_curve.h"
+#include "analysis/measured_curve.h"
 
 #include <gtest/gtest.h>
 

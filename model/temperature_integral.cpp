@@ -1,4 +1,4 @@
-#include "core/exact_integral.h"
+#include "model/temperature_integral.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "core/exact_integral.h"
+#include "model/temperature_integral.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -9,9 +9,9 @@
 
 #include "core/curve.h"
 #include "core/errors.h"
-#include "core/exact_curve.h"
+#include "model/exact_run.h"
 #include "core/run_parameters.h"
-#include "tests/curve_points.h"
+#include "tests/model/curve_points.h"
 
 namespace tscsim {
 namespace {

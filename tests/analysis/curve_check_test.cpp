@@ -1,12 +1,12 @@
-#include "core/curve_check.h"
+#include "analysis/curve_check.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "core/exact_curve.h"
-#include "tests/curve_points.h"
+#include "model/exact_run.h"
+#include "tests/model/curve_points.h"
 
 namespace tscsim {
 namespace {

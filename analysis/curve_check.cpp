@@ -1,11 +1,11 @@
-#include "core/curve_check.h"
+#include "analysis/curve_check.h"
 
 #include <cmath>
 #include <cstddef>
 
 #include "core/errors.h"
-#include "core/exact_curve.h"
-#include "core/exact_integral.h"
+#include "model/exact_run.h"
+#include "model/temperature_integral.h"
 #include "core/extended_precision.h"
 
 namespace tscsim {

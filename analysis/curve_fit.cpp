@@ -1,4 +1,4 @@
-#include "core/curve_fit.h"
+#include "analysis/curve_fit.h"
 
 #include <gsl/gsl_blas.h>
 #include <gsl/gsl_errno.h>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "core/exact_integral.h"
+#include "model/temperature_integral.h"
 #include "core/extended_precision.h"
 #include "core/run_parameters.h"
 

@@ -1,4 +1,4 @@
-#include "presentation/curve_chart.h"
+#include "chart/curve_chart.h"
 
 #include <QFont>
 #include <QLinearGradient>

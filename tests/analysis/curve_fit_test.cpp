@@ -1,4 +1,4 @@
-#include "core/curve_fit.h"
+#include "analysis/curve_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "core/exact_curve.h"
+#include "model/exact_run.h"
 
 namespace tscsim {
 namespace {

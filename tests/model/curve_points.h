@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/curve.h"
-#include "core/exact_curve.h"
+#include "model/exact_run.h"
 
 namespace tscsim {
 

@@ -1,4 +1,4 @@
-#include "tests/run_exp_arguments.h"
+#include "tests/core/run_exp_arguments.h"
 
 #include <cmath>
 
