@@ -4,21 +4,18 @@
 #include <cstddef>
 
 #include "core/errors.h"
-#include "model/exact_run.h"
-#include "model/temperature_integral.h"
 #include "core/extended_precision.h"
+#include "model/constants.h"
+#include "model/exact_run.h"
+#include "model/first_order.h"
+#include "model/temperature_integral.h"
 
 namespace tscsim {
 
 namespace {
 
 // The Boltzmann constant of the calculation in eV/K.
-constexpr long double BoltzmannEv =
-    static_cast<long double>(BoltzmannConstant) / static_cast<long double>(ElementaryCharge);
-
-long double HeatingRateSI(const TRunParameters& params) {
-  return MinuteFactor * params.HeatingRate;
-}
+constexpr long double BoltzmannEv = ListingConstants.BoltzmannEv();
 
 // The vertex of the parabola through three points.
 TCurvePeak ParabolaVertex(const TCurvePoint& a, const TCurvePoint& b, const TCurvePoint& c) {
@@ -46,38 +43,11 @@ double Crossing(const TCurvePoint& a, const TCurvePoint& b, double level) {
 }  // namespace
 
 std::optional<double> AnalyticPeakTemperature(const TRunParameters& params) {
-  TFloatEnvironmentGuard environment;
-  const long double energy = params.TrapEnergy;
-  const long double beta = HeatingRateSI(params);
-  const long double nu = params.EscapeFrequency;
-  if (!(energy > 0 && beta > 0 && nu > 0) || !std::isfinite(energy * beta * nu)) {
-    return std::nullopt;
-  }
-  // g(T) = ln(beta E / k) - 2 ln T - ln nu + E / kT falls with T; bisect its zero.
-  const long double constant = std::log(beta * energy / BoltzmannConstant) - std::log(nu);
-  const auto g = [&](long double t) {
-    return constant - 2 * std::log(t) + energy / (BoltzmannConstant * t);
-  };
-  long double low = 1e-6L, high = 1e9L;
-  if (!(g(low) > 0 && g(high) < 0)) return std::nullopt;
-  while (high - low > 1e-11L) {
-    const long double middle = (low + high) / 2;
-    if (middle <= low || middle >= high) break;
-    (g(middle) > 0 ? low : high) = middle;
-  }
-  return static_cast<double>((low + high) / 2);
-}
-
-TChenEnergies ChenEnergies(double tm, double tau, double delta, double omega) {
-  const long double mu = delta / static_cast<long double>(omega) - 0.42L;
-  const long double kt2 = BoltzmannEv * tm * tm;
-  const long double kt = BoltzmannEv * tm;
-  const long double cTau = 1.51L + 3.0L * mu, bTau = 1.58L + 4.2L * mu;
-  const long double cDelta = 0.976L + 7.3L * mu;
-  const long double cOmega = 2.52L + 10.2L * mu;
-  return {static_cast<double>(cTau * kt2 / tau - bTau * 2 * kt),
-          static_cast<double>(cDelta * kt2 / delta),
-          static_cast<double>(cOmega * kt2 / omega - 2 * kt)};
+  const long double tm =
+      FirstOrderPeakTemperature(params.TrapEnergy / static_cast<long double>(BoltzmannConstant),
+                                params.EscapeFrequency, HeatingRateSI(params));
+  if (!(tm > 0)) return std::nullopt;
+  return static_cast<double>(tm);
 }
 
 std::optional<double> InitialRiseEnergy(const std::vector<TCurvePoint>& points) {
@@ -114,9 +84,12 @@ std::optional<double> ImpliedTemperatureIntegral(const TRunParameters& params,
   const long double a =
       -params.TrapEnergy / (static_cast<long double>(BoltzmannConstant) * point.Temperature);
   const long double c = params.EscapeFrequency / HeatingRateSI(params);
-  const long double prefactor = params.TrapDensity * static_cast<long double>(DensityFactor) *
-                                -ElectronCharge * params.EscapeFrequency *
-                                (params.ElectrodeArea * static_cast<long double>(AreaFactor));
+  long double prefactor = 0;
+  try {
+    prefactor = CurrentPrefactor(params);
+  } catch (const EMathError&) {
+    return std::nullopt;
+  }
   const long double ratio = point.Current / prefactor;
   if (!(ratio > 0) || !std::isfinite(c) || c == 0) return std::nullopt;
   const long double integral = (a - std::log(ratio)) / c;
@@ -129,10 +102,9 @@ TCurveCheck CheckCurve(const TRunParameters& params, const std::vector<TCurvePoi
   check.AnalyticPeakTemperature = AnalyticPeakTemperature(params);
   std::size_t top = points.size();
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (!(check.RunPeak.PeakCurrent >= points[i].Current)) {
-      check.RunPeak = {points[i].Temperature, points[i].Current};
-      top = i;
-    }
+    const double before = check.RunPeak.PeakCurrent;
+    UpdatePeak(check.RunPeak, points[i]);
+    if (!(check.RunPeak.PeakCurrent == before)) top = i;
   }
   if (top == points.size() || !std::isfinite(check.RunPeak.PeakCurrent)) return check;
 
@@ -165,7 +137,7 @@ TCurveCheck CheckCurve(const TRunParameters& params, const std::vector<TCurvePoi
     check.HighHalfWidth = delta;
     check.FullWidth = omega;
     check.SymmetryFactor = delta / omega;
-    const TChenEnergies chen = ChenEnergies(tm, tau, delta, omega);
+    const TChenEnergies chen = ChenEnergies(tm, tau, delta, omega, BoltzmannEv);
     check.ChenEnergyTau = chen.Tau;
     check.ChenEnergyDelta = chen.Delta;
     check.ChenEnergyOmega = chen.Omega;
@@ -173,21 +145,22 @@ TCurveCheck CheckCurve(const TRunParameters& params, const std::vector<TCurvePoi
   check.InitialRiseEnergy = InitialRiseEnergy(points);
 
   if (!CheckExactIntegral(params)) {
-    const TCurvePoint& top_point = points[top];
+    const TCurvePoint& peakPoint = points[top];
     const long double exactIntegral =
-        ExactTemperatureIntegral(params.TrapEnergy, params.StartTemperature, top_point.Temperature);
+        TemperatureIntegral(params.TrapEnergy / static_cast<long double>(BoltzmannConstant),
+                            params.StartTemperature, peakPoint.Temperature);
     check.ExactIntegralAtPeak = static_cast<double>(exactIntegral);
-    if (const auto implied = ImpliedTemperatureIntegral(params, top_point);
+    if (const auto implied = ImpliedTemperatureIntegral(params, peakPoint);
         implied && exactIntegral > 0) {
       check.IntegralDeviationAtPeak =
           static_cast<double>((*implied - exactIntegral) / exactIntegral);
     }
     try {
-      const long double exactCurrent = ExactCurrent(params, top_point.Temperature);
+      const long double exactCurrent = ExactCurrent(params, peakPoint.Temperature);
       check.ExactCurrentAtPeak = static_cast<double>(exactCurrent);
       if (exactCurrent > 0) {
         check.CurrentDeviationAtPeak =
-            static_cast<double>((top_point.Current - exactCurrent) / exactCurrent);
+            static_cast<double>((peakPoint.Current - exactCurrent) / exactCurrent);
       }
     } catch (const Exception&) {
       // A current that the closed form cannot give (a fault) is left out.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/peak_shape.h"
 #include "core/curve.h"
 #include "core/run_parameters.h"
 
@@ -38,17 +39,6 @@ struct TCurveCheck {
 // The temperature Tm where beta E / (k Tm^2) = nu exp(-E / k Tm), beta in K/s,
 // to 1e-9 K; empty unless energy, frequency and heating rate are above zero.
 std::optional<double> AnalyticPeakTemperature(const TRunParameters& params);
-
-// Chen's peak-shape energies for the widths tau, delta, omega (K) at the peak
-// temperature tm (K) with the symmetry factor mu_g = delta / omega, in eV:
-//   E = c (k Tm^2 / width) - b (2 k Tm),
-//   c_tau = 1.51 + 3.0 (mu_g - 0.42),   b_tau = 1.58 + 4.2 (mu_g - 0.42),
-//   c_delta = 0.976 + 7.3 (mu_g - 0.42), b_delta = 0,
-//   c_omega = 2.52 + 10.2 (mu_g - 0.42), b_omega = 1.
-struct TChenEnergies {
-  double Tau = 0, Delta = 0, Omega = 0;
-};
-TChenEnergies ChenEnergies(double tm, double tau, double delta, double omega);
 
 // The slope of ln I against 1/kT over the points below the peak whose current
 // is above zero and at most InitialRiseFraction of the peak, as an energy in

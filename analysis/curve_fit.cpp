@@ -13,16 +13,16 @@
 #include <memory>
 #include <string>
 
-#include "model/temperature_integral.h"
+#include "analysis/peak_shape.h"
 #include "core/extended_precision.h"
-#include "core/run_parameters.h"
+#include "model/constants.h"
+#include "model/first_order.h"
 
 namespace tscsim {
 
 namespace {
 
-constexpr long double BoltzmannEv =
-    static_cast<long double>(BoltzmannConstant) / static_cast<long double>(ElementaryCharge);
+constexpr long double BoltzmannEv = SIConstants.BoltzmannEv();
 
 // Parameters of one level as the solver sees them: the energy (eV), the peak
 // temperature (K) and the logarithm of the density (cm-2). Position, width
@@ -49,29 +49,22 @@ double BoundedSlope(double z, const TBounds& b) {
 }
 
 long double HeatingRateSI(const TMeasurement& m) {
-  return MinuteFactor * m.HeatingRate;
+  return KelvinPerSecond(m.HeatingRate);
 }
 
-// ln nu from the first-order peak condition beta E / (k Tm^2) = nu exp(-E / k Tm).
+// ln nu from the first-order peak condition.
 long double LogFrequency(long double energyEv, long double peakTemperature, const TMeasurement& m) {
-  const long double x = energyEv / (BoltzmannEv * peakTemperature);
-  return std::log(HeatingRateSI(m) * x / peakTemperature) + x;
+  return LogFirstOrderFrequency(SIConstants.ActivationTemperature(energyEv), peakTemperature,
+                                HeatingRateSI(m));
 }
 
-// The current of a level given ln nu and ln Nt, in logarithms throughout.
+// The current of a level given ln nu and ln Nt.
 long double LevelCurrentLog(long double energyEv, long double logFrequency, long double logDensity,
                             const TMeasurement& m, double t) {
-  // Rounded to double as the run rounds its trap energy.
-  const long double energy = static_cast<double>(energyEv * ElementaryCharge);
-  const long double x = energy / (static_cast<long double>(BoltzmannConstant) * t);
-  long double depletion = 0;  // (nu / beta) J
-  if (t > m.StartTemperature) {
-    depletion = std::exp(logFrequency - std::log(HeatingRateSI(m)) +
-                         LogExactTemperatureIntegral(energy, m.StartTemperature, t));
-  }
-  const long double logPrefactor = std::log(-static_cast<long double>(ElectronCharge) *
-                                            DensityFactor * AreaFactor * m.ElectrodeArea);
-  return std::exp(logPrefactor + logDensity + logFrequency - x - depletion);
+  const long double logCharge =
+      logDensity + std::log(TrappedCharge(SIConstants, 1, m.ElectrodeArea));
+  return std::exp(LogFirstOrderCurrent(SIConstants.ActivationTemperature(energyEv), logFrequency,
+                                       logCharge, HeatingRateSI(m), m.StartTemperature, t));
 }
 
 struct TLevelGuess {
@@ -156,9 +149,7 @@ std::vector<TLevelGuess> InitialLevels(const std::vector<TCurvePoint>& data, std
   }
   charge /= HeatingRateSI(m);
   const long double totalDensity =
-      std::max<long double>(charge / (-static_cast<long double>(ElectronCharge) * DensityFactor *
-                                      AreaFactor * m.ElectrodeArea),
-                            1);
+      std::max<long double>(charge / TrappedCharge(SIConstants, 1, m.ElectrodeArea), 1);
 
   const auto lowHalfWidth = [&](std::size_t peak) {
     for (std::size_t i = peak; i > 0; --i) {
@@ -179,7 +170,7 @@ std::vector<TLevelGuess> InitialLevels(const std::vector<TCurvePoint>& data, std
       height = smooth[maxima[k]];
       const double tau = lowHalfWidth(maxima[k]);
       const double tm = level.PeakTemperature;
-      if (tau > 0) level.Energy = 1.51 * BoltzmannEv * tm * tm / tau - 3.16 * BoltzmannEv * tm;
+      if (tau > 0) level.Energy = ChenTauEnergy(tm, tau, FirstOrderSymmetryFactor, BoltzmannEv);
     } else {
       // More levels than maxima: spread the rest over the curve's span.
       const double first = data.front().Temperature, last = data.back().Temperature;

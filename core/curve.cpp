@@ -11,10 +11,12 @@ using namespace checked;
 
 // The formula of one run, each step in the order and with the roundings that
 // the listing's digits depend on.
+// TExp is the exponential with its range rules: exp, or an observed one.
+template <class TExp>
 class TCurveModel {
  public:
-  TCurveModel(const TRunParameters& p, const TMathErrorReport& reportMathError)
-      : p_(p), overflowReport_(FirstReportOnly(reportMathError)) {}
+  TCurveModel(const TRunParameters& p, const TMathErrorReport& reportMathError, const TExp& exp)
+      : p_(p), overflowReport_(FirstReportOnly(reportMathError)), exp_(exp) {}
 
   // One grid term of the integral: sum := f x h + sum, then T' := h + T'.
   // The hottest loop of a run, so only the roundings to double are checked:
@@ -37,16 +39,10 @@ class TCurveModel {
     const double integral = ToDouble(Add(Mul(Add(fT, fo), Mul(p_.IntegrationStep, 0.5L)), sum));
     // The current, in SI units.
     const long double a = Div(-p_.TrapEnergy, Mul(BoltzmannConstant, t));
-    const long double r = Mul(MinuteFactor, p_.HeatingRate);
-    long double c = Div(p_.EscapeFrequency, r);
+    long double c = Div(p_.EscapeFrequency, HeatingRateSI(p_));
     c = Mul(c, integral);
     const long double X = Exp(ToDouble(Sub(a, c)));
-    long double charge = Mul(p_.TrapDensity, DensityFactor);
-    charge = Mul(charge, -ElectronCharge);
-    charge = Mul(charge, p_.EscapeFrequency);
-    const long double area = Mul(p_.ElectrodeArea, AreaFactor);
-    charge = Mul(charge, area);
-    return ToDouble(Mul(X, charge));
+    return ToDouble(Mul(X, CurrentPrefactor(p_)));
   }
 
   double StartTemperature() const { return p_.StartTemperature; }
@@ -61,18 +57,20 @@ class TCurveModel {
     return ToDouble(Div(-p_.TrapEnergy, Mul(BoltzmannConstant, t)));
   }
 
-  long double Exp(double x) { return exp(x, overflowReport_); }
+  long double Exp(double x) { return exp_(x, overflowReport_); }
 
   const TRunParameters& p_;
   const TMathErrorReport overflowReport_;
+  const TExp& exp_;
 };
 
 // Runs the point loop; restartSum chooses whether every point integrates
 // again from the start temperature.
+template <class TExp>
 void Compute(const TRunParameters& params, const TPointHandler& onPoint,
-             const TMathErrorReport& reportMathError, bool restartSum) {
+             const TMathErrorReport& reportMathError, bool restartSum, const TExp& exp) {
   TFloatEnvironmentGuard environment;
-  TCurveModel model(params, reportMathError);
+  TCurveModel<TExp> model(params, reportMathError, exp);
   TCurvePeak peak;
   double sum = 0;
   double gridTemperature = model.StartTemperature();
@@ -88,6 +86,9 @@ void Compute(const TRunParameters& params, const TPointHandler& onPoint,
     onPoint(point, peak);
   }
 }
+
+// The run's own exponential, inlined into the loop.
+constexpr auto RunExp = [](double x, const TMathErrorReport& report) { return exp(x, report); };
 
 }  // namespace
 
@@ -106,14 +107,32 @@ TMathErrorReport FirstReportOnly(TMathErrorReport report) {
   };
 }
 
+long double HeatingRateSI(const TRunParameters& params) {
+  return checked::Mul(MinuteFactor, params.HeatingRate);
+}
+
+long double CurrentPrefactor(const TRunParameters& params) {
+  using namespace checked;
+  long double charge = Mul(params.TrapDensity, DensityFactor);
+  charge = Mul(charge, -ElectronCharge);
+  charge = Mul(charge, params.EscapeFrequency);
+  const long double area = Mul(params.ElectrodeArea, AreaFactor);
+  return Mul(charge, area);
+}
+
 void ComputeCurve(const TRunParameters& params, const TPointHandler& onPoint,
                   const TMathErrorReport& reportMathError) {
-  Compute(params, onPoint, reportMathError, false);
+  Compute(params, onPoint, reportMathError, false, RunExp);
 }
 
 void ComputeCurveRestarting(const TRunParameters& params, const TPointHandler& onPoint,
                             const TMathErrorReport& reportMathError) {
-  Compute(params, onPoint, reportMathError, true);
+  Compute(params, onPoint, reportMathError, true, RunExp);
+}
+
+void ComputeCurveWithExp(const TRunParameters& params, const TPointHandler& onPoint,
+                         const TMathErrorReport& reportMathError, const TRunExp& runExp) {
+  Compute(params, onPoint, reportMathError, false, runExp);
 }
 
 }  // namespace tscsim

@@ -52,4 +52,17 @@ void ComputeCurve(const TRunParameters& params, const TPointHandler& onPoint,
 void ComputeCurveRestarting(const TRunParameters& params, const TPointHandler& onPoint,
                             const TMathErrorReport& reportMathError);
 
+// The same curve with another exponential in place of exp: a hook for
+// proving the run on the very arguments it hands to exp.
+void ComputeCurveWithExp(const TRunParameters& params, const TPointHandler& onPoint,
+                         const TMathErrorReport& reportMathError, const TRunExp& runExp);
+
+// The heating rate beta in K/s: MinuteFactor x HeatingRate, rounded to extended.
+long double HeatingRateSI(const TRunParameters& params);
+
+// The prefactor q Nt nu S of the current in A, each product rounded to
+// extended in the order the listing's digits depend on:
+// ((Nt x 1e4) x 1.602e-19) x nu) x (S x 1e-6). Throws EOverflow.
+long double CurrentPrefactor(const TRunParameters& params);
+
 }  // namespace tscsim

@@ -38,12 +38,8 @@ long double ExpExtended(double x) {
 }
 
 long double exp(double x, const TMathErrorReport& reportMathError) {
-  if (x >= ExpOverflowArgument) {
-    reportMathError(ExpOverflowReport);
-    return INFINITY;
-  }
-  if (x <= ExpUnderflowArgument) return 0;
-  return ExpExtended(x);
+  return ExpWithRangeRules(x, reportMathError,
+                           [](long double v) { return ExpExtended(static_cast<double>(v)); });
 }
 
 }  // namespace tscsim

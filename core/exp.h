@@ -2,6 +2,7 @@
 // significand, with the range rules of the C run-time's exp.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -26,9 +27,24 @@ long double ExpExtended(double x);
 // decide the rounding.
 long double ExpExtendedMpfr(double x);
 
-// e^x with the range rules: x >= ExpOverflowArgument calls reportMathError
-// with ExpOverflowReport and returns +inf; x <= ExpUnderflowArgument returns 0;
-// otherwise ExpExtended(x).
+// The range rules of exp around an exponential inRange(x) for the arguments
+// inside them: x >= ExpOverflowArgument calls reportMathError with
+// ExpOverflowReport and returns +inf; x <= ExpUnderflowArgument returns 0.
+template <class TInRange>
+long double ExpWithRangeRules(long double x, const TMathErrorReport& reportMathError,
+                              const TInRange& inRange) {
+  if (x >= ExpOverflowArgument) {
+    reportMathError(ExpOverflowReport);
+    return HUGE_VALL;
+  }
+  if (x <= ExpUnderflowArgument) return 0;
+  return inRange(x);
+}
+
+// e^x with the range rules, ExpExtended(x) inside them.
 long double exp(double x, const TMathErrorReport& reportMathError);
+
+// An exponential with the range rules, as a run uses it.
+using TRunExp = std::function<long double(double, const TMathErrorReport&)>;
 
 }  // namespace tscsim

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "core/extended_precision.h"
-#include "core/run_parameters.h"
 
 namespace tscsim {
 
@@ -85,34 +84,34 @@ long double ScaledExpIntegralE2(long double x) {
 
 namespace {
 
-// J = e^-x B with x = E/kT and B = T S(x) - To S(xo) e^-(xo - x), S(x) = e^x E2(x);
+// J = e^-x B with x = theta/T and B = T S(x) - To S(xo) e^-(xo - x), S(x) = e^x E2(x);
 // xo >= x, so the factor e^-(xo - x) cannot overflow.
 struct TScaledIntegral {
   long double X = 0;
   long double Bracket = 0;
 };
 
-TScaledIntegral ScaledTemperatureIntegral(long double energy, long double startTemperature,
+TScaledIntegral ScaledTemperatureIntegral(long double theta, long double startTemperature,
                                           long double temperature) {
-  const long double x = energy / (BoltzmannConstant * temperature);
-  const long double xo = energy / (BoltzmannConstant * startTemperature);
+  const long double x = theta / temperature;
+  const long double xo = theta / startTemperature;
   return {x, temperature * ScaledExpIntegralE2(x) -
                  startTemperature * ScaledExpIntegralE2(xo) * std::exp(x - xo)};
 }
 
 }  // namespace
 
-long double ExactTemperatureIntegral(long double energy, long double startTemperature,
-                                     long double temperature) {
+long double TemperatureIntegral(long double theta, long double startTemperature,
+                                long double temperature) {
   TFloatEnvironmentGuard environment;
-  const TScaledIntegral j = ScaledTemperatureIntegral(energy, startTemperature, temperature);
+  const TScaledIntegral j = ScaledTemperatureIntegral(theta, startTemperature, temperature);
   return j.Bracket * std::exp(-j.X);
 }
 
-long double LogExactTemperatureIntegral(long double energy, long double startTemperature,
-                                        long double temperature) {
+long double LogTemperatureIntegral(long double theta, long double startTemperature,
+                                   long double temperature) {
   TFloatEnvironmentGuard environment;
-  const TScaledIntegral j = ScaledTemperatureIntegral(energy, startTemperature, temperature);
+  const TScaledIntegral j = ScaledTemperatureIntegral(theta, startTemperature, temperature);
   return std::log(j.Bracket) - j.X;
 }
 

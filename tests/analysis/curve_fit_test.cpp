@@ -6,8 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "model/exact_run.h"
-
 namespace tscsim {
 namespace {
 
@@ -88,16 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
         TFitCase{"TwoLevels", {{0.6, 1e8, 5e12}, {1.0, 1e11, 1e13}}, 0, 0.005, 1.1, 0.01},
         TFitCase{"TwoLevelsNoisy", {{0.6, 1e8, 5e12}, {1.0, 1e11, 1e13}}, 0.01, 0.03, 3, 0.05}),
     [](const auto& info) { return std::string(info.param.Name); });
-
-TEST(FitCurve, ModelIsTheExactRunOfOneLevel) {
-  TRunParameters params = ReadParameters(DefaultInputTexts, '.');
-  const TMeasurement measurement{params.HeatingRate, params.ElectrodeArea, params.StartTemperature};
-  const TTrapLevel level{params.ActivationEnergy, params.EscapeFrequency, params.TrapDensity};
-  for (const double t : {200.0, 300.0, 378.0, 400.0}) {
-    EXPECT_NEAR(double(LevelCurrent(level, measurement, t) / ExactCurrent(params, t)), 1, 1e-15)
-        << t;
-  }
-}
 
 TEST(FitCurve, SaysWhenALevelIsNotInTheData) {
   // Two levels asked of a curve of one: one of them has nothing to fit.

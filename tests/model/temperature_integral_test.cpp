@@ -9,8 +9,8 @@
 
 #include "core/curve.h"
 #include "core/errors.h"
-#include "model/exact_run.h"
 #include "core/run_parameters.h"
+#include "model/exact_run.h"
 #include "tests/model/curve_points.h"
 
 namespace tscsim {
@@ -94,14 +94,15 @@ struct TIntegralCase {
   double Start, Temperature;
 };
 
-TEST(ExactTemperatureIntegral, AgreesWithMpfrAndFineQuadrature) {
+TEST(TemperatureIntegral, AgreesWithMpfrAndFineQuadrature) {
   const std::vector<TIntegralCase> cases = {
       {0.8, 200, 378}, {0.8, 200, 400}, {0.3, 100, 300}, {1.5, 300, 600},
       {0.8, 200, 205}, {0.1, 10, 500},  {0.8, 5, 10},  // e^(-E/kT) far below the smallest double
   };
   for (const TIntegralCase& c : cases) {
     const long double energy = c.Energy * ElementaryCharge;
-    const long double exact = ExactTemperatureIntegral(energy, c.Start, c.Temperature);
+    const long double theta = energy / BoltzmannConstant;
+    const long double exact = TemperatureIntegral(theta, c.Start, c.Temperature);
     const long double reference = MpfrIntegral(energy, c.Start, c.Temperature);
     ASSERT_GT(reference, 0);
     // Rounding x = E/kT to extended moves e^-x by about x units in the last
@@ -113,7 +114,7 @@ TEST(ExactTemperatureIntegral, AgreesWithMpfrAndFineQuadrature) {
     EXPECT_NEAR(double(exact / simpson), 1.0, 1e-12)
         << c.Energy << " eV from " << c.Start << " to " << c.Temperature << " K";
   }
-  EXPECT_EQ(ExactTemperatureIntegral(0.8 * ElementaryCharge, 300, 300), 0);
+  EXPECT_EQ(TemperatureIntegral(9283.6L, 300, 300), 0);
 }
 
 TRunParameters DefaultParameters() {
