@@ -5,14 +5,14 @@
 #include <ostream>
 #include <string_view>
 
+#include "analysis/curve_check.h"
 #include "cli/check_report.h"
 #include "cli/command_line.h"
 #include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_command.h"
-#include "analysis/curve_check.h"
-#include "model/exact_run.h"
 #include "core/run_calculation.h"
+#include "model/exact_run.h"
 #include "presentation/code_page.h"
 #include "presentation/listing.h"
 #include "presentation/listing_file.h"
@@ -79,7 +79,7 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       continue;
     }
     const std::optional<TOption> option = SplitOption(argument);
-    if (!option) throw TUsageError{"unexpected argument: " + argument};
+    if (!option) throw TUsageError("unexpected argument: " + argument);
     const std::string& name = option->name;
     const auto takeValue = [&] { return TakeOptionValue(*option, arguments, i); };
     bool known = false;
@@ -101,11 +101,11 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (name == "integral") {
       const std::string integral = takeValue();
       if (integral != "numeric" && integral != "exact") {
-        throw TUsageError{"--integral is numeric or exact, not " + integral};
+        throw TUsageError("--integral is numeric or exact, not " + integral);
       }
       options.exactIntegral = integral == "exact";
     } else {
-      throw TUsageError{"unknown option: " + argument};
+      throw TUsageError("unknown option: " + argument);
     }
   }
   return options;
@@ -174,7 +174,7 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
   try {
     options = ParseOptions(arguments);
   } catch (const TUsageError& usage) {
-    err << "tscsim-cli: " << usage.message << '\n' << kUsage;
+    err << "tscsim-cli: " << usage.what() << '\n' << kUsage;
     return ExitUsage;
   }
   if (options.help) {

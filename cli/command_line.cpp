@@ -15,12 +15,12 @@ std::optional<TOption> SplitOption(const std::string& argument) {
 std::string TakeOptionValue(const TOption& option, const std::vector<std::string>& arguments,
                             std::size_t& i) {
   if (option.value) return *option.value;
-  if (i + 1 >= arguments.size()) throw TUsageError{"--" + option.name + " needs a value"};
+  if (i + 1 >= arguments.size()) throw TUsageError("--" + option.name + " needs a value");
   return arguments[++i];
 }
 
 char ReadSeparatorOption(const std::string& text) {
-  if (text.size() != 1) throw TUsageError{"--decimal-separator needs a single one-byte character"};
+  if (text.size() != 1) throw TUsageError("--decimal-separator needs a single one-byte character");
   return text[0];
 }
 

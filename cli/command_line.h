@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/errors.h"
+
 namespace tscsim {
 
 // A command line that cannot be taken; the message is shown before the usage.
-struct TUsageError {
-  std::string message;
+class TUsageError : public Exception {
+ public:
+  using Exception::Exception;
 };
 
 struct TOption {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/curve.h"
 #include "analysis/curve_fit.h"
+#include "core/curve.h"
 #include "core/run_parameters.h"
 
 namespace tscsim {

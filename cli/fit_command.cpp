@@ -5,13 +5,13 @@
 #include <optional>
 #include <ostream>
 
+#include "analysis/curve_fit.h"
+#include "analysis/measured_curve.h"
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_report.h"
-#include "analysis/curve_fit.h"
-#include "analysis/measured_curve.h"
 #include "core/parse_real.h"
 #include "presentation/listing_file.h"
 
@@ -55,7 +55,7 @@ TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
     }
     const std::optional<TOption> option = SplitOption(argument);
     if (!option) {
-      if (options.data) throw TUsageError{"one data file only: " + argument};
+      if (options.data) throw TUsageError("one data file only: " + argument);
       options.data = argument;
       continue;
     }
@@ -76,13 +76,13 @@ TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
     } else if (name == "decimal-separator") {
       options.separator = ReadSeparatorOption(takeValue());
     } else {
-      throw TUsageError{"unknown option: " + argument};
+      throw TUsageError("unknown option: " + argument);
     }
   }
   if (!options.help) {
-    if (!options.data) throw TUsageError{"fit needs a data file"};
-    if (!options.rate) throw TUsageError{"fit needs --rate (the heating rate in K/min)"};
-    if (!options.area) throw TUsageError{"fit needs --area (the electrode area in mm2)"};
+    if (!options.data) throw TUsageError("fit needs a data file");
+    if (!options.rate) throw TUsageError("fit needs --rate (the heating rate in K/min)");
+    if (!options.area) throw TUsageError("fit needs --area (the electrode area in mm2)");
   }
   return options;
 }
@@ -91,7 +91,7 @@ double ReadNumberOption(const std::string& name, const std::string& text, char s
   try {
     return ParseReal(text, separator);
   } catch (const Exception&) {
-    throw TUsageError{"--" + name + " is not a number: " + text};
+    throw TUsageError("--" + name + " is not a number: " + text);
   }
 }
 
@@ -104,7 +104,7 @@ int ReadLevels(const std::string& text) {
     used = 0;
   }
   if (used == 0 || used != text.size() || levels < 1 || levels > 10) {
-    throw TUsageError{"--levels needs a whole number from 1 to 10, not " + text};
+    throw TUsageError("--levels needs a whole number from 1 to 10, not " + text);
   }
   return levels;
 }
@@ -129,7 +129,7 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
       settings.StartTemperature = ReadNumberOption("start", *options.start, separator);
     if (options.levels) settings.Levels = ReadLevels(*options.levels);
   } catch (const TUsageError& usage) {
-    err << "tscsim-cli fit: " << usage.message << '\n' << kFitUsage;
+    err << "tscsim-cli fit: " << usage.what() << '\n' << kFitUsage;
     return ExitUsage;
   }
 
