@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "presentation/decimal_digits.h"
+
 namespace tscsim {
 namespace {
 
@@ -13,48 +15,17 @@ namespace {
 constexpr int ExactSignificantDecimals = 766;
 constexpr int ExactFractionDecimals = 1074;
 
-std::string NonFiniteText(double value) {
-  if (std::isnan(value)) return "NAN";
-  return value < 0 ? "-INF" : "INF";
-}
-
-// Adds one unit in the last place of a string of decimal digits; returns true
-// when the carry runs out of the front ("999" becomes "000").
-bool IncrementDigits(std::string& digits) {
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (*it != '9') {
-      ++*it;
-      return false;
-    }
-    *it = '0';
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string FormatLeftAxisLabel(double value, char decimalSeparator) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   if (value == 0) return "0E+00";
 
-  // "d.ddd…e±x": the exact digits of |value| and its decimal exponent.
-  std::array<char, 800> buffer;
-  const auto printed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                     std::chars_format::scientific, ExactSignificantDecimals);
-  const std::string_view text(buffer.data(), printed.ptr - buffer.data());
-  const std::size_t e = text.find('e');
-  std::string digits = std::string(1, text[0]) + std::string(text.substr(2, e - 2));
-  int exponent = 0;
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                  exponent);
-
-  const bool roundUp = digits[5] >= '5';
-  digits.resize(5);
-  if (roundUp && IncrementDigits(digits)) {  // 9.99995 and up becomes 1.0000 × 10
-    digits = "10000";
-    ++exponent;
-  }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  // Every digit of |value|, rounded half away from zero to five.
+  TDecimalDigits rounded = SignificantDigits(std::fabs(value), ExactSignificantDecimals + 1);
+  RoundDigitsHalfUp(rounded, 5);
+  const std::string& digits = rounded.Digits;
+  const int exponent = rounded.Exponent;
 
   std::string label;
   if (value < 0) label += '-';
