@@ -24,6 +24,8 @@
 #include "fuzz/field_texts.h"
 #include "fuzz/fuzz_check.h"
 #include "presentation/listing.h"
+#include "tests/support/float_state.h"
+#include "tests/support/recording_view.h"
 
 namespace {
 
@@ -35,60 +37,7 @@ constexpr long double kMaxSumTerms = 2000;
 // The restarting computation sums again for every point.
 constexpr long double kMaxRestartedTerms = 20000;
 
-// Everything a run shows, in order.
-class TRecordingView final : public TRunView {
- public:
-  enum class TKind { ClearListing, Line, ClearCurve, Point, Peak, ResetProgress, Fill, Error };
-  struct TEvent {
-    TKind kind;
-    std::string text;
-    TCurvePoint point;
-    TCurvePeak peak;
-  };
-  std::vector<TEvent> events;
-
-  void ClearListing() override { events.push_back({TKind::ClearListing, {}, {}, {}}); }
-  void AddListingLine(const std::string& line) override {
-    events.push_back({TKind::Line, line, {}, {}});
-  }
-  void ClearCurve() override { events.push_back({TKind::ClearCurve, {}, {}, {}}); }
-  void AddCurvePoint(const TCurvePoint& point) override {
-    events.push_back({TKind::Point, {}, point, {}});
-  }
-  void ShowPeak(const TCurvePeak& peak) override { events.push_back({TKind::Peak, {}, {}, peak}); }
-  void ResetProgress() override { events.push_back({TKind::ResetProgress, {}, {}, {}}); }
-  void FillProgress() override { events.push_back({TKind::Fill, {}, {}, {}}); }
-  void ShowError(const std::string& message) override {
-    events.push_back({TKind::Error, message, {}, {}});
-  }
-};
 using TKind = TRecordingView::TKind;
-
-// The parts of the floating-point environment a run must give back.
-struct TFloatState {
-  fpu_control_t controlWord;
-  unsigned mxcsr;
-  int flags;
-  int rounding;
-  bool operator==(const TFloatState&) const = default;
-};
-
-TFloatState CurrentFloatState() {
-  TFloatState s{};
-  _FPU_GETCW(s.controlWord);
-  s.mxcsr = _mm_getcsr();
-  s.flags = std::fetestexcept(FE_ALL_EXCEPT);
-  s.rounding = std::fegetround();
-  return s;
-}
-
-std::string Describe(const TFloatState& s) {
-  char text[96];
-  std::snprintf(text, sizeof text, "control word %04X, MXCSR %08X, flags %02X, rounding %X",
-                static_cast<unsigned>(s.controlWord), s.mxcsr, static_cast<unsigned>(s.flags),
-                static_cast<unsigned>(s.rounding));
-  return text;
-}
 
 bool SameDouble(double a, double b) {
   return std::memcmp(&a, &b, sizeof a) == 0;

@@ -140,8 +140,8 @@ TEST(ExpExtended, MatchesMpfrOnAMillionRandomArguments) {
 TEST(ExpExtended, MatchesMpfrOnEveryArgumentOfTheDefaultRun) {
   const TRunParameters params = ReadParameters(DefaultInputTexts, '.');
   const TRunExpArguments run = CollectRunExpArguments(params);
-  // The recomputed arguments are the run's own: with MPFR's exponential they
-  // give its points bit for bit.
+  // With MPFR's exponential in place of the fast one the run gives the same
+  // points bit for bit.
   std::vector<TCurvePoint> points;
   ComputeCurve(
       params, [&](const TCurvePoint& point, const TCurvePeak&) { points.push_back(point); },

@@ -16,35 +16,11 @@
 #include "core/run_calculation.h"
 #include "core/run_parameters.h"
 #include "presentation/listing.h"
+#include "tests/support/float_state.h"
+#include "tests/support/recording_view.h"
 
 namespace tscsim {
 namespace {
-
-// Everything a run shows, as text; doubles in hexadecimal so that equal
-// records mean equal bits.
-class TRecordingView final : public TRunView {
- public:
-  std::vector<std::string> record;
-  void ClearListing() override { record.push_back("clear listing"); }
-  void AddListingLine(const std::string& line) override { record.push_back("line " + line); }
-  void ClearCurve() override { record.push_back("clear curve"); }
-  void AddCurvePoint(const TCurvePoint& point) override {
-    record.push_back("point " + Hex(point.Temperature) + " " + Hex(point.Current));
-  }
-  void ShowPeak(const TCurvePeak& peak) override {
-    record.push_back("peak " + Hex(peak.PeakTemperature) + " " + Hex(peak.PeakCurrent));
-  }
-  void ResetProgress() override { record.push_back("reset progress"); }
-  void FillProgress() override { record.push_back("fill progress"); }
-  void ShowError(const std::string& message) override { record.push_back("error " + message); }
-
- private:
-  static std::string Hex(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", value);
-    return text;
-  }
-};
 
 // The record of a run and the message of the error that ended it, if any.
 struct TRun {
@@ -63,7 +39,7 @@ TRun RunWith(const TInputTexts& texts) {
   } catch (const Exception& e) {
     run.error = e.what();
   }
-  run.record = std::move(view.record);
+  run.record = view.Record();
   return run;
 }
 
@@ -111,7 +87,7 @@ const std::vector<TUnusualRun>& UnusualRuns() {
 TEST(FloatEnvironment, RunAfterAFaultIsTheSameAsAFreshRun) {
   const TRun fresh = RunWith(DefaultInputTexts);
   ASSERT_EQ(fresh.error, "");
-  ASSERT_EQ(fresh.record.back(), "fill progress");
+  ASSERT_EQ(fresh.record.back(), "FillProgress");
   for (const TUnusualRun& unusual : UnusualRuns()) {
     SCOPED_TRACE(unusual.what);
     EXPECT_EQ(RunWith(unusual.texts).error, unusual.error);
@@ -130,20 +106,6 @@ TEST(FloatEnvironment, TheSameFaultTwiceGivesTheSameOutputs) {
     EXPECT_TRUE(second.record == first.record);
     EXPECT_EQ(second.reports, first.reports);
   }
-}
-
-// The caller's environment: its controls, and the flags it has raised.
-struct TFloatState {
-  fpu_control_t controlWord;
-  unsigned mxcsrControls;
-  int rounding;
-  int flags;
-};
-
-TFloatState CurrentFloatState() {
-  fpu_control_t controlWord;
-  _FPU_GETCW(controlWord);
-  return {controlWord, _mm_getcsr() & ~0x3Fu, std::fegetround(), std::fetestexcept(FE_ALL_EXCEPT)};
 }
 
 // Sets an environment unlike the default one for the length of a test:
@@ -188,10 +150,7 @@ TEST_F(UnusualCallerEnvironment, RunsGiveTheirUsualResultsAndKeepTheCallersContr
     Restore();
     EXPECT_EQ(faulty.error, unusual.error);
     EXPECT_TRUE(faulty.record == RunWith(unusual.texts).record);
-    EXPECT_EQ(after.controlWord, caller.controlWord);
-    EXPECT_EQ(after.mxcsrControls, caller.mxcsrControls);
-    EXPECT_EQ(after.rounding, caller.rounding);
-    EXPECT_EQ(after.flags, caller.flags);
+    EXPECT_EQ(Describe(after), Describe(caller));
   }
 }
 

@@ -7,49 +7,10 @@
 
 #include "core/errors.h"
 #include "presentation/listing.h"
+#include "tests/support/recording_view.h"
 
 namespace tscsim {
 namespace {
-
-// Records every view operation as a short text, in order.
-class TRecordingView final : public TRunView {
- public:
-  std::vector<std::string> calls;
-  std::vector<std::string> listing;
-  std::vector<TCurvePoint> curve;
-  std::string peakShown;
-  int progress = -1;
-
-  void ClearListing() override {
-    calls.push_back("ClearListing");
-    listing.clear();
-  }
-  void AddListingLine(const std::string& line) override {
-    calls.push_back("AddListingLine");
-    listing.push_back(line);
-  }
-  void ClearCurve() override {
-    calls.push_back("ClearCurve");
-    curve.clear();
-  }
-  void AddCurvePoint(const TCurvePoint& point) override {
-    calls.push_back("AddCurvePoint");
-    curve.push_back(point);
-  }
-  void ShowPeak(const TCurvePeak& peak) override {
-    calls.push_back("ShowPeak");
-    peakShown = std::to_string(peak.PeakTemperature);
-  }
-  void ResetProgress() override {
-    calls.push_back("ResetProgress");
-    progress = 0;
-  }
-  void FillProgress() override {
-    calls.push_back("FillProgress");
-    progress = 100;
-  }
-  void ShowError(const std::string& message) override { calls.push_back("ShowError " + message); }
-};
 
 class RunCalculationTest : public testing::Test {
  protected:
@@ -71,24 +32,25 @@ TEST_F(RunCalculationTest, CompletedRunCallsTheViewInOrder) {
   std::vector<std::string> expected = {"ClearListing", "ClearCurve", "ResetProgress"};
   expected.insert(expected.end(), 12, "AddListingLine");
   expected.insert(expected.end(), {"AddListingLine", "AddCurvePoint", "ShowPeak", "FillProgress"});
-  EXPECT_EQ(view.calls, expected);
+  EXPECT_EQ(view.Calls(), expected);
 }
 
 TEST_F(RunCalculationTest, DefaultRunGives213LinesAndFullBars) {
   Run(DefaultInputTexts);
-  ASSERT_EQ(view.listing.size(), 213u);
-  EXPECT_EQ(view.listing[11], "温度 [K]   放出電流Itsc [A]");
-  EXPECT_EQ(view.listing[12].substr(0, 12), " 200        ");
-  EXPECT_EQ(view.listing[12 + 178], " 378        1.37229265823675E-11");
-  EXPECT_EQ(view.curve.size(), 201u);
-  EXPECT_EQ(view.progress, 100);
+  ASSERT_EQ(view.Listing().size(), 213u);
+  EXPECT_EQ(view.Listing()[11], "温度 [K]   放出電流Itsc [A]");
+  EXPECT_EQ(view.Listing()[12].substr(0, 12), " 200        ");
+  EXPECT_EQ(view.Listing()[12 + 178], " 378        1.37229265823675E-11");
+  EXPECT_EQ(view.Curve().size(), 201u);
+  EXPECT_EQ(view.Progress(), 100);
 }
 
 TEST_F(RunCalculationTest, RefusedFieldLeavesEverythingCleared) {
   TInputTexts texts = DefaultInputTexts;
   texts[0] = "";
   EXPECT_THROW(Run(texts), EConvertError);
-  EXPECT_EQ(view.calls, (std::vector<std::string>{"ClearListing", "ClearCurve", "ResetProgress"}));
+  EXPECT_EQ(view.Calls(),
+            (std::vector<std::string>{"ClearListing", "ClearCurve", "ResetProgress"}));
 }
 
 TEST_F(RunCalculationTest, FailedCheckShowsItsMessageAfterTheHead) {
@@ -107,10 +69,10 @@ TEST_F(RunCalculationTest, FailedCheckShowsItsMessageAfterTheHead) {
     texts[c.field] = c.text;
     view = TRecordingView();
     Run(texts);
-    EXPECT_EQ(view.listing.size(), 12u) << c.text;
-    EXPECT_EQ(view.calls.back(), std::string("ShowError ") + c.message);
-    EXPECT_TRUE(view.curve.empty());
-    EXPECT_EQ(view.progress, 0);
+    EXPECT_EQ(view.Listing().size(), 12u) << c.text;
+    EXPECT_EQ(view.Calls().back(), std::string("ShowError ") + c.message);
+    EXPECT_TRUE(view.Curve().empty());
+    EXPECT_EQ(view.Progress(), 0);
   }
 }
 
@@ -120,9 +82,9 @@ TEST_F(RunCalculationTest, FaultDuringPointsKeepsWhatWasShown) {
   texts[4] = "600";
   texts[2] = "0";  // inf x 0 at 504 K
   EXPECT_THROW(Run(texts), EInvalidOp);
-  EXPECT_EQ(view.listing.size(), 12u + 304u);
-  EXPECT_EQ(view.curve.size(), 304u);
-  EXPECT_EQ(view.progress, 0);
+  EXPECT_EQ(view.Listing().size(), 12u + 304u);
+  EXPECT_EQ(view.Curve().size(), 304u);
+  EXPECT_EQ(view.Progress(), 0);
   EXPECT_EQ(reports, std::vector<std::string>{"exp: OVERFLOW error"});
 }
 

@@ -1,6 +1,6 @@
-// The arguments that ComputeCurve hands to exp, recomputed step by step with
-// the same operations, for proving the exponential on the arguments a run
-// really uses.
+// The arguments that a run hands to exp, collected through the run's own hook
+// while MPFR's exponential stands in for the fast one, for proving the
+// exponential on the arguments a run really uses.
 #pragma once
 
 #include <vector>
@@ -12,11 +12,10 @@ namespace tscsim {
 
 struct TRunExpArguments {
   // Every argument in the order of evaluation, those beyond the range bounds
-  // included: per point the new grid terms, then the start and end terms,
-  // then the current's exponent.
+  // included.
   std::vector<double> Arguments;
-  // The points computed from them with MPFR's exponential: equal bit for bit
-  // to ComputeCurve's when the recomputation follows the run exactly.
+  // The points computed with MPFR's exponential: equal bit for bit to
+  // ComputeCurve's when the fast exponential is correctly rounded on them.
   std::vector<TCurvePoint> Points;
 };
 
