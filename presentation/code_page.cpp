@@ -4,7 +4,8 @@
 
 #include <cerrno>
 #include <optional>
-#include <stdexcept>
+
+#include "core/errors.h"
 
 namespace tscsim {
 
@@ -15,7 +16,8 @@ class TConverter {
  public:
   TConverter(const char* to, const char* from) : from_(from), cd_(iconv_open(to, from)) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+      // A system without the code page (glibc without its gconv modules).
+      throw Exception(std::string("iconv cannot convert ") + from + " to " + to);
     }
   }
   ~TConverter() { iconv_close(cd_); }
