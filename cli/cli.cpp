@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
+#include "cli/file_messages.h"
 #include "cli/fit_command.h"
 #include "core/run_calculation.h"
 #include "model/exact_run.h"
@@ -222,18 +223,25 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
     err << checkReport;
   }
 
-  if (options.output) {
+  // Writes one output file; false after reporting a failure.
+  const auto save = [&err](const std::string& fileName, const std::string& bytes) {
     try {
-      SaveListingFile(*options.output, Utf8ToCp932(view.listing()));
-      if (!checkReport.empty()) SaveListingFile(*options.output + ".check.txt", checkReport);
+      SaveListingFile(fileName, bytes);
+      return true;
     } catch (const Exception& failure) {
-      err << failure.what() << '\n';
+      ReportFileFailure(err, failure, fileName);
+      return false;
+    }
+  };
+  if (options.output) {
+    if (!save(*options.output, Utf8ToCp932(view.listing())) ||
+        (!checkReport.empty() && !save(*options.output + ".check.txt", checkReport))) {
       return ExitOutputFailed;
     }
   }
   if (status == ExitCompleted) {
+    if (options.csv && !save(*options.csv, csv)) return ExitOutputFailed;
     try {
-      if (options.csv) SaveListingFile(*options.csv, csv);
       SaveCurvePictures(view.points(), {}, separator, options.pictures);
     } catch (const Exception& failure) {
       err << failure.what() << '\n';

@@ -118,8 +118,15 @@ TEST(Cli, OutputWritesTheListingFileAsSaveDoes) {
   for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
   EXPECT_EQ(lines, 213u);
 
-  const TCliResult failed = Cli({"--defaults", "--output", "/nonexistent-folder/x.txt"});
-  EXPECT_EQ(failed.status, ExitOutputFailed);
+  // The listing file's own message, then the command line's English line.
+  for (const char* option : {"--output", "--csv"}) {
+    const TCliResult failed = Cli({"--defaults", option, "/nonexistent-folder/x.txt"});
+    EXPECT_EQ(failed.status, ExitOutputFailed) << option;
+    EXPECT_NE(failed.err.find("ファイル /nonexistent-folder/x.txt を作成できません\n"
+                              "/nonexistent-folder/x.txt: the file cannot be created\n"),
+              std::string::npos)
+        << failed.err;
+  }
 }
 
 }  // namespace
