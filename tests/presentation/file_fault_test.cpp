@@ -172,6 +172,7 @@ TEST_F(FileFaultTest, SaveRefusesWhatCannotBeCreated) {
       {"a read-only file", [&] { return Path("readonly.txt"); }},
       {"a folder that does not exist", [&] { return Path("missing/listing.txt"); }},
       {"a folder given as the file name", [&] { return Path("sub"); }},
+      {"an empty name", [] { return std::string(); }},
       {"the folder removed after it was chosen",
        [&] {
          fs::create_directory(Path("gone"));

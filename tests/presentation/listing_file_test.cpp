@@ -61,21 +61,6 @@ TEST_F(ListingFileTest, ReplacesALongerFileKeepingItsPermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST_F(ListingFileTest, RefusesWhatCannotBeCreated) {
-  Write(Path("readonly.txt"), "keep");
-  ::chmod(Path("readonly.txt").c_str(), 0444);
-  for (const std::string& name : {Path("readonly.txt"), Path("missing/out.txt"), Path("")}) {
-    try {
-      SaveListingFile(name, "data");
-      ADD_FAILURE() << name;
-    } catch (const EFCreateError& e) {
-      EXPECT_EQ(std::string(e.what()), "ファイル " + name + " を作成できません");
-    }
-  }
-  EXPECT_EQ(Read(Path("readonly.txt")), "keep");
-  EXPECT_EQ(FilesInFolder(), 1u);
-}
-
 // The user may write the file but create nothing beside it: the file is
 // rewritten in place. As root the save runs in a child that is "nobody".
 TEST_F(ListingFileTest, RewritesInPlaceWhereNoTemporaryFileCanBeMade) {
@@ -101,29 +86,10 @@ TEST_F(ListingFileTest, RewritesInPlaceWhereNoTemporaryFileCanBeMade) {
   EXPECT_EQ(FilesInFolder(), 1u);
 }
 
-TEST_F(ListingFileTest, WriteErrorOnAFullDevice) {
-  EXPECT_THROW(SaveListingFile("/dev/full", "data"), EWriteError);
-  try {
-    SaveListingFile("/dev/full", "data");
-  } catch (const EWriteError& e) {
-    EXPECT_STREQ(e.what(), "ストリームへの書き込みエラー");
-  }
-}
-
-TEST_F(ListingFileTest, LoadsNormalisedTextOrRefuses) {
+// The faults of opening and saving are in file_fault_test.cpp.
+TEST_F(ListingFileTest, LoadsTextWithEveryLineBreakCrLf) {
   Write(Path("lf.txt"), "a\nb\rc\r\nd");
   EXPECT_EQ(LoadListingFile(Path("lf.txt")), "a\r\nb\r\nc\r\nd");
-  try {
-    LoadListingFile(Path("none.txt"));
-    FAIL();
-  } catch (const EFOpenError& e) {
-    EXPECT_EQ(std::string(e.what()), "ファイル " + Path("none.txt") + " は開けません");
-  }
-  EXPECT_THROW(LoadListingFile(folder_.string()), EFOpenError);
-  Write(Path("big.txt"), std::string(100, 'x'));
-  EXPECT_THROW(LoadListingFile(Path("big.txt"), 99), EListingTooLarge);
-  Write(Path("grows.txt"), std::string(60, '\n'));  // 120 bytes once normalised
-  EXPECT_THROW(LoadListingFile(Path("grows.txt"), 100), EListingTooLarge);
 }
 
 TEST(NormalizeLineBreaks, MakesEveryLineBreakCrLf) {
