@@ -1,4 +1,11 @@
-# Compile options of every tscsim build, the fuzz targets' included.
+# Language and compile options of every tscsim build, the fuzz targets' included.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo)
+endif()
+
 # The curve's digits depend on every extended-precision operation being rounded
 # exactly where the code says: no fused multiply-add, no fast-math reassociation.
 add_compile_options(-Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math)
