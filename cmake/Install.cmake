@@ -71,10 +71,10 @@ set(CPACK_PACKAGE_VENDOR "tscsim development team")
 set(CPACK_PACKAGE_CONTACT "tscsim development team")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "thermally stimulated current (TSC) of a trap level")
 set(CPACK_PACKAGE_DESCRIPTION "\
-For a sample with one trap level that empties by first-order kinetics while it is
-heated at a constant rate, tscsim computes the thermally stimulated current and shows
-its listing, curve and peak. tscsim-cli runs, checks and fits the same from the
-command line.")
+For a sample with one trap level that empties by first-order kinetics while
+it is heated at a constant rate, tscsim computes the thermally stimulated
+current and shows its listing, curve and peak. tscsim-cli runs, checks and
+fits the same from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
