@@ -44,9 +44,11 @@ endif()
 
 # The Python package, once there is one: where python3 finds modules for this
 # prefix (Debian's layout for /usr and /usr/local; site-packages elsewhere,
-# reached through PYTHONPATH).
+# reached through PYTHONPATH), unless -DTSCSIM_PYTHON_INSTALL_DIR=DIR says.
 if(TARGET tscsim_python)
-  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  if(DEFINED TSCSIM_PYTHON_INSTALL_DIR)
+    set(python_dir ${TSCSIM_PYTHON_INSTALL_DIR})
+  elseif(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
     set(python_dir lib/python3/dist-packages)
   else()
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -57,9 +59,7 @@ if(TARGET tscsim_python)
       string(APPEND python_dir /site-packages)
     endif()
   endif()
-  set(TSCSIM_PYTHON_INSTALL_DIR ${python_dir} CACHE STRING
-      "Folder under the prefix for the Python package")
-  install(TARGETS tscsim_python LIBRARY DESTINATION ${TSCSIM_PYTHON_INSTALL_DIR})
+  install(TARGETS tscsim_python LIBRARY DESTINATION ${python_dir})
 endif()
 
 # The Debian package: its dependencies are the packages of the shared
