@@ -15,6 +15,7 @@ set(TSCSIM_SCREENSHOT_URL "https://tscsim.example.org/screenshots/main-window.pn
 install(TARGETS tscsim-cli RUNTIME DESTINATION bin)
 
 # The manual page is written from the --help texts of the program just built.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging)
 set(man_page ${PROJECT_BINARY_DIR}/packaging/tscsim-cli.1)
 add_custom_command(
   OUTPUT ${man_page}.gz
