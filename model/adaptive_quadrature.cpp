@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tscsim {
 
@@ -27,17 +28,36 @@ struct TInterval {
   long double Low = 0, High = 0, Value = 0, Error = 0;
 };
 
+// K15 on [low, high] with the error estimate of QUADPACK's QK15: |K15 - G7|
+// scaled by the spread of f over the interval, min(1, (200 |K - G| / spread)^1.5),
+// which follows the error of K15 rather than that of G7.
 TInterval Kronrod15(const std::function<long double(long double)>& f, long double low,
                     long double high) {
   const long double centre = (low + high) / 2, half = (high - low) / 2;
-  const long double fc = f(centre);
-  long double kronrod = KronrodWeights[7] * fc, gauss = GaussWeights[3] * fc;
+  long double values[15];
+  values[7] = f(centre);
   for (int j = 0; j < 7; ++j) {
-    const long double sum = f(centre - half * KronrodNodes[j]) + f(centre + half * KronrodNodes[j]);
+    values[j] = f(centre - half * KronrodNodes[j]);
+    values[14 - j] = f(centre + half * KronrodNodes[j]);
+  }
+  long double kronrod = KronrodWeights[7] * values[7], gauss = GaussWeights[3] * values[7];
+  for (int j = 0; j < 7; ++j) {
+    const long double sum = values[j] + values[14 - j];
     kronrod += KronrodWeights[j] * sum;
     if (j % 2 == 1) gauss += GaussWeights[j / 2] * sum;
   }
-  return {low, high, kronrod * half, std::fabs((kronrod - gauss) * half)};
+  const long double mean = kronrod / 2;
+  long double spread = KronrodWeights[7] * std::fabs(values[7] - mean);
+  for (int j = 0; j < 7; ++j) {
+    spread += KronrodWeights[j] * (std::fabs(values[j] - mean) + std::fabs(values[14 - j] - mean));
+  }
+  spread *= half;
+  long double error = std::fabs((kronrod - gauss) * half);
+  if (spread > 0 && error > 0)
+    error = spread * std::min(1.0L, std::pow(200 * error / spread, 1.5L));
+  const long double rounding =
+      50 * std::numeric_limits<long double>::epsilon() * std::fabs(kronrod * half);
+  return {low, high, kronrod * half, std::max(error, rounding)};
 }
 
 bool SmallerError(const TInterval& a, const TInterval& b) {

@@ -1,9 +1,9 @@
 // Adaptive Gauss-Kronrod quadrature (7-point Gauss, 15-point Kronrod) in
 // extended precision: the interval with the largest error estimate is halved
 // until the estimates add up to at most relativeTolerance times the integral.
-// The estimate of an interval is |K15 - G7|, the error of the lower rule, so it
-// bounds the error of the K15 value that is kept by a wide margin on smooth
-// integrands.
+// The estimate of an interval is QUADPACK's: |K15 - G7| scaled down by the
+// spread of the integrand, which on smooth integrands still lies above the
+// error of the K15 value that is kept; never below 50 units of rounding.
 #pragma once
 
 #include <functional>

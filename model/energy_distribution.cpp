@@ -5,7 +5,6 @@
 #include <limits>
 #include <numbers>
 
-#include "core/extended_precision.h"
 #include "model/adaptive_quadrature.h"
 
 namespace tscsim {
@@ -75,7 +74,6 @@ long double GoldenSectionMaximum(const TLogIntegrand& h, long double low, long d
 
 long double LogGaussianReleaseRate(const TTrapLevel& level, const THeating& heating, long double t,
                                    const TPhysicalConstants& constants) {
-  TFloatEnvironmentGuard environment;
   if (!(t >= HeatingStartTemperature(heating) && t <= HeatingEndTemperature(heating))) {
     return std::numeric_limits<long double>::quiet_NaN();
   }

@@ -10,7 +10,7 @@
 // e^-80 of its maximum (by concavity the part left outside is below e^-80 times
 // the integral's width over 80, i.e. nothing in extended precision) and the
 // rest is integrated by adaptive Gauss-Kronrod to a relative error estimate of
-// 1e-14. Energies at or below E/1000 are left out: such a distribution has no
+// 1e-13. Energies at or below E/1000 are left out: such a distribution has no
 // physical meaning, and with sigma <= E/8 they hold less than e^-30 of it.
 #pragma once
 
@@ -21,10 +21,11 @@
 namespace tscsim {
 
 // The relative error that the quadrature over the energies aims at.
-inline constexpr long double EnergyQuadratureTolerance = 1e-14L;
+inline constexpr long double EnergyQuadratureTolerance = 1e-13L;
 
 // ln(-du/dt) in ln(1/s) at temperature t for a Gaussian level (Energy the mean,
-// Sigma the width, both in eV).
+// Sigma the width, both in eV); NaN outside the heating's range. In the
+// caller's floating-point environment, as LogReleaseRate.
 long double LogGaussianReleaseRate(const TTrapLevel& level, const THeating& heating, long double t,
                                    const TPhysicalConstants& constants);
 

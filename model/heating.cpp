@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "core/extended_precision.h"
 #include "model/model_input.h"
 #include "model/temperature_integral.h"
 
@@ -92,7 +91,6 @@ double HeatingEndTemperature(const THeating& heating) {
 THeatingIntegral::THeatingIntegral(const THeating& heating, long double theta)
     : heating_(heating), theta_(theta) {
   if (heating.Kind != THeatingKind::Record) return;
-  TFloatEnvironmentGuard environment;
   const std::vector<double>& times = heating.Times;
   const std::vector<double>& temperatures = heating.Temperatures;
   cumulative_.assign(times.size(), MinusInfinity);
@@ -104,7 +102,6 @@ THeatingIntegral::THeatingIntegral(const THeating& heating, long double theta)
 }
 
 long double THeatingIntegral::Log(long double t) const {
-  TFloatEnvironmentGuard environment;
   const long double start = HeatingStartTemperature(heating_);
   if (!(t >= start && t <= HeatingEndTemperature(heating_))) return NaN;
   switch (heating_.Kind) {

@@ -46,7 +46,8 @@ class THeatingIntegral {
   THeatingIntegral(const THeating& heating, long double theta);
 
   // ln G at temperature t (K) within the heating's range; -inf at its start,
-  // NaN outside the range.
+  // NaN outside the range. In the caller's floating-point environment, as
+  // LogReleaseRate.
   long double Log(long double t) const;
 
  private:

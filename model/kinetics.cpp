@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/extended_precision.h"
 #include "model/model_input.h"
 
 namespace tscsim {
@@ -79,7 +78,6 @@ double KineticOrder(const TTrapLevel& level) {
 
 long double LogReleaseRate(const TTrapLevel& level, long double theta, long double logFrequency,
                            long double t, long double logTimeIntegral) {
-  TFloatEnvironmentGuard environment;
   const long double logX = logFrequency + logTimeIntegral;  // ln(s G)
   const long double logRate = logFrequency - theta / t;     // ln(s f)
   if (std::isnan(logX)) return logX;

@@ -48,6 +48,10 @@ double KineticOrder(const TTrapLevel& level);
 
 // ln(-du/dt) in ln(1/s) for the discrete kinetics (not Gaussian): theta = E/k
 // (K), logFrequency = ln s, logTimeIntegral = ln G(T) (-inf at the start).
+// Like the other per-point functions of the model it leaves the floating-point
+// environment to its caller (a TFloatEnvironmentGuard around the whole curve,
+// as in model/simulation.h): taking it at every point would cost more than the
+// point.
 long double LogReleaseRate(const TTrapLevel& level, long double theta, long double logFrequency,
                            long double t, long double logTimeIntegral);
 
