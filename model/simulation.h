@@ -4,7 +4,7 @@
 // arbitrary units for glow curves, I = Nt (-du/dt) with Nt read as the amount
 // in the curve's own units.
 //   First order, E 0.8 eV, s 1e8 Hz, Nt 1e13 cm-2, S 1 mm2, 2 K/min from 200 K:
-//   the peak at 378.1 K, about 1.5e-12 A.
+//   the peak near 378 K at 1.36e-11 A.
 #pragma once
 
 #include <vector>
