@@ -97,20 +97,24 @@ long double LogGaussianReleaseRate(const TTrapLevel& level, const THeating& heat
   const long double top = h(peak);
   if (top == MinusInfinity || std::isnan(top)) return top;
 
-  // Widen until the integrand is negligible on each side.
+  // Widen until the integrand is negligible on each side, then bisect to the
+  // point where it falls below e^-80 of the maximum (to within an eighth).
   const auto edge = [&](long double direction) {
-    long double e = peak;
-    for (long double width = scale; width < mean * 1e6L; width *= 2) {
-      e = peak + direction * width;
-      if (e <= floor) return floor;
-      if (h(e) < top - NegligibleLog) break;
+    long double inside = 0, outside = scale;
+    for (; outside < mean * 1e6L; inside = outside, outside *= 2) {
+      if (peak + direction * outside <= floor) return floor;
+      if (h(peak + direction * outside) < top - NegligibleLog) break;
     }
-    return e;
+    while (outside - inside > outside / 8) {
+      const long double middle = (inside + outside) / 2;
+      (h(peak + direction * middle) < top - NegligibleLog ? outside : inside) = middle;
+    }
+    return peak + direction * outside;
   };
   const long double left = edge(-1), right = edge(+1);
-  const TQuadrature integral = IntegrateAdaptive(
-      [&](long double e) { return std::exp(h(e) - top); },
-      {left, (left + peak) / 2, peak, (peak + right) / 2, right}, EnergyQuadratureTolerance);
+  const TQuadrature integral =
+      IntegrateAdaptive([&](long double e) { return std::exp(h(e) - top); }, {left, peak, right},
+                        EnergyQuadratureTolerance);
   // The normal density's factor 1 / (sigma sqrt(2 pi)).
   return top + std::log(integral.Value) -
          std::log(sigma * std::sqrt(2 * std::numbers::pi_v<long double>));

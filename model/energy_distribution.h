@@ -10,7 +10,7 @@
 // e^-80 of its maximum (by concavity the part left outside is below e^-80 times
 // the integral's width over 80, i.e. nothing in extended precision) and the
 // rest is integrated by adaptive Gauss-Kronrod to a relative error estimate of
-// 1e-13. Energies at or below E/1000 are left out: such a distribution has no
+// 1e-12. Energies at or below E/1000 are left out: such a distribution has no
 // physical meaning, and with sigma <= E/8 they hold less than e^-30 of it.
 #pragma once
 
@@ -21,7 +21,7 @@
 namespace tscsim {
 
 // The relative error that the quadrature over the energies aims at.
-inline constexpr long double EnergyQuadratureTolerance = 1e-13L;
+inline constexpr long double EnergyQuadratureTolerance = 1e-12L;
 
 // ln(-du/dt) in ln(1/s) at temperature t for a Gaussian level (Energy the mean,
 // Sigma the width, both in eV); NaN outside the heating's range. In the
