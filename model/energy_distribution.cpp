@@ -32,7 +32,7 @@ class TLogIntegrand {
   long double operator()(long double e) const {
     const long double z = (e - level_.Energy) / level_.Sigma;
     const long double theta = constants_.ActivationTemperature(e);
-    const long double logG = THeatingIntegral(heating_, theta).Log(t_);
+    const long double logG = LogHeatingIntegral(heating_, theta, t_);
     return -z * z / 2 + LogReleaseRate(first_, theta, logFrequency_, t_, logG);
   }
 

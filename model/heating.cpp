@@ -85,46 +85,73 @@ double HeatingEndTemperature(const THeating& heating) {
                                               : std::numeric_limits<double>::infinity();
 }
 
+namespace {
+
+// The rate of the record's segment from row i - 1 to row i.
+long double SegmentRate(const THeating& heating, std::size_t i) {
+  return (static_cast<long double>(heating.Temperatures[i]) - heating.Temperatures[i - 1]) /
+         (static_cast<long double>(heating.Times[i]) - heating.Times[i - 1]);
+}
+
+// The record's segment [i - 1, i] that holds t: 1 <= i < rows.
+std::size_t SegmentOf(const THeating& heating, long double t) {
+  const std::vector<double>& temperatures = heating.Temperatures;
+  const auto found =
+      std::lower_bound(temperatures.begin(), temperatures.end(), static_cast<double>(t));
+  return std::max<std::size_t>(1, found - temperatures.begin());
+}
+
+// ln G at t within segment i, from ln G at row i - 1.
+long double LogWithinSegment(const THeating& heating, long double theta, std::size_t i,
+                             long double logAtRow, long double t) {
+  return LogAddExp(
+      logAtRow, LogLinearStretch(theta, heating.Temperatures[i - 1], t, SegmentRate(heating, i)));
+}
+
+bool InRange(const THeating& heating, long double t) {
+  return t >= HeatingStartTemperature(heating) && t <= HeatingEndTemperature(heating);
+}
+
+// ln G for linear and hyperbolic heating.
+long double LogClosedForm(const THeating& heating, long double theta, long double t) {
+  const long double start = heating.StartTemperature;
+  if (heating.Kind == THeatingKind::Linear) {
+    return LogLinearStretch(theta, start, t, heating.Rate);
+  }
+  if (t == start) return MinusInfinity;
+  // gamma theta G = e^(-theta/T) (1 - e^(-theta (T - To) / (T To)))
+  const long double gamma = heating.Rate / (start * start);
+  return -theta / t + std::log(-std::expm1(-theta * (t - start) / (t * start))) -
+         std::log(gamma * theta);
+}
+
+}  // namespace
+
+long double LogHeatingIntegral(const THeating& heating, long double theta, long double t) {
+  if (!InRange(heating, t)) return NaN;
+  if (heating.Kind != THeatingKind::Record) return LogClosedForm(heating, theta, t);
+  const std::size_t segment = SegmentOf(heating, t);
+  long double logAtRow = MinusInfinity;
+  for (std::size_t i = 1; i < segment; ++i)
+    logAtRow = LogWithinSegment(heating, theta, i, logAtRow, heating.Temperatures[i]);
+  return LogWithinSegment(heating, theta, segment, logAtRow, t);
+}
+
 THeatingIntegral::THeatingIntegral(const THeating& heating, long double theta)
     : heating_(heating), theta_(theta) {
   if (heating.Kind != THeatingKind::Record) return;
-  const std::vector<double>& times = heating.Times;
-  const std::vector<double>& temperatures = heating.Temperatures;
-  cumulative_.assign(times.size(), MinusInfinity);
-  for (std::size_t i = 1; i < times.size(); ++i) {
-    const long double t0 = temperatures[i - 1], t1 = temperatures[i];
-    const long double beta = (t1 - t0) / (static_cast<long double>(times[i]) - times[i - 1]);
-    cumulative_[i] = LogAddExp(cumulative_[i - 1], LogLinearStretch(theta, t0, t1, beta));
+  cumulative_.assign(heating.Times.size(), MinusInfinity);
+  for (std::size_t i = 1; i < cumulative_.size(); ++i) {
+    cumulative_[i] =
+        LogWithinSegment(heating, theta, i, cumulative_[i - 1], heating.Temperatures[i]);
   }
 }
 
 long double THeatingIntegral::Log(long double t) const {
-  const long double start = HeatingStartTemperature(heating_);
-  if (!(t >= start && t <= HeatingEndTemperature(heating_))) return NaN;
-  switch (heating_.Kind) {
-    case THeatingKind::Linear:
-      return LogLinearStretch(theta_, start, t, heating_.Rate);
-    case THeatingKind::Hyperbolic: {
-      if (t == start) return MinusInfinity;
-      // gamma theta G = e^(-theta/T) (1 - e^(-theta (T - To) / (T To)))
-      const long double gamma = heating_.Rate / (start * start);
-      return -theta_ / t + std::log(-std::expm1(-theta_ * (t - start) / (t * start))) -
-             std::log(gamma * theta_);
-    }
-    case THeatingKind::Record: {
-      const std::vector<double>& temperatures = heating_.Temperatures;
-      // The segment [i-1, i] that holds t.
-      const std::size_t i = std::max<std::size_t>(
-          1, std::lower_bound(temperatures.begin(), temperatures.end(), static_cast<double>(t)) -
-                 temperatures.begin());
-      const long double t0 = temperatures[i - 1];
-      const long double beta =
-          (temperatures[i] - t0) /
-          (static_cast<long double>(heating_.Times[i]) - heating_.Times[i - 1]);
-      return LogAddExp(cumulative_[i - 1], LogLinearStretch(theta_, t0, t, beta));
-    }
-  }
-  return NaN;
+  if (!InRange(heating_, t)) return NaN;
+  if (heating_.Kind != THeatingKind::Record) return LogClosedForm(heating_, theta_, t);
+  const std::size_t segment = SegmentOf(heating_, t);
+  return LogWithinSegment(heating_, theta_, segment, cumulative_[segment - 1], t);
 }
 
 }  // namespace tscsim

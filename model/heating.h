@@ -39,6 +39,12 @@ void CheckHeating(const THeating& heating);
 double HeatingStartTemperature(const THeating& heating);
 double HeatingEndTemperature(const THeating& heating);
 
+// ln G at temperature t (K) for one activation temperature theta = E/k (K),
+// taken once: a record's segments up to t are summed for this t alone. -inf
+// at the heating's start, NaN outside its range. In the caller's
+// floating-point environment, as LogReleaseRate.
+long double LogHeatingIntegral(const THeating& heating, long double theta, long double t);
+
 // ln G(T) for one activation temperature theta = E/k (K), prepared once per
 // theta so that a record's segments are summed once for many temperatures.
 class THeatingIntegral {

@@ -1,7 +1,7 @@
 #include "model/simulation.h"
 
 #include <cmath>
-#include <string>
+#include <sstream>
 
 #include "core/extended_precision.h"
 #include "model/energy_distribution.h"
@@ -16,8 +16,11 @@ void CheckTemperatures(const THeating& heating, const std::vector<double>& tempe
   const double start = HeatingStartTemperature(heating), end = HeatingEndTemperature(heating);
   for (const double t : temperatures) {
     if (!(t >= start && t <= end)) {
-      throw EModelInput("the temperature " + std::to_string(t) + " K lies outside the heating (" +
-                        std::to_string(start) + " K to " + std::to_string(end) + " K)");
+      std::ostringstream message;
+      message.precision(15);
+      message << "the temperature " << t << " K lies outside the heating (" << start << " K to "
+              << end << " K)";
+      throw EModelInput(message.str());
     }
   }
 }
