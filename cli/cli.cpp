@@ -12,6 +12,7 @@
 #include "cli/curve_picture.h"
 #include "cli/file_messages.h"
 #include "cli/fit_command.h"
+#include "cli/simulate_command.h"
 #include "core/run_calculation.h"
 #include "model/exact_run.h"
 #include "presentation/code_page.h"
@@ -31,6 +32,8 @@ constexpr std::string_view kUsage =
     "                  [--output FILE] [--integral numeric|exact] [--check] [--csv FILE]\n"
     "                  [--png FILE] [--svg FILE]\n"
     "       tscsim-cli fit DATA --rate R --area S [--levels N] ... (fit --help)\n"
+    "       tscsim-cli simulate [--kinetics K] ... (simulate --help): other kinetics\n"
+    "                  and heatings, in exact SI constants\n"
     "Runs the TSC calculation of one first-order trap level and prints its listing.\n"
     "  --energy      activation energy Et [eV]        --frequency  escape frequency [Hz]\n"
     "  --density     trap surface density Nt [cm-2]   --start      start temperature To [K]\n"
@@ -170,6 +173,9 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
            std::ostream& err) {
   if (!arguments.empty() && arguments.front() == "fit") {
     return RunFitCommand({arguments.begin() + 1, arguments.end()}, localeSeparator, out, err);
+  }
+  if (!arguments.empty() && arguments.front() == "simulate") {
+    return RunSimulateCommand({arguments.begin() + 1, arguments.end()}, out, err);
   }
   TOptions options;
   try {
