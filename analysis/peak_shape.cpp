@@ -1,5 +1,11 @@
 #include "analysis/peak_shape.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numeric>
+#include <utility>
+
 namespace tscsim {
 
 namespace {
@@ -23,6 +29,79 @@ TChenEnergies ChenEnergies(double tm, double tau, double delta, double omega,
   return {ChenTauEnergy(tm, tau, symmetryFactor, boltzmannEv),
           Energy(0.976L + 7.3L * mu, 0, tm, delta, boltzmannEv),
           Energy(2.52L + 10.2L * mu, 1, tm, omega, boltzmannEv)};
+}
+
+TCurvePeak ParabolaVertex(const TCurvePoint& a, const TCurvePoint& b, const TCurvePoint& c) {
+  const long double x1 = a.Temperature, x2 = b.Temperature, x3 = c.Temperature;
+  const long double y1 = a.Current, y2 = b.Current, y3 = c.Current;
+  const long double d12 = (y2 - y1) / (x2 - x1);
+  const long double d23 = (y3 - y2) / (x3 - x2);
+  const long double curvature = (d23 - d12) / (x3 - x1);  // half the second derivative
+  if (!(curvature < 0)) return {b.Temperature, b.Current};
+  // y = y2 + d (x - x2) + curvature (x - x2)^2 with the slope d at x2.
+  const long double slope = d12 + curvature * (x2 - x1);
+  const long double offset = -slope / (2 * curvature);
+  return {static_cast<double>(x2 + offset),
+          static_cast<double>(y2 + slope * offset + curvature * offset * offset)};
+}
+
+double HalfCrossing(const TCurvePoint& a, const TCurvePoint& b, double level) {
+  const long double fraction = (level - static_cast<long double>(a.Current)) /
+                               (static_cast<long double>(b.Current) - a.Current);
+  return static_cast<double>(a.Temperature + fraction * (b.Temperature - a.Temperature));
+}
+
+std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points,
+                                   long double boltzmannEv) {
+  const std::size_t n = points.size();
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return points[a].Current > points[b].Current;
+  });
+  std::vector<bool> claimed(n, false);
+  std::vector<std::pair<std::size_t, TPeakShape>> found;
+  for (const std::size_t top : order) {
+    const double height = points[top].Current;
+    if (claimed[top] || !(height > 0) || !std::isfinite(height)) continue;
+    // Walk down each side to half the height; a higher or claimed point on the
+    // way makes this maximum part of another peak.
+    const double half = height / 2;
+    std::size_t left = top, right = top;
+    bool own = true;
+    while (left > 0 && points[left - 1].Current > half) {
+      --left;
+      if (claimed[left] || points[left].Current > height) own = false;
+    }
+    while (right + 1 < n && points[right + 1].Current > half) {
+      ++right;
+      if (claimed[right] || points[right].Current > height) own = false;
+    }
+    if (!own || right - left < 2) continue;  // a single high point is a spike
+    for (std::size_t i = left; i <= right; ++i) claimed[i] = true;
+    TPeakShape shape;
+    shape.Peak = {points[top].Temperature, height};
+    if (top > 0 && top + 1 < n) {
+      shape.Peak = ParabolaVertex(points[top - 1], points[top], points[top + 1]);
+    }
+    const double level = shape.Peak.PeakCurrent / 2;
+    if (left > 0) shape.Low = HalfCrossing(points[left - 1], points[left], level);
+    if (right + 1 < n) shape.High = HalfCrossing(points[right], points[right + 1], level);
+    const double tm = shape.Peak.PeakTemperature;
+    if (shape.Low) shape.Tau = tm - *shape.Low;
+    if (shape.High) shape.Delta = *shape.High - tm;
+    if (shape.Low && shape.High) {
+      shape.Omega = *shape.High - *shape.Low;
+      shape.SymmetryFactor = *shape.Delta / *shape.Omega;
+      shape.Energies = ChenEnergies(tm, *shape.Tau, *shape.Delta, *shape.Omega, boltzmannEv);
+    }
+    found.emplace_back(top, shape);
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<TPeakShape> shapes;
+  for (auto& [index, shape] : found) shapes.push_back(std::move(shape));
+  return shapes;
 }
 
 }  // namespace tscsim

@@ -1,0 +1,156 @@
+#include "analysis/heating_rate_method.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "analysis/initial_rise.h"
+
+namespace tscsim {
+
+namespace {
+
+constexpr int Terms = 5;  // a quartic
+using TMatrix = std::array<std::array<long double, Terms>, Terms>;
+
+// The inverse of a symmetric positive definite matrix by Gauss-Jordan with
+// partial pivoting; false when it is singular.
+bool Invert(TMatrix a, TMatrix& inverse) {
+  for (int i = 0; i < Terms; ++i) {
+    for (int j = 0; j < Terms; ++j) inverse[i][j] = i == j;
+  }
+  for (int column = 0; column < Terms; ++column) {
+    int pivot = column;
+    for (int row = column + 1; row < Terms; ++row) {
+      if (std::fabs(a[row][column]) > std::fabs(a[pivot][column])) pivot = row;
+    }
+    if (!(std::fabs(a[pivot][column]) > 0)) return false;
+    std::swap(a[pivot], a[column]);
+    std::swap(inverse[pivot], inverse[column]);
+    const long double scale = a[column][column];
+    for (int j = 0; j < Terms; ++j) {
+      a[column][j] /= scale;
+      inverse[column][j] /= scale;
+    }
+    for (int row = 0; row < Terms; ++row) {
+      if (row == column) continue;
+      const long double factor = a[row][column];
+      for (int j = 0; j < Terms; ++j) {
+        a[row][j] -= factor * a[column][j];
+        inverse[row][j] -= factor * inverse[column][j];
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TLocatedPeak LocatePeak(const std::vector<TCurvePoint>& points) {
+  if (points.empty()) throw EAnalysisError("the curve holds no points");
+  const std::size_t top = LargestCurrentIndex(points);
+  const double limit = TopFraction * points[top].Current;
+  std::size_t first = top, last = top;
+  while (first > 0 && points[first - 1].Current >= limit) --first;
+  while (last + 1 < points.size() && points[last + 1].Current >= limit) ++last;
+  // A coarse grid: widen to the higher neighbour until MinTopPoints are in.
+  while (last - first + 1 < MinTopPoints && (first > 0 || last + 1 < points.size())) {
+    const bool left = first > 0 && (last + 1 == points.size() ||
+                                    points[first - 1].Current >= points[last + 1].Current);
+    (left ? first : last) += left ? -1 : 1;
+  }
+  const std::size_t n = last - first + 1;
+  if (!(points[top].Current > 0) || n < MinTopPoints || top == 0 || top + 1 == points.size()) {
+    throw EAnalysisError("the curve needs its largest current inside it and at least " +
+                         std::to_string(MinTopPoints) + " points to place its top");
+  }
+  const long double centre = points[top].Temperature;
+  const long double scale =
+      std::fmax(centre - points[first].Temperature, points[last].Temperature - centre);
+  // Normal equations of ln I = sum c_j u^j, u = (T - centre) / scale.
+  TMatrix normal{};
+  std::array<long double, Terms> right{};
+  for (std::size_t i = first; i <= last; ++i) {
+    const long double u = (points[i].Temperature - centre) / scale;
+    const long double y = std::log(static_cast<long double>(points[i].Current));
+    std::array<long double, Terms> power{1};
+    for (int j = 1; j < Terms; ++j) power[j] = power[j - 1] * u;
+    for (int j = 0; j < Terms; ++j) {
+      right[j] += power[j] * y;
+      for (int m = 0; m < Terms; ++m) normal[j][m] += power[j] * power[m];
+    }
+  }
+  TMatrix inverse;
+  if (!Invert(normal, inverse)) throw EAnalysisError("the top of the curve cannot be placed");
+  std::array<long double, Terms> c{};
+  for (int j = 0; j < Terms; ++j) {
+    for (int m = 0; m < Terms; ++m) c[j] += inverse[j][m] * right[m];
+  }
+  const auto slopeAt = [&](long double u) {
+    return c[1] + u * (2 * c[2] + u * (3 * c[3] + u * 4 * c[4]));
+  };
+  const auto curvatureAt = [&](long double u) { return 2 * c[2] + u * (6 * c[3] + u * 12 * c[4]); };
+  long double u = c[2] < 0 ? -c[1] / (2 * c[2]) : 0;  // the parabola's vertex
+  for (int iteration = 0; iteration < 100; ++iteration) {
+    const long double step = slopeAt(u) / curvatureAt(u);
+    u -= step;
+    if (!(std::fabs(u) <= 1) || std::fabs(step) < 1e-15L) break;
+  }
+  if (!(std::fabs(u) <= 1) || !(curvatureAt(u) < 0)) {
+    throw EAnalysisError("the curve has no maximum near its largest current");
+  }
+  long double residuals = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    const long double v = (points[i].Temperature - centre) / scale;
+    const long double fit = c[0] + v * (c[1] + v * (c[2] + v * (c[3] + v * c[4])));
+    const long double r = std::log(static_cast<long double>(points[i].Current)) - fit;
+    residuals += r * r;
+  }
+  // Var(p'(u)) = s^2 g^T (A^T A)^-1 g with g_j = j u^(j-1).
+  std::array<long double, Terms> g{0, 1, 2 * u, 3 * u * u, 4 * u * u * u};
+  long double variance = 0;
+  for (int j = 0; j < Terms; ++j) {
+    for (int m = 0; m < Terms; ++m) variance += g[j] * inverse[j][m] * g[m];
+  }
+  variance *= residuals / static_cast<long double>(n - Terms);
+  return {static_cast<double>(centre + u * scale),
+          static_cast<double>(scale * std::sqrt(variance) / std::fabs(curvatureAt(u)))};
+}
+
+THeatingRateMethod HeatingRateMethod(const std::vector<TRatePeak>& peaks,
+                                     const TPhysicalConstants& constants) {
+  THeatingRateMethod result;
+  bool distinct = false;
+  for (const TRatePeak& peak : peaks) {
+    if (!(peak.HeatingRate > 0) || !(peak.Temperature > 0)) {
+      throw EAnalysisError("heating rates and peak temperatures must be above zero");
+    }
+    distinct = distinct || peak.HeatingRate != peaks.front().HeatingRate;
+    result.Plot.push_back(
+        {1 / peak.Temperature, std::log(peak.Temperature * peak.Temperature / peak.HeatingRate)});
+  }
+  if (!distinct) throw EAnalysisError("the heating-rate method needs at least two distinct rates");
+  result.Line = FitLine(result.Plot);
+  const long double theta = result.Line.Slope;  // E / k
+  if (!(theta > 0)) {
+    throw EAnalysisError("the peak does not move to higher temperatures at higher rates");
+  }
+  const long double k = constants.BoltzmannEv();
+  result.Energy = static_cast<double>(theta * k);
+  result.EnergyError = static_cast<double>(result.Line.SlopeError * k);
+  // nu = theta exp(-intercept); the variance of ln nu takes the covariance in.
+  result.Frequency = static_cast<double>(theta * std::exp(-result.Line.Intercept));
+  const long double relativeSlope = result.Line.SlopeError / theta;
+  const long double logVariance = relativeSlope * relativeSlope +
+                                  result.Line.InterceptError * result.Line.InterceptError -
+                                  2 * result.Line.Covariance / theta;
+  result.FrequencyError = static_cast<double>(result.Frequency * std::sqrt(logVariance));
+  if (peaks.size() < 3) {
+    result.Warnings.push_back("two rates give a line without errors; measure at three or more");
+  }
+  return result;
+}
+
+}  // namespace tscsim
