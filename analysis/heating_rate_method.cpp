@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -46,12 +47,17 @@ bool Invert(TMatrix a, TMatrix& inverse) {
   return true;
 }
 
-}  // namespace
+struct TTopFit {
+  TLocatedPeak Peak;
+  double Scatter = 0;  // rms of ln I about the quartic
+  double Drop = 0;     // of ln I from the top to the window's edge
+};
 
-TLocatedPeak LocatePeak(const std::vector<TCurvePoint>& points) {
-  if (points.empty()) throw EAnalysisError("the curve holds no points");
-  const std::size_t top = LargestCurrentIndex(points);
-  const double limit = TopFraction * points[top].Current;
+// The quartic over the points of at least fraction of the largest current
+// (points[top]); empty when it has no maximum inside the window.
+std::optional<TTopFit> FitTop(const std::vector<TCurvePoint>& points, std::size_t top,
+                              double fraction) {
+  const double limit = fraction * points[top].Current;
   std::size_t first = top, last = top;
   while (first > 0 && points[first - 1].Current >= limit) --first;
   while (last + 1 < points.size() && points[last + 1].Current >= limit) ++last;
@@ -62,10 +68,7 @@ TLocatedPeak LocatePeak(const std::vector<TCurvePoint>& points) {
     (left ? first : last) += left ? -1 : 1;
   }
   const std::size_t n = last - first + 1;
-  if (!(points[top].Current > 0) || n < MinTopPoints || top == 0 || top + 1 == points.size()) {
-    throw EAnalysisError("the curve needs its largest current inside it and at least " +
-                         std::to_string(MinTopPoints) + " points to place its top");
-  }
+  if (n < MinTopPoints) return std::nullopt;
   const long double centre = points[top].Temperature;
   const long double scale =
       std::fmax(centre - points[first].Temperature, points[last].Temperature - centre);
@@ -92,20 +95,25 @@ TLocatedPeak LocatePeak(const std::vector<TCurvePoint>& points) {
     return c[1] + u * (2 * c[2] + u * (3 * c[3] + u * 4 * c[4]));
   };
   const auto curvatureAt = [&](long double u) { return 2 * c[2] + u * (6 * c[3] + u * 12 * c[4]); };
-  long double u = c[2] < 0 ? -c[1] / (2 * c[2]) : 0;  // the parabola's vertex
-  for (int iteration = 0; iteration < 100; ++iteration) {
+  // The highest point of the quartic on a scan of the window, polished by
+  // Newton's method on its slope.
+  const auto valueAt = [&](long double v) {
+    return c[0] + v * (c[1] + v * (c[2] + v * (c[3] + v * c[4])));
+  };
+  long double u = -1;
+  for (int step = -100; step <= 100; ++step) {
+    if (valueAt(step / 100.0L) > valueAt(u)) u = step / 100.0L;
+  }
+  for (int iteration = 0; iteration < 100 && curvatureAt(u) < 0; ++iteration) {
     const long double step = slopeAt(u) / curvatureAt(u);
     u -= step;
     if (!(std::fabs(u) <= 1) || std::fabs(step) < 1e-15L) break;
   }
-  if (!(std::fabs(u) <= 1) || !(curvatureAt(u) < 0)) {
-    throw EAnalysisError("the curve has no maximum near its largest current");
-  }
+  if (!(std::fabs(u) < 1) || !(curvatureAt(u) < 0)) return std::nullopt;
   long double residuals = 0;
   for (std::size_t i = first; i <= last; ++i) {
     const long double v = (points[i].Temperature - centre) / scale;
-    const long double fit = c[0] + v * (c[1] + v * (c[2] + v * (c[3] + v * c[4])));
-    const long double r = std::log(static_cast<long double>(points[i].Current)) - fit;
+    const long double r = std::log(static_cast<long double>(points[i].Current)) - valueAt(v);
     residuals += r * r;
   }
   // Var(p'(u)) = s^2 g^T (A^T A)^-1 g with g_j = j u^(j-1).
@@ -115,8 +123,28 @@ TLocatedPeak LocatePeak(const std::vector<TCurvePoint>& points) {
     for (int m = 0; m < Terms; ++m) variance += g[j] * inverse[j][m] * g[m];
   }
   variance *= residuals / static_cast<long double>(n - Terms);
-  return {static_cast<double>(centre + u * scale),
-          static_cast<double>(scale * std::sqrt(variance) / std::fabs(curvatureAt(u)))};
+  TTopFit fit;
+  fit.Peak = {static_cast<double>(centre + u * scale),
+              static_cast<double>(scale * std::sqrt(variance) / std::fabs(curvatureAt(u)))};
+  fit.Scatter = static_cast<double>(std::sqrt(residuals / static_cast<long double>(n)));
+  fit.Drop = static_cast<double>(valueAt(u) - std::fmin(valueAt(-1), valueAt(1)));
+  return fit;
+}
+
+}  // namespace
+
+TLocatedPeak LocatePeak(const std::vector<TCurvePoint>& points) {
+  const std::size_t top = LargestCurrentIndex(points);
+  if (points.empty() || !(points[top].Current > 0) || top == 0 || top + 1 == points.size()) {
+    throw EAnalysisError("the curve needs its largest current inside it to place its top");
+  }
+  // The narrowest window whose fall stands well clear of the scatter: exact
+  // data keep the narrow one (least bias), noisy data widen it.
+  for (const double fraction : TopFractions) {
+    const std::optional<TTopFit> fit = FitTop(points, top, fraction);
+    if (fit && fit->Drop >= 10 * fit->Scatter) return fit->Peak;
+  }
+  throw EAnalysisError("the top of the curve is too noisy or too flat to place its maximum");
 }
 
 THeatingRateMethod HeatingRateMethod(const std::vector<TRatePeak>& peaks,

@@ -20,12 +20,14 @@ struct TLocatedPeak {
 };
 
 // The top of a curve: where the quartic fitted by least squares to ln I over
-// the points around the largest current with at least TopFraction of it (and
-// no fewer than MinTopPoints) has zero slope; with its standard error from the
-// scatter about the quartic. On an exact first-order curve sampled every
-// 0.25 K it is within 3e-5 K of the true peak. Throws EAnalysisError when the
-// largest current is at an end of the curve or there is no maximum near it.
-inline constexpr double TopFraction = 0.98;
+// the points around the largest current with at least a fraction of it (and no
+// fewer than MinTopPoints) has zero slope, with its standard error from the
+// scatter about the quartic. The fraction is the first of TopFractions whose
+// window falls by ten times that scatter: on an exact first-order curve
+// sampled every 0.25 K, 0.98, within 3e-5 K of the true peak. Throws
+// EAnalysisError when the largest current is at an end of the curve or no
+// window shows a maximum.
+inline constexpr double TopFractions[] = {0.98, 0.95, 0.9, 0.8, 0.7};
 inline constexpr std::size_t MinTopPoints = 9;
 TLocatedPeak LocatePeak(const std::vector<TCurvePoint>& points);
 

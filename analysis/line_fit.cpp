@@ -37,10 +37,12 @@ TLineFit FitLine(const std::vector<TPlotPoint>& points) {
   fit.Points = static_cast<int>(points.size());
   fit.Correlation = syy > 0 ? static_cast<double>(sxy / std::sqrt(sxx * syy)) : 1.0;
   if (points.size() < 3) {
-    fit.InterceptError = fit.SlopeError = fit.Covariance = std::numeric_limits<double>::quiet_NaN();
+    fit.InterceptError = fit.SlopeError = fit.Covariance = fit.Scatter =
+        std::numeric_limits<double>::quiet_NaN();
     return fit;
   }
   const long double s2 = residuals / (n - 2);
+  fit.Scatter = static_cast<double>(std::sqrt(s2));
   fit.SlopeError = static_cast<double>(std::sqrt(s2 / sxx));
   fit.InterceptError = static_cast<double>(std::sqrt(s2 * (1 / n + mx * mx / sxx)));
   fit.Covariance = static_cast<double>(-mx * s2 / sxx);

@@ -25,6 +25,7 @@ struct TLineFit {
   // Standard errors, and the covariance of intercept and slope; NaN with only
   // two points, where the scatter cannot be known.
   double InterceptError = 0, SlopeError = 0, Covariance = 0;
+  double Scatter = 0;      // s, the points' standard deviation about the line
   double Correlation = 0;  // Pearson's r of the points
   int Points = 0;
 };

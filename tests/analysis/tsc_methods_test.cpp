@@ -26,6 +26,12 @@ const TSyntheticLevel kLevels[] = {
     {1.3, 1e13, 1.0 / 120, 1e-6}  // deep, slow heating
 };
 
+TBucciSettings AtRate(double rate) {
+  TBucciSettings settings;
+  settings.HeatingRate = rate;
+  return settings;
+}
+
 // A grid from well below the peak to where the current has fallen to a few
 // per cent (the rest of the charge is then extrapolated).
 std::vector<TCurvePoint> CurveAroundPeak(const TSyntheticLevel& level, double step) {
@@ -37,8 +43,7 @@ std::vector<TCurvePoint> CurveAroundPeak(const TSyntheticLevel& level, double st
 TEST(BucciFieschi, GivesEnergyAndFrequencyOfAnExactCurveTo1e6) {
   for (const TSyntheticLevel& level : kLevels) {
     const std::vector<TCurvePoint> points = CurveAroundPeak(level, 0.1);
-    const TBucciFieschi bucci =
-        BucciFieschi(points, TBucciSettings{.HeatingRate = level.Rate, .Low = {}, .High = {}});
+    const TBucciFieschi bucci = BucciFieschi(points, AtRate(level.Rate));
     EXPECT_NEAR(bucci.Energy, level.Energy, 1e-6 * level.Energy) << level.Energy;
     EXPECT_NEAR(bucci.Frequency, level.Frequency, 1e-6 * level.Frequency) << level.Energy;
     EXPECT_GT(bucci.TailFraction, 1e-6);  // the extrapolated tail mattered
@@ -53,11 +58,8 @@ TEST(BucciFieschi, GivesEnergyAndFrequencyOfAnExactCurveTo1e6) {
 
 TEST(BucciFieschi, RefusesTooLittleData) {
   const std::vector<TCurvePoint> rising = {{300, 1}, {301, 2}, {302, 3}, {303, 4}, {304, 5}};
-  EXPECT_THROW(BucciFieschi(rising, TBucciSettings{.HeatingRate = 0, .Low = {}, .High = {}}),
-               EAnalysisError);
-  EXPECT_THROW(
-      BucciFieschi({{300, 1}, {301, 2}}, TBucciSettings{.HeatingRate = 1, .Low = {}, .High = {}}),
-      EAnalysisError);
+  EXPECT_THROW(BucciFieschi(rising, AtRate(0)), EAnalysisError);
+  EXPECT_THROW(BucciFieschi({{300, 1}, {301, 2}}, AtRate(1)), EAnalysisError);
 }
 
 TEST(HeatingRateMethod, GivesEnergyAndFrequencyFromExactPeaksTo1e6) {
@@ -136,7 +138,7 @@ TEST(PeakShape, ChenEnergiesOfEveryPeakWithinTheirSystematicError) {
   EXPECT_FALSE(half[0].Energies);
 }
 
-TEST(ThermalSampling, DISABLED_RecoversEachWindowAndTheCompensationPoint) {
+TEST(ThermalSampling, RecoversEachWindowAndTheCompensationPoint) {
   // Relaxations on a compensation line through Tc = 350 K, tauc = 2 s, each
   // polarised at its own Tp for 600 s (the window's occupancy
   // 1 - exp(-tp/tau(Tp))) and heated from Tp - 5 K.
@@ -152,8 +154,7 @@ TEST(ThermalSampling, DISABLED_RecoversEachWindowAndTheCompensationPoint) {
     level.Charge *= -std::expm1(-600 / (tau0 * std::exp(Theta(energy) / tp)));
     curves.push_back(FirstOrderCurve(level, tp - 5, tm + 30, 0.1));
   }
-  const TThermalSampling sampling =
-      ThermalSampling(curves, TBucciSettings{.HeatingRate = rate, .Low = {}, .High = {}});
+  const TThermalSampling sampling = ThermalSampling(curves, AtRate(rate));
   ASSERT_EQ(sampling.Windows.size(), energies.size());
   for (std::size_t w = 0; w < energies.size(); ++w) {
     EXPECT_NEAR(sampling.Windows[w].Energy, energies[w], 1e-6 * energies[w]);
@@ -162,10 +163,17 @@ TEST(ThermalSampling, DISABLED_RecoversEachWindowAndTheCompensationPoint) {
   EXPECT_NEAR(sampling.Compensation->Temperature, tc, 1e-6 * tc);
   EXPECT_NEAR(sampling.Compensation->Time, tauc, 1e-5 * tauc);
 
-  // Windows off any line give no compensation.
-  curves[1] = FirstOrderCurve({0.85, 1e4, rate, 1e-9}, 250, 420, 0.25);
-  EXPECT_FALSE(ThermalSampling(curves, TBucciSettings{.HeatingRate = rate, .Low = {}, .High = {}})
-                   .Compensation);
+  // A window off the line gives no compensation. One that stops 10 K before
+  // its peak is still exact: its tail is the fixed point of the extrapolation.
+  const TSyntheticLevel off{0.85, 1e9, rate, 1e-9};  // the line's nu is 9e11
+  const double tmOff =
+      static_cast<double>(FirstOrderPeakTemperature(Theta(off.Energy), off.Frequency, rate));
+  curves[1] = FirstOrderCurve(off, tmOff - 30, tmOff + 30, 0.1);
+  const TThermalSampling offLine = ThermalSampling(curves, AtRate(rate));
+  EXPECT_FALSE(offLine.Compensation);
+  EXPECT_NE(offLine.Warnings.at(0).find("no compensation"), std::string::npos);
+  curves[1] = FirstOrderCurve(off, tmOff - 30, tmOff - 10, 0.1);
+  EXPECT_NEAR(ThermalSampling(curves, AtRate(rate)).Windows[1].Energy, off.Energy, 1e-6);
 }
 
 TEST(ReleasedCharge, IsTheChargeTheModelReleasesAndItsPolarisation) {
@@ -195,12 +203,11 @@ double Coverage(int draws, const std::function<bool(std::mt19937_64&)>& covered)
   return static_cast<double>(hits) / draws;
 }
 
-TEST(NoisyCurves, DISABLED_ReportedErrorsCoverTheScatterAboutTwoTimesInThree) {
+TEST(NoisyCurves, ReportedErrorsCoverTheScatterAboutTwoTimesInThree) {
   const TSyntheticLevel level = kLevels[0];
   const std::vector<TCurvePoint> exact = CurveAroundPeak(level, 1);
   const double bucci = Coverage(200, [&](std::mt19937_64& rng) {
-    const TBucciFieschi fit = BucciFieschi(
-        WithNoise(exact, rng), TBucciSettings{.HeatingRate = level.Rate, .Low = {}, .High = {}});
+    const TBucciFieschi fit = BucciFieschi(WithNoise(exact, rng), AtRate(level.Rate));
     return std::fabs(fit.Energy - level.Energy) <= fit.EnergyError;
   });
   // The initial rise's errors cover its scatter about its own systematic value.
