@@ -22,6 +22,11 @@ double ReadNumberArgument(const std::string& option, const std::string& text) {
   }
 }
 
+double ReadTemperatureArgument(const std::string& option, const std::string& text,
+                               const TDataOptions& options) {
+  return ReadNumberArgument(option, text) + (options.Celsius ? KelvinAtZeroCelsius : 0);
+}
+
 double ReadHeatingRate(const std::string& text, const TDataOptions& options) {
   const double rate = ReadNumberArgument("rate", text);
   if (!(rate > 0)) throw TUsageError("--rate must be above zero, not " + text);

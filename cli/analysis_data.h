@@ -29,4 +29,9 @@ std::vector<TCurvePoint> ReadDataFile(const std::string& path, const TDataOption
 // A number typed on the command line; TUsageError naming the option.
 double ReadNumberArgument(const std::string& option, const std::string& text);
 
+// A temperature typed on the command line, in K, read in the files' unit:
+//   "25" with --temperature-unit C -> 298.15.
+double ReadTemperatureArgument(const std::string& option, const std::string& text,
+                               const TDataOptions& options);
+
 }  // namespace tscsim

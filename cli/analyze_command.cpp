@@ -1,5 +1,6 @@
 #include "cli/analyze_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/fit_command.h"
+#include "model/constants.h"
 #include "presentation/listing_file.h"
 
 namespace tscsim {
@@ -32,11 +34,13 @@ constexpr std::string_view kAnalyzeUsage =
     "  --rate-unit U       K/min (default) or K/s\n"
     "  --temperature-unit  K (default) or C\n"
     "  --current-scale F   multiply the file's currents by F to get A\n"
-    "  --decimal-separator C   of the data files (default '.')\n"
+    "  --decimal-separator C   of the data files (default: the locale's); numbers\n"
+    "                      on the command line and in the output always use '.'\n"
     "  --from T, --to T    the temperatures fitted (initial-rise, bucci, thermal-sampling)\n"
     "  --fraction F        initial-rise: below F of the peak (0.1); bucci: above F (0.05)\n"
     "  --area S            electrode area [mm2] (charge density, polarisation)\n"
-    "  --field E           polarising field [V/m] (dielectric strength)\n"
+    "  --field E           polarising field [V/m] (dielectric strength), or\n"
+    "  --voltage U --thickness D   polarising voltage [V] across a sample D [m] thick\n"
     "  --json FILE|-       the result as JSON    --csv FILE   bucci: T, tau, used\n"
     "Exit status: 0 done, 2 the analysis failed, 64 usage error, 65 bad data,\n"
     "66 DATA cannot be read, 74 an output file could not be written.\n";
@@ -44,7 +48,7 @@ constexpr std::string_view kAnalyzeUsage =
 struct TAnalyzeOptions {
   std::string method;
   std::vector<std::string> data;
-  std::optional<std::string> rate, from, to, fraction, area, field, json, csv;
+  std::optional<std::string> rate, from, to, fraction, area, field, voltage, thickness, json, csv;
   TDataOptions dataOptions;
   bool help = false;
 };
@@ -64,15 +68,17 @@ TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments) {
     }
     const std::string& name = option->name;
     const std::string value = TakeOptionValue(*option, arguments, i);
-    std::optional<std::string>* text = name == "rate"       ? &options.rate
-                                       : name == "from"     ? &options.from
-                                       : name == "to"       ? &options.to
-                                       : name == "fraction" ? &options.fraction
-                                       : name == "area"     ? &options.area
-                                       : name == "field"    ? &options.field
-                                       : name == "json"     ? &options.json
-                                       : name == "csv"      ? &options.csv
-                                                            : nullptr;
+    std::optional<std::string>* text = name == "rate"        ? &options.rate
+                                       : name == "from"      ? &options.from
+                                       : name == "to"        ? &options.to
+                                       : name == "fraction"  ? &options.fraction
+                                       : name == "area"      ? &options.area
+                                       : name == "field"     ? &options.field
+                                       : name == "voltage"   ? &options.voltage
+                                       : name == "thickness" ? &options.thickness
+                                       : name == "json"      ? &options.json
+                                       : name == "csv"       ? &options.csv
+                                                             : nullptr;
     if (text) {
       *text = value;
     } else if (name == "rate-unit") {
@@ -151,9 +157,16 @@ struct TReport {
 };
 
 std::optional<double> OptionalNumber(const std::string& name,
-                                     const std::optional<std::string>& text, bool celsius = false) {
+                                     const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  return ReadNumberArgument(name, *text) + (celsius ? 273.15 : 0);
+  return ReadNumberArgument(name, *text);
+}
+
+std::optional<double> OptionalTemperature(const std::string& name,
+                                          const std::optional<std::string>& text,
+                                          const TDataOptions& options) {
+  if (!text) return std::nullopt;
+  return ReadTemperatureArgument(name, *text, options);
 }
 
 void ReportBucci(TReport& report, const TBucciFieschi& bucci) {
@@ -167,9 +180,10 @@ void ReportBucci(TReport& report, const TBucciFieschi& bucci) {
 
 }  // namespace
 
-int RunAnalyzeCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                      std::ostream& err) {
+int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSeparator,
+                      std::ostream& out, std::ostream& err) {
   TAnalyzeOptions options;
+  options.dataOptions.DecimalSeparator = localeSeparator;
   std::vector<double> rates;
   try {
     options = ParseAnalyzeOptions(arguments);
@@ -207,10 +221,10 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, std::ostream& o
 
   TReport report;
   std::string csv;
-  const bool celsius = options.dataOptions.Celsius;
   try {
-    const std::optional<double> from = OptionalNumber("from", options.from, celsius);
-    const std::optional<double> to = OptionalNumber("to", options.to, celsius);
+    const std::optional<double> from =
+        OptionalTemperature("from", options.from, options.dataOptions);
+    const std::optional<double> to = OptionalTemperature("to", options.to, options.dataOptions);
     const std::optional<double> fraction = OptionalNumber("fraction", options.fraction);
     TBucciSettings bucciSettings{rates.empty() ? 0 : rates[0], from, to, fraction.value_or(0.05)};
     if (options.method == "initial-rise") {
@@ -280,9 +294,21 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, std::ostream& o
       report.warnings = sampling.Warnings;
     } else {
       const std::optional<double> area = OptionalNumber("area", options.area);
+      std::optional<double> field = OptionalNumber("field", options.field);
+      if (options.voltage || options.thickness) {
+        if (field || !options.voltage || !options.thickness) {
+          throw TUsageError("give either --field or both --voltage and --thickness");
+        }
+        const double thickness = ReadNumberArgument("thickness", *options.thickness);
+        if (!(thickness > 0)) throw TUsageError("--thickness must be above zero");
+        field = ReadNumberArgument("voltage", *options.voltage) / thickness;
+      }
+      if (field && !area) throw TUsageError("the dielectric strength needs --area");
       const TReleasedCharge charge = ReleasedCharge(
-          curves[0], {rates[0], area ? std::optional<double>(*area * 1e-6) : std::nullopt,
-                      OptionalNumber("field", options.field)});
+          curves[0],
+          {rates[0],
+           area ? std::optional<double>(*area * SquareMetresPerSquareMillimetre) : std::nullopt,
+           field});
       report.Plain("charge", charge.Charge, "C");
       if (charge.ChargeDensity) report.Plain("polarisation", *charge.ChargeDensity, "C/m2");
       if (charge.DielectricStrength) {

@@ -170,7 +170,7 @@ class TCliView final : public TRunView {
 int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std::ostream& out,
            std::ostream& err) {
   if (!arguments.empty() && arguments.front() == "analyze") {
-    return RunAnalyzeCommand({arguments.begin() + 1, arguments.end()}, out, err);
+    return RunAnalyzeCommand({arguments.begin() + 1, arguments.end()}, localeSeparator, out, err);
   }
   if (!arguments.empty() && arguments.front() == "fit") {
     return RunFitCommand({arguments.begin() + 1, arguments.end()}, localeSeparator, out, err);
