@@ -135,12 +135,16 @@ std::string Quoted(const std::string& text) {
   return quoted + "\"";
 }
 
+// {"value": v, "error": e}
+std::string ValueJson(double value, double error) {
+  return "{\"value\": " + Number(value) + ", \"error\": " + Number(error) + "}";
+}
+
 // A JSON object written field by field, and the text lines beside it.
 struct TReport {
   std::vector<std::string> fields, lines, warnings;
   void Value(const std::string& name, double value, double error, const std::string& unit) {
-    fields.push_back(Quoted(name) + ": {\"value\": " + Number(value) +
-                     ", \"error\": " + Number(error) + "}");
+    fields.push_back(Quoted(name) + ": " + ValueJson(value, error));
     lines.push_back(name + " = " + Text(value) + " ± " + Text(error) + " " + unit);
   }
   void Plain(const std::string& name, double value, const std::string& unit) {
@@ -279,19 +283,29 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       report.warnings = method.Warnings;
     } else if (options.method == "thermal-sampling") {
       const TThermalSampling sampling = ThermalSampling(curves, bucciSettings);
+      std::string windows;
       for (std::size_t w = 0; w < sampling.Windows.size(); ++w) {
-        report.lines.push_back("window " + std::to_string(w + 1) +
-                               ": E = " + Text(sampling.Windows[w].Energy) + " ± " +
-                               Text(sampling.Windows[w].EnergyError) +
-                               " eV, tau0 = " + Text(sampling.Windows[w].Tau0) + " s");
+        const TBucciFieschi& window = sampling.Windows[w];
+        const std::string name = "window " + std::to_string(w + 1);
+        report.lines.push_back(name + ": E = " + Text(window.Energy) + " ± " +
+                               Text(window.EnergyError) + " eV, tau0 = " + Text(window.Tau0) +
+                               " ± " + Text(window.Tau0Error) + " s");
+        windows += std::string(w ? ", " : "") +
+                   "{\"energy\": " + ValueJson(window.Energy, window.EnergyError) +
+                   ", \"tau0\": " + ValueJson(window.Tau0, window.Tau0Error) + "}";
+        for (const std::string& warning : window.Warnings) {
+          report.warnings.push_back(name + ": " + warning);
+        }
       }
+      report.fields.push_back("\"windows\": [" + windows + "]");
       if (sampling.Compensation) {
         report.Value("compensation_temperature", sampling.Compensation->Temperature,
                      sampling.Compensation->TemperatureError, "K");
         report.Value("compensation_time", sampling.Compensation->Time,
                      sampling.Compensation->TimeError, "s");
       }
-      report.warnings = sampling.Warnings;
+      report.warnings.insert(report.warnings.end(), sampling.Warnings.begin(),
+                             sampling.Warnings.end());
     } else {
       const std::optional<double> area = OptionalNumber("area", options.area);
       std::optional<double> field = OptionalNumber("field", options.field);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,16 +48,18 @@ class AnalyzeCli : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
-  // Writes the curve at rate (K/s) with temperatures shifted by offset and
-  // currents divided by scale, as a lab's file would hold them.
+  // Writes the curve, heated from 0.7 Tm or from below K under Tm, with
+  // temperatures shifted by offset and currents divided by scale, as a lab's
+  // file would hold them.
   std::string Write(const std::string& name, const TSyntheticLevel& level, double offset = 0,
-                    double scale = 1) const {
+                    double scale = 1, double below = 0) const {
     const double tm = static_cast<double>(
         FirstOrderPeakTemperature(Theta(level.Energy), level.Frequency, level.Rate));
     std::ofstream file(Path(name));
     file << "T I\n";
     char line[80];
-    for (const TCurvePoint& p : FirstOrderCurve(level, 0.7 * tm, 1.06 * tm, 0.25)) {
+    const double start = below > 0 ? tm - below : 0.7 * tm;
+    for (const TCurvePoint& p : FirstOrderCurve(level, start, 1.06 * tm, 0.25)) {
       std::snprintf(line, sizeof line, "%.17g %.17g\n", p.Temperature - offset, p.Current / scale);
       file << line;
     }
@@ -82,6 +85,14 @@ TEST_F(AnalyzeCli, EveryMethodAnswersInTextAndJson) {
     double Energy;                  // expected, with its tolerance
     double Tolerance;
   };
+  // Windows on a compensation line through 350 K and 2 s, each from 25 K
+  // below its peak.
+  std::vector<std::string> windows;
+  for (const double energy : {0.7, 0.9, 1.1}) {
+    const TSyntheticLevel window{energy, static_cast<double>(std::exp(Theta(energy) / 350) / 2),
+                                 level.Rate, 1e-9};
+    windows.push_back(Write("window" + std::to_string(windows.size()) + ".txt", window, 0, 1, 25));
+  }
   const std::string tau = Path("tau.csv");
   const std::vector<TCase> cases = {
       {{"initial-rise", curve}, {"\"low\": "}, 0.8, 0.02},
@@ -94,6 +105,12 @@ TEST_F(AnalyzeCli, EveryMethodAnswersInTextAndJson) {
        {"\"frequency\": {"},
        0.8,
        1e-4},
+      {{"thermal-sampling", windows[0], windows[1], windows[2], "--rate", "2"},
+       {"\"windows\": [{\"energy\": {\"value\": 0.69999",
+        "\"compensation_temperature\": "
+        "{\"value\": 349.999"},
+       -1,
+       0},
       {{"charge", curve, "--rate", "2", "--area", "100", "--field", "1e7"},
        {"\"charge\": 9.8", "\"polarisation\": ", "\"dielectric_strength\": 1.1", "lower bound"},
        -1,
