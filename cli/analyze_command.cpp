@@ -110,6 +110,7 @@ TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments) {
   if (!many && options.data.size() > 1) throw TUsageError(options.method + " takes one data file");
   const bool needsRate = options.method != "initial-rise" && options.method != "peak-shape";
   if (needsRate && !options.rate) throw TUsageError(options.method + " needs --rate");
+  if (options.csv && options.method != "bucci") throw TUsageError("--csv is for bucci only");
   return options;
 }
 
@@ -230,9 +231,11 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
         OptionalTemperature("from", options.from, options.dataOptions);
     const std::optional<double> to = OptionalTemperature("to", options.to, options.dataOptions);
     const std::optional<double> fraction = OptionalNumber("fraction", options.fraction);
-    TBucciSettings bucciSettings{rates.empty() ? 0 : rates[0], from, to, fraction.value_or(0.05)};
+    TBucciSettings bucciSettings{rates.empty() ? 0 : rates[0], from, to,
+                                 fraction.value_or(TBucciSettings{}.Fraction)};
     if (options.method == "initial-rise") {
-      const TInitialRise rise = InitialRise(curves[0], {from, to, fraction.value_or(0.1)});
+      const TInitialRise rise =
+          InitialRise(curves[0], {from, to, fraction.value_or(TInitialRiseSettings{}.Fraction)});
       report.Value("energy", rise.Energy, rise.EnergyError, "eV");
       report.Plain("low", rise.Low, "K");
       report.Plain("high", rise.High, "K");

@@ -179,6 +179,7 @@ TEST_F(AnalyzeCli, NamesWhatIsWrongWithStatusesAsFit) {
       {{"bucci", curve, "--rate", "2,5"}, ExitUsage, "--rate needs 1 rate"},
       {{"bucci", curve, "--rate", "2", "--rate-unit", "K/h"}, ExitUsage, "K/min or K/s"},
       {{"initial-rise", curve, curve}, ExitUsage, "takes one data file"},
+      {{"initial-rise", curve, "--csv", Path("x.csv")}, ExitUsage, "--csv is for bucci only"},
       {{"charge", curve, "--rate", "2", "--field", "1e7"}, ExitUsage, "needs --area"},
       {{"initial-rise", curve, "--from", "2,5"}, ExitUsage, "--from is not a number"},
       {{"bucci", Path("missing.txt"), "--rate", "2"}, ExitNoInput, "cannot be read"},
