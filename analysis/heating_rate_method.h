@@ -5,31 +5,15 @@
 // without any fit of the curve's shape.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "analysis/line_fit.h"
+#include "analysis/peak_top.h"
 #include "core/curve.h"
 #include "model/constants.h"
 
 namespace tscsim {
-
-struct TLocatedPeak {
-  double Temperature = 0, Error = 0;  // K
-};
-
-// The top of a curve: where the quartic fitted by least squares to ln I over
-// the points around the largest current with at least a fraction of it (and no
-// fewer than MinTopPoints) has zero slope, with its standard error from the
-// scatter about the quartic. The fraction is the first of TopFractions whose
-// window falls by ten times that scatter: on an exact first-order curve
-// sampled every 0.25 K, 0.98, within 3e-5 K of the true peak. Throws
-// EAnalysisError when the largest current is at an end of the curve or no
-// window shows a maximum.
-inline constexpr double TopFractions[] = {0.98, 0.95, 0.9, 0.8, 0.7};
-inline constexpr std::size_t MinTopPoints = 9;
-TLocatedPeak LocatePeak(const std::vector<TCurvePoint>& points);
 
 struct TRatePeak {
   double HeatingRate = 0;  // K/s

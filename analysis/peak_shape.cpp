@@ -6,6 +6,9 @@
 #include <numeric>
 #include <utility>
 
+#include "analysis/line_fit.h"
+#include "analysis/peak_top.h"
+
 namespace tscsim {
 
 namespace {
@@ -51,6 +54,86 @@ double HalfCrossing(const TCurvePoint& a, const TCurvePoint& b, double level) {
   return static_cast<double>(a.Temperature + fraction * (b.Temperature - a.Temperature));
 }
 
+namespace {
+
+// The shape of the peak at top whose points above half its height run from
+// left to right.
+TPeakShape MeasurePeak(const std::vector<TCurvePoint>& points, std::size_t top, std::size_t left,
+                       std::size_t right, long double boltzmannEv) {
+  const std::size_t n = points.size();
+  TPeakShape shape;
+  shape.Peak = {points[top].Temperature, points[top].Current};
+  try {
+    const TLocatedPeak located = LocatePeakAt(points, top);
+    shape.Peak = {located.Temperature, located.Current};
+  } catch (const EAnalysisError&) {
+    // Too few points at the top for the quartic: the parabola through three.
+    if (top > 0 && top + 1 < n) {
+      shape.Peak = ParabolaVertex(points[top - 1], points[top], points[top + 1]);
+    }
+  }
+  const double level = shape.Peak.PeakCurrent / 2;
+  if (left > 0) shape.Low = HalfCrossing(points[left - 1], points[left], level);
+  if (right + 1 < n) shape.High = HalfCrossing(points[right], points[right + 1], level);
+  const double tm = shape.Peak.PeakTemperature;
+  if (shape.Low) shape.Tau = tm - *shape.Low;
+  if (shape.High) shape.Delta = *shape.High - tm;
+  if (shape.Low && shape.High) {
+    shape.Omega = *shape.High - *shape.Low;
+    shape.SymmetryFactor = *shape.Delta / *shape.Omega;
+    shape.Energies = ChenEnergies(tm, *shape.Tau, *shape.Delta, *shape.Omega, boltzmannEv);
+  }
+  return shape;
+}
+
+// The relative noise of the currents from left to right: each point against
+// the line through its neighbours, whose difference has the variance
+// s^2 (1 + a^2 + b^2) for interpolation weights a, b. The curvature of the
+// peak adds a little, so that s errs on the large side.
+double RelativeNoise(const std::vector<TCurvePoint>& points, std::size_t left, std::size_t right) {
+  long double sum = 0;
+  int count = 0;
+  for (std::size_t i = std::max<std::size_t>(left, 1); i <= right && i + 1 < points.size(); ++i) {
+    const long double span = points[i + 1].Temperature - points[i - 1].Temperature;
+    const long double a = (points[i + 1].Temperature - points[i].Temperature) / span;
+    const long double b = 1 - a;
+    const long double line = a * points[i - 1].Current + b * points[i + 1].Current;
+    const long double d = (points[i].Current - line) / points[i].Current;
+    sum += d * d / (1 + a * a + b * b);
+    ++count;
+  }
+  return count > 0 ? static_cast<double>(std::sqrt(sum / count)) : 0;
+}
+
+// The standard errors of the three energies for currents with the relative
+// noise of the data, carried through the points the shape is read from by
+// numerical derivatives.
+TChenEnergies EnergyErrors(const std::vector<TCurvePoint>& points, std::size_t top,
+                           std::size_t left, std::size_t right, long double boltzmannEv) {
+  const double noise = RelativeNoise(points, left, right);
+  const TChenEnergies base = *MeasurePeak(points, top, left, right, boltzmannEv).Energies;
+  // Every point above half the peak may enter the top's quartic.
+  std::vector<std::size_t> used;
+  for (std::size_t j = left - 1; j <= right + 1; ++j) used.push_back(j);
+  constexpr double Step = 1e-4;  // of the noise
+  std::vector<TCurvePoint> moved = points;
+  long double tau = 0, delta = 0, omega = 0;
+  for (const std::size_t j : used) {
+    moved[j].Current = points[j].Current * (1 + Step * noise);
+    const std::optional<TChenEnergies> e =
+        MeasurePeak(moved, top, left, right, boltzmannEv).Energies;
+    moved[j].Current = points[j].Current;
+    if (!e) continue;
+    tau += std::pow((e->Tau - base.Tau) / Step, 2);
+    delta += std::pow((e->Delta - base.Delta) / Step, 2);
+    omega += std::pow((e->Omega - base.Omega) / Step, 2);
+  }
+  return {static_cast<double>(std::sqrt(tau)), static_cast<double>(std::sqrt(delta)),
+          static_cast<double>(std::sqrt(omega))};
+}
+
+}  // namespace
+
 std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points,
                                    long double boltzmannEv) {
   const std::size_t n = points.size();
@@ -79,22 +162,8 @@ std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points,
     }
     if (!own || right - left < 2) continue;  // a single high point is a spike
     for (std::size_t i = left; i <= right; ++i) claimed[i] = true;
-    TPeakShape shape;
-    shape.Peak = {points[top].Temperature, height};
-    if (top > 0 && top + 1 < n) {
-      shape.Peak = ParabolaVertex(points[top - 1], points[top], points[top + 1]);
-    }
-    const double level = shape.Peak.PeakCurrent / 2;
-    if (left > 0) shape.Low = HalfCrossing(points[left - 1], points[left], level);
-    if (right + 1 < n) shape.High = HalfCrossing(points[right], points[right + 1], level);
-    const double tm = shape.Peak.PeakTemperature;
-    if (shape.Low) shape.Tau = tm - *shape.Low;
-    if (shape.High) shape.Delta = *shape.High - tm;
-    if (shape.Low && shape.High) {
-      shape.Omega = *shape.High - *shape.Low;
-      shape.SymmetryFactor = *shape.Delta / *shape.Omega;
-      shape.Energies = ChenEnergies(tm, *shape.Tau, *shape.Delta, *shape.Omega, boltzmannEv);
-    }
+    TPeakShape shape = MeasurePeak(points, top, left, right, boltzmannEv);
+    if (shape.Energies) shape.EnergyErrors = EnergyErrors(points, top, left, right, boltzmannEv);
     found.emplace_back(top, shape);
   }
   std::sort(found.begin(), found.end(),

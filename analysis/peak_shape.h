@@ -42,11 +42,14 @@ double HalfCrossing(const TCurvePoint& a, const TCurvePoint& b, double level);
 // its height on each side. Widths and energies are empty where the curve does
 // not fall to half the peak within the data.
 struct TPeakShape {
-  TCurvePeak Peak;                          // K, A: the vertex through the top three points
+  TCurvePeak Peak;                          // K, A: the top as LocatePeakAt places it
   std::optional<double> Low, High;          // K, T1 and T2 at half maximum
   std::optional<double> Tau, Delta, Omega;  // K
   std::optional<double> SymmetryFactor;     // delta / omega
   std::optional<TChenEnergies> Energies;    // eV
+  // Their standard errors for the noise the curve shows about its own
+  // smooth course near the peak (0 for a smooth curve sampled finely).
+  std::optional<TChenEnergies> EnergyErrors;
 };
 
 // Every peak of the curve, in the order of rising temperature. A maximum that

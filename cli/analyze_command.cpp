@@ -250,13 +250,16 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       std::string peaks;
       for (const TPeakShape& shape : PeakShapes(curves[0], SIConstants.BoltzmannEv())) {
         const auto optional = [](const std::optional<double>& v) { return v ? *v : NAN; };
-        const TChenEnergies e = shape.Energies.value_or(TChenEnergies{NAN, NAN, NAN});
-        report.lines.push_back("peak " + Text(shape.Peak.PeakTemperature) + " K: tau " +
-                               Text(optional(shape.Tau)) + " K, delta " +
-                               Text(optional(shape.Delta)) + " K, omega " +
-                               Text(optional(shape.Omega)) + " K, mu_g " +
-                               Text(optional(shape.SymmetryFactor)) + "; E_tau " + Text(e.Tau) +
-                               ", E_delta " + Text(e.Delta) + ", E_omega " + Text(e.Omega) + " eV");
+        const TChenEnergies none{NAN, NAN, NAN};
+        const TChenEnergies e = shape.Energies.value_or(none);
+        const TChenEnergies de = shape.EnergyErrors.value_or(none);
+        report.lines.push_back(
+            "peak " + Text(shape.Peak.PeakTemperature) + " K: tau " + Text(optional(shape.Tau)) +
+            " K, delta " + Text(optional(shape.Delta)) + " K, omega " +
+            Text(optional(shape.Omega)) + " K, mu_g " + Text(optional(shape.SymmetryFactor)));
+        report.lines.push_back("  E_tau = " + Text(e.Tau) + " ± " + Text(de.Tau) +
+                               " eV, E_delta = " + Text(e.Delta) + " ± " + Text(de.Delta) +
+                               " eV, E_omega = " + Text(e.Omega) + " ± " + Text(de.Omega) + " eV");
         if (!shape.Energies) {
           report.warnings.push_back("the peak at " + Text(shape.Peak.PeakTemperature) +
                                     " K does not fall to half its height within the data");
@@ -268,8 +271,9 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
                  ", \"delta\": " + Number(optional(shape.Delta)) +
                  ", \"omega\": " + Number(optional(shape.Omega)) +
                  ", \"symmetry_factor\": " + Number(optional(shape.SymmetryFactor)) +
-                 ", \"energy\": {\"tau\": " + Number(e.Tau) + ", \"delta\": " + Number(e.Delta) +
-                 ", \"omega\": " + Number(e.Omega) + "}}";
+                 ", \"energy\": {\"tau\": " + ValueJson(e.Tau, de.Tau) +
+                 ", \"delta\": " + ValueJson(e.Delta, de.Delta) +
+                 ", \"omega\": " + ValueJson(e.Omega, de.Omega) + "}}";
       }
       report.fields.push_back("\"peaks\": [" + peaks + "]");
     } else if (options.method == "heating-rate") {

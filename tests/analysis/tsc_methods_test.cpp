@@ -231,13 +231,26 @@ TEST(NoisyCurves, ReportedErrorsCoverTheScatterAboutTwoTimesInThree) {
     const THeatingRateMethod fit = HeatingRateMethod(peaks);
     return std::fabs(fit.Energy - level.Energy) <= fit.EnergyError;
   });
+  // The peak-shape errors cover the scatter about the noise-free shape less
+  // often (0.55 here): the points taken for the top and the half maximum
+  // change with the noise, which the propagated error does not see; on a
+  // 1 K grid they are about 16 % small (0.065 eV against a scatter of
+  // 0.077 eV for E_omega).
+  const TChenEnergies shape = *PeakShapes(exact, SIConstants.BoltzmannEv())[0].Energies;
+  const double chen = Coverage(200, [&](std::mt19937_64& rng) {
+    const std::vector<TPeakShape> peaks =
+        PeakShapes(WithNoise(exact, rng), SIConstants.BoltzmannEv());
+    const TPeakShape& peak = peaks.at(0);
+    return std::fabs(peak.Energies->Omega - shape.Omega) <= peak.EnergyErrors->Omega;
+  });
+  EXPECT_GE(chen, 0.5);
+  EXPECT_LE(chen, 0.8);
   for (const double coverage : {bucci, rise, heating}) {
     EXPECT_GE(coverage, 0.55);
     EXPECT_LE(coverage, 0.8);
   }
-  RecordProperty("coverage", std::to_string(bucci) + " " + std::to_string(rise) + " " +
-                                 std::to_string(heating));
-  std::printf("coverage bucci %.3f initial rise %.3f heating rate %.3f\n", bucci, rise, heating);
+  std::printf("coverage bucci %.3f initial rise %.3f heating rate %.3f peak shape %.3f\n", bucci,
+              rise, heating, chen);
 }
 
 }  // namespace
