@@ -87,19 +87,28 @@ TPeakShape MeasurePeak(const std::vector<TCurvePoint>& points, std::size_t top, 
 }
 
 // The relative noise of the currents from left to right: each point against
-// the line through its neighbours, whose difference has the variance
-// s^2 (1 + a^2 + b^2) for interpolation weights a, b. The curvature of the
-// peak adds a little, so that s errs on the large side.
+// the cubic through its two neighbours on each side, whose difference has the
+// variance s^2 (1 + sum of the squared interpolation weights). A smooth curve
+// gives nearly 0.
 double RelativeNoise(const std::vector<TCurvePoint>& points, std::size_t left, std::size_t right) {
   long double sum = 0;
   int count = 0;
-  for (std::size_t i = std::max<std::size_t>(left, 1); i <= right && i + 1 < points.size(); ++i) {
-    const long double span = points[i + 1].Temperature - points[i - 1].Temperature;
-    const long double a = (points[i + 1].Temperature - points[i].Temperature) / span;
-    const long double b = 1 - a;
-    const long double line = a * points[i - 1].Current + b * points[i + 1].Current;
-    const long double d = (points[i].Current - line) / points[i].Current;
-    sum += d * d / (1 + a * a + b * b);
+  for (std::size_t i = std::max<std::size_t>(left, 2); i <= right && i + 2 < points.size(); ++i) {
+    const std::size_t neighbours[] = {i - 2, i - 1, i + 1, i + 2};
+    long double cubic = 0, weights = 1;
+    for (const std::size_t j : neighbours) {
+      long double weight = 1;
+      for (const std::size_t m : neighbours) {
+        if (m != j) {
+          weight *= (static_cast<long double>(points[i].Temperature) - points[m].Temperature) /
+                    (static_cast<long double>(points[j].Temperature) - points[m].Temperature);
+        }
+      }
+      cubic += weight * points[j].Current;
+      weights += weight * weight;
+    }
+    const long double d = (points[i].Current - cubic) / points[i].Current;
+    sum += d * d / weights;
     ++count;
   }
   return count > 0 ? static_cast<double>(std::sqrt(sum / count)) : 0;

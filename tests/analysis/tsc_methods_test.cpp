@@ -232,9 +232,9 @@ TEST(NoisyCurves, ReportedErrorsCoverTheScatterAboutTwoTimesInThree) {
     return std::fabs(fit.Energy - level.Energy) <= fit.EnergyError;
   });
   // The peak-shape errors cover the scatter about the noise-free shape less
-  // often (0.55 here): the points taken for the top and the half maximum
+  // often (0.565 here): the points taken for the top and the half maximum
   // change with the noise, which the propagated error does not see; on a
-  // 1 K grid they are about 16 % small (0.065 eV against a scatter of
+  // 1 K grid they are about 17 % small (0.064 eV against a scatter of
   // 0.077 eV for E_omega).
   const TChenEnergies shape = *PeakShapes(exact, SIConstants.BoltzmannEv())[0].Energies;
   const double chen = Coverage(200, [&](std::mt19937_64& rng) {
