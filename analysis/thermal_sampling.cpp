@@ -3,19 +3,50 @@
 #include <cmath>
 #include <cstddef>
 
+#include "analysis/initial_rise.h"
+#include "analysis/released_charge.h"
+
 namespace tscsim {
 
+namespace {
+
+TWindow AnalyseWindow(const std::vector<TCurvePoint>& curve, const TBucciSettings& settings,
+                      TWindowMethod method, const TPhysicalConstants& constants) {
+  TWindow window;
+  if (method == TWindowMethod::BucciFieschi) {
+    const TBucciFieschi bucci = BucciFieschi(curve, settings, constants);
+    return {bucci.Energy, bucci.EnergyError, bucci.LogTau0, bucci.LogTau0Error,
+            bucci.Tau0,   bucci.Tau0Error,   bucci.Warnings};
+  }
+  TInitialRiseSettings riseSettings;
+  riseSettings.Low = settings.Low;
+  riseSettings.High = settings.High;
+  const TInitialRise rise = InitialRise(curve, riseSettings, constants);
+  const TReleasedCharge charge = ReleasedCharge(curve, {settings.HeatingRate, {}, {}});
+  if (!(charge.Charge > 0)) throw EAnalysisError("the window releases no charge");
+  window.Energy = rise.Energy;
+  window.EnergyError = rise.EnergyError;
+  window.LogTau0 = std::log(charge.Charge) - rise.Line.Intercept;
+  window.LogTau0Error = rise.Line.InterceptError;
+  window.Tau0 = std::exp(window.LogTau0);
+  window.Tau0Error = window.Tau0 * window.LogTau0Error;
+  window.Warnings = charge.Warnings;
+  return window;
+}
+
+}  // namespace
+
 TThermalSampling ThermalSampling(const std::vector<std::vector<TCurvePoint>>& curves,
-                                 const TBucciSettings& settings,
+                                 const TBucciSettings& settings, TWindowMethod method,
                                  const TPhysicalConstants& constants) {
   TThermalSampling result;
   for (std::size_t w = 0; w < curves.size(); ++w) {
     try {
-      result.Windows.push_back(BucciFieschi(curves[w], settings, constants));
+      result.Windows.push_back(AnalyseWindow(curves[w], settings, method, constants));
     } catch (const EAnalysisError& failure) {
       throw EAnalysisError("window " + std::to_string(w + 1) + ": " + failure.what());
     }
-    const TBucciFieschi& window = result.Windows.back();
+    const TWindow& window = result.Windows.back();
     result.Plot.push_back({window.Energy, window.LogTau0});
   }
   if (result.Plot.size() < 3) {

@@ -38,6 +38,7 @@ constexpr std::string_view kAnalyzeUsage =
     "                      on the command line and in the output always use '.'\n"
     "  --from T, --to T    the temperatures fitted (initial-rise, bucci, thermal-sampling)\n"
     "  --fraction F        initial-rise: below F of the peak (0.1); bucci: above F (0.05)\n"
+    "  --by M              thermal-sampling: each window by bucci (default) or initial-rise\n"
     "  --area S            electrode area [mm2] (charge density, polarisation)\n"
     "  --field E           polarising field [V/m] (dielectric strength), or\n"
     "  --voltage U --thickness D   polarising voltage [V] across a sample D [m] thick\n"
@@ -50,6 +51,7 @@ struct TAnalyzeOptions {
   std::vector<std::string> data;
   std::optional<std::string> rate, from, to, fraction, area, field, voltage, thickness, json, csv;
   TDataOptions dataOptions;
+  TWindowMethod windows = TWindowMethod::BucciFieschi;
   bool help = false;
 };
 
@@ -84,6 +86,11 @@ TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments) {
     } else if (name == "rate-unit") {
       if (value != "K/min" && value != "K/s") throw TUsageError("--rate-unit is K/min or K/s");
       options.dataOptions.RatePerSecond = value == "K/s";
+    } else if (name == "by") {
+      if (value != "bucci" && value != "initial-rise") {
+        throw TUsageError("--by is bucci or initial-rise");
+      }
+      options.windows = value == "bucci" ? TWindowMethod::BucciFieschi : TWindowMethod::InitialRise;
     } else if (name == "temperature-unit") {
       if (value != "K" && value != "C") throw TUsageError("--temperature-unit is K or C");
       options.dataOptions.Celsius = value == "C";
@@ -289,10 +296,10 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       report.Value("frequency", method.Frequency, method.FrequencyError, "Hz");
       report.warnings = method.Warnings;
     } else if (options.method == "thermal-sampling") {
-      const TThermalSampling sampling = ThermalSampling(curves, bucciSettings);
+      const TThermalSampling sampling = ThermalSampling(curves, bucciSettings, options.windows);
       std::string windows;
       for (std::size_t w = 0; w < sampling.Windows.size(); ++w) {
-        const TBucciFieschi& window = sampling.Windows[w];
+        const TWindow& window = sampling.Windows[w];
         const std::string name = "window " + std::to_string(w + 1);
         report.lines.push_back(name + ": E = " + Text(window.Energy) + " ± " +
                                Text(window.EnergyError) + " eV, tau0 = " + Text(window.Tau0) +

@@ -163,6 +163,15 @@ TEST(ThermalSampling, RecoversEachWindowAndTheCompensationPoint) {
   EXPECT_NEAR(sampling.Compensation->Temperature, tc, 1e-6 * tc);
   EXPECT_NEAR(sampling.Compensation->Time, tauc, 1e-5 * tauc);
 
+  // By the initial rise, each E is within its systematic 4 % and the line
+  // still finds Tc within 1 %.
+  const TThermalSampling rising = ThermalSampling(curves, AtRate(rate), TWindowMethod::InitialRise);
+  for (std::size_t w = 0; w < energies.size(); ++w) {
+    EXPECT_NEAR(rising.Windows[w].Energy, energies[w], 0.04 * energies[w]);
+  }
+  ASSERT_TRUE(rising.Compensation);
+  EXPECT_NEAR(rising.Compensation->Temperature, tc, 0.01 * tc);
+
   // A window off the line gives no compensation. One that stops 10 K before
   // its peak is still exact: its tail is the fixed point of the extrapolation.
   const TSyntheticLevel off{0.85, 1e9, rate, 1e-9};  // the line's nu is 9e11

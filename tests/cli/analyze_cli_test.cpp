@@ -85,13 +85,13 @@ TEST_F(AnalyzeCli, EveryMethodAnswersInTextAndJson) {
     double Energy;                  // expected, with its tolerance
     double Tolerance;
   };
-  // Windows on a compensation line through 350 K and 2 s, each from 25 K
+  // Windows on a compensation line through 350 K and 2 s, each from 40 K
   // below its peak.
   std::vector<std::string> windows;
   for (const double energy : {0.7, 0.9, 1.1}) {
     const TSyntheticLevel window{energy, static_cast<double>(std::exp(Theta(energy) / 350) / 2),
                                  level.Rate, 1e-9};
-    windows.push_back(Write("window" + std::to_string(windows.size()) + ".txt", window, 0, 1, 25));
+    windows.push_back(Write("window" + std::to_string(windows.size()) + ".txt", window, 0, 1, 40));
   }
   const std::string tau = Path("tau.csv");
   const std::vector<TCase> cases = {
@@ -112,6 +112,12 @@ TEST_F(AnalyzeCli, EveryMethodAnswersInTextAndJson) {
        {"\"windows\": [{\"energy\": {\"value\": 0.69999",
         "\"compensation_temperature\": "
         "{\"value\": 349.999"},
+       -1,
+       0},
+      // By the initial rise, Tc comes out 0.4 % low.
+      {{"thermal-sampling", windows[0], windows[1], windows[2], "--rate", "2", "--by",
+        "initial-rise"},
+       {"\"compensation_temperature\": {\"value\": 348."},
        -1,
        0},
       {{"charge", curve, "--rate", "2", "--area", "100", "--field", "1e7"},
@@ -181,6 +187,7 @@ TEST_F(AnalyzeCli, NamesWhatIsWrongWithStatusesAsFit) {
       {{"bucci", curve}, ExitUsage, "bucci needs --rate"},
       {{"bucci", curve, "--rate", "2,5"}, ExitUsage, "--rate needs 1 rate"},
       {{"bucci", curve, "--rate", "2", "--rate-unit", "K/h"}, ExitUsage, "K/min or K/s"},
+      {{"thermal-sampling", curve, "--rate", "2", "--by", "fit"}, ExitUsage, "--by is"},
       {{"initial-rise", curve, curve}, ExitUsage, "takes one data file"},
       {{"initial-rise", curve, "--csv", Path("x.csv")}, ExitUsage, "--csv is for bucci only"},
       {{"charge", curve, "--rate", "2", "--field", "1e7"}, ExitUsage, "needs --area"},
