@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/curve_check.h"
+#include "cli/analyze_command.h"
 #include "cli/check_report.h"
 #include "cli/command_line.h"
 #include "cli/curve_csv.h"
@@ -34,6 +35,7 @@ constexpr std::string_view kUsage =
     "       tscsim-cli fit DATA --rate R --area S [--levels N] ... (fit --help)\n"
     "       tscsim-cli simulate [--kinetics K] ... (simulate --help): other kinetics\n"
     "                  and heatings, in exact SI constants\n"
+    "       tscsim-cli analyze METHOD DATA... [--rate R] ... (analyze --help)\n"
     "Runs the TSC calculation of one first-order trap level and prints its listing.\n"
     "  --energy      activation energy Et [eV]        --frequency  escape frequency [Hz]\n"
     "  --density     trap surface density Nt [cm-2]   --start      start temperature To [K]\n"
@@ -171,6 +173,9 @@ class TCliView final : public TRunView {
 
 int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std::ostream& out,
            std::ostream& err) {
+  if (!arguments.empty() && arguments.front() == "analyze") {
+    return RunAnalyzeCommand({arguments.begin() + 1, arguments.end()}, localeSeparator, out, err);
+  }
   if (!arguments.empty() && arguments.front() == "fit") {
     return RunFitCommand({arguments.begin() + 1, arguments.end()}, localeSeparator, out, err);
   }
