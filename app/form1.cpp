@@ -1,13 +1,15 @@
 #include "app/form1.h"
 
 #include <QEvent>
-#include <QMessageBox>
+#include <limits>
 
 #include "app/app_icon.h"
+#include "app/enter_clicks_button.h"
 #include "app/error_display.h"
 #include "app/form2.h"
 #include "app/listing_file_dialog.h"
 #include "app/listing_view.h"
+#include "app/message_box.h"
 #include "app/version_box.h"
 #include "app/window_font.h"
 #include "app/window_placement.h"
@@ -43,6 +45,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   setFont(WindowFont());
   setWindowIcon(ApplicationIcon());
   PlaceWindow(*this, DesignedFrame);
+  LetEnterClickButtons(*this);
+  // The fields take text of any length.
+  for (QLineEdit* field : findChildren<QLineEdit*>()) {
+    field->setMaxLength(std::numeric_limits<int>::max());
+  }
   // Labels size themselves to their text in whatever face is installed.
   for (QLabel* label : findChildren<QLabel*>()) {
     label->resize(label->size().expandedTo(label->sizeHint()));
@@ -68,7 +75,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   connect(ui_->N3, &QAction::triggered, this, &TForm1::N3Click);
 
   ReadSeparators();
+  // The start texts are written with the separator the next run reads.
+  for (QLineEdit* field : {ui_->Edit8, ui_->Edit9}) {
+    field->setText(WithDecimalSeparator(field->text().toStdString(), separators_.Decimal));
+  }
   ShowListing();
+  ui_->PageControl1->setFocus();
 }
 
 TForm1::~TForm1() = default;
@@ -127,17 +139,15 @@ void TForm1::FillProgress() {
 
 void TForm1::ShowError(const std::string& message) {
   ShowGatheredOutput();
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("エラー"), QString::fromStdString(message),
-                  QMessageBox::Ok, this);
-  box.exec();
+  ShowMessageBox(this, QMessageBox::NoIcon, QStringLiteral("エラー"),
+                 QString::fromStdString(message));
 }
 
 void TForm1::ReportMathError(const std::string& message) {
   ShowGatheredOutput();
-  QMessageBox box(QMessageBox::Critical, ProgramFileName(), QString::fromStdString(message),
-                  QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  // This report holds up every window of the program, not only this one.
+  ShowMessageBox(nullptr, QMessageBox::Critical, ProgramFileName(), QString::fromStdString(message),
+                 Qt::ApplicationModal);
 }
 
 void TForm1::ShowGatheredOutput() {
@@ -202,7 +212,7 @@ void TForm1::N4Click() {
   Guarded([this] {
     const auto fields = InputFields();
     for (std::size_t i = 0; i < DefaultInputTexts.size(); ++i) {
-      fields[i]->setText(QString::fromStdString(DefaultInputTexts[i]));
+      fields[i]->setText(WithDecimalSeparator(DefaultInputTexts[i], separators_.Decimal));
     }
   });
 }

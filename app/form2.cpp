@@ -1,6 +1,7 @@
 #include "app/form2.h"
 
 #include "app/app_icon.h"
+#include "app/enter_clicks_button.h"
 #include "app/window_font.h"
 #include "app/window_placement.h"
 #include "ui_form2.h"
@@ -20,6 +21,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_uni
   // Closing the main window ends the program even while this one is shown.
   setAttribute(Qt::WA_QuitOnClose, false);
   PlaceWindow(*this, DesignedFrame);
+  LetEnterClickButtons(*this);
   connect(ui_->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   ui_->Button1->setFocus();
 }
