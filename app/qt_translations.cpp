@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace tscsim {
@@ -18,6 +19,10 @@ bool InstallJapaneseQtTexts() {
     return false;
   }
   installed = translator;
+  // Texts that Qt takes from the default locale rather than from its
+  // translations, such as the kinds of file in the file dialogs. Numbers
+  // keep the user's own separators, which are read from the system's locale.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   return true;
 }
 

@@ -111,6 +111,7 @@ class DesktopTest : public QObject {
       QVERIFY(completer != nullptr);
       QTRY_VERIFY_WITH_TIMEOUT(completer->popup()->isVisible(), 3000);
       popupShown = true;
+      QTest::qWait(200);
       SaveScreen("open_dialog");
       QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xt"));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
