@@ -185,11 +185,14 @@ void TForm1::ReportMathError(const std::string& message) {
 
 void TForm1::ShowGatheredOutput() {
   if (listingChanged_) ShowListing();
-  if (peakChanged_) {
-    peakChanged_ = false;
-    ShowPeakText(*ui_->Edit10, peak_.PeakTemperature, separators_.Decimal);
-    ShowPeakText(*ui_->Edit11, peak_.PeakCurrent, separators_.Decimal);
-  }
+  ShowGatheredPeak();
+}
+
+void TForm1::ShowGatheredPeak() {
+  if (!peakChanged_) return;
+  peakChanged_ = false;
+  ShowPeakText(*ui_->Edit10, peak_.PeakTemperature, separators_.Decimal);
+  ShowPeakText(*ui_->Edit11, peak_.PeakCurrent, separators_.Decimal);
 }
 
 void TForm1::ShowListing() {
@@ -302,7 +305,9 @@ void TForm1::Run() {
   }
   // A long run: the window goes on, the bars show how far the run has come.
   progressSpan_ = TemperatureSpan(texts, decimal);
-  connect(run_.get(), &TBackgroundRun::Progressed, this, &TForm1::ShowGatheredOutput);
+  // The peak fields follow it; the listing, which may grow to megabytes and
+  // would jump back to its top each time, is shown when the run ends.
+  connect(run_.get(), &TBackgroundRun::Progressed, this, &TForm1::ShowGatheredPeak);
   connect(run_.get(), &TBackgroundRun::Finished, this, &TForm1::FinishBackgroundRun);
   run_->ContinueInBackground();
 }

@@ -104,6 +104,7 @@ class TForm1 : public QMainWindow, public TRunView {
   void ReportMathError(const std::string& message);
   // Hands the gathered listing and peak to their controls.
   void ShowGatheredOutput();
+  void ShowGatheredPeak();
   void ShowListing();
 
   std::unique_ptr<Ui::TForm1> ui_;
