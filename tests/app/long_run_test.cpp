@@ -44,6 +44,15 @@ bool PartlyDone(TWindows& windows) {
   return position > 0 && position < 100 && windows.Bar(2)->value() == position;
 }
 
+// Starts a run that outlasts the window's wait and waits until the bars show
+// that part of it is done; false when it never got there.
+bool StartAndWaitForProgress(TWindows& windows, const TInputTexts& texts) {
+  windows.SetInputTexts(texts);
+  windows.Click("Button1");
+  if (!windows.Main().Running()) return false;
+  return QTest::qWaitFor([&] { return PartlyDone(windows); }, 20000);
+}
+
 }  // namespace
 
 class LongRunTest : public QObject {
@@ -54,10 +63,7 @@ class LongRunTest : public QObject {
     const TInputTexts texts = DefaultsWith({{4, "230"}, {7, "2e-6"}});
     TWindows windows;
     TModalAnswerer answerer;
-    windows.SetInputTexts(texts);
-    windows.Click("Button1");
-    QVERIFY(windows.Main().Running());
-    QTRY_VERIFY_WITH_TIMEOUT(PartlyDone(windows), 20000);
+    QVERIFY(StartAndWaitForProgress(windows, texts));
 
     // Meanwhile other commands are refused with a message and change nothing.
     answerer.ThenPressOk();
@@ -84,10 +90,7 @@ class LongRunTest : public QObject {
   void escapeStopsIt() {
     TWindows windows;
     TModalAnswerer answerer;
-    windows.SetInputTexts(LongRun);
-    windows.Click("Button1");
-    QVERIFY(windows.Main().Running());
-    QTRY_VERIFY_WITH_TIMEOUT(PartlyDone(windows), 20000);
+    QVERIFY(StartAndWaitForProgress(windows, LongRun));
     QTest::keyClick(&windows.Main(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!windows.Main().Running(), 10000);
     const int points = windows.Chart()->PointCount();
