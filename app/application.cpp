@@ -7,12 +7,18 @@
 #include "app/error_display.h"
 #include "app/form1.h"
 #include "app/form2.h"
+#include "app/qt_translations.h"
 
 namespace tscsim {
 
 int RunApplication(int argc, char** argv) {
-  QApplication application(argc, argv);
+  // The program reads no command line, so Qt's own options such as -reverse
+  // or -platform are not given to it either: only the program's name.
+  int qtArgumentCount = argc > 0 ? 1 : 0;
+  char* qtArguments[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+  QApplication application(qtArgumentCount, qtArguments);
   application.setWindowIcon(ApplicationIcon());
+  InstallJapaneseQtTexts();
   try {
     TForm1 form1;
     Form1 = &form1;
