@@ -55,7 +55,7 @@ TEST_P(FitCurve_, RecoversTheLevelsOfASyntheticCurve) {
   const auto data = SyntheticCurve(c.Levels, c.Noise);
   const TFitResult fit = FitCurve(data, Settings(int(c.Levels.size())));
   ASSERT_EQ(fit.Levels.size(), c.Levels.size());
-  EXPECT_EQ(fit.Measurement.StartTemperature, 150);
+  EXPECT_EQ(fit.Curves[0].Measurement.StartTemperature, 150);
   for (std::size_t l = 0; l < c.Levels.size(); ++l) {
     const TTrapLevel& truth = c.Levels[l];
     const TLevelFit& found = fit.Levels[l];
@@ -74,7 +74,7 @@ TEST_P(FitCurve_, RecoversTheLevelsOfASyntheticCurve) {
     EXPECT_GT(found.Error.TrapDensity, 0);
     EXPECT_FALSE(found.Undetermined) << "level " << l + 1;
   }
-  ASSERT_EQ(fit.Fitted.size(), data.size());
+  ASSERT_EQ(fit.Curves[0].Fitted.size(), data.size());
   EXPECT_LT(fit.FigureOfMerit, c.Noise > 0 ? 20.0 : 1e-6);
 }
 
@@ -108,7 +108,7 @@ TEST(FitCurve, RefusesWhatCannotBeFitted) {
   lateStart.StartTemperature = 160;
   for (const auto& [points, settings, message] :
        std::vector<std::tuple<std::vector<TCurvePoint>, TFitSettings, std::string>>{
-           {data, Settings(0), "at least 1"},
+           {data, Settings(11), "from 1 to 10"},
            {few, Settings(2), "needs at least 7 points, the data have 6"},
            {data, noRate, "heating rate"},
            {data, noArea, "electrode area"},

@@ -101,7 +101,8 @@ TEST_F(ExtrasCli, FitsTheCsvOfARunBackToItsParameters) {
     EXPECT_EQ(fit.Out.rfind("energy = 0" + given + "8", 0), 0u) << fit.Out;
     EXPECT_NE(fit.Out.find(" eV\nfrequency = "), std::string::npos) << fit.Out;
     EXPECT_NE(fit.Out.find(" Hz\ndensity = "), std::string::npos) << fit.Out;
-    EXPECT_NE(fit.Out.find(" cm-2\nFOM = "), std::string::npos) << fit.Out;
+    EXPECT_NE(fit.Out.find(" cm-2\npeak temperature = 378"), std::string::npos) << fit.Out;
+    EXPECT_NE(fit.Out.find("\nFOM = "), std::string::npos) << fit.Out;
     EXPECT_NE(fit.Out.find(" ± "), std::string::npos);
     EXPECT_NE(
         ReadFile(fitCsv).find("temperature [K]" + std::string(1, separator == ',' ? ';' : ',') +
