@@ -277,9 +277,9 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
     return solution;
   }
   int info = 0;
-  const int status = gsl_multifit_nlinear_driver(200, 1e-10, 1e-10, 1e-12, nullptr, nullptr, &info,
-                                                 workspace.get());
-  if (status != GSL_SUCCESS && status != GSL_EMAXITER) return solution;
+  // Any ending counts (also "no further progress", usual on exact data): the
+  // starts are compared by their cost.
+  gsl_multifit_nlinear_driver(200, 1e-10, 1e-10, 1e-12, nullptr, nullptr, &info, workspace.get());
   const gsl_vector* residuals = gsl_multifit_nlinear_residual(workspace.get());
   double cost = 0;
   gsl_blas_ddot(residuals, residuals, &cost);
@@ -346,13 +346,24 @@ TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std:
   if (!withSigma) {
     curve.Weight.resize(m);
     for (std::size_t i = 0; i < m; ++i) {
-      const double y = std::max(std::fabs(curve.Y[i]), 1e-3 * curve.Top);
+      // The current expected at the point from its neighbours, not from its
+      // own value: weights that follow a point's own noise bias the fit.
+      double sum = 0;
+      int count = 0;
+      for (std::size_t j = i >= 2 ? i - 2 : 0; j <= std::min(m - 1, i + 2); ++j) {
+        if (j != i) {
+          sum += curve.Y[j];
+          ++count;
+        }
+      }
+      const double y = std::fabs(count ? sum / count : curve.Y[i]);
       switch (settings.Weights) {
         case EWeights::Poisson:
-          curve.Weight[i] = std::sqrt(y * curve.Top);
+          curve.Weight[i] = std::sqrt(std::max(y, 1e-3 * curve.Top) * curve.Top);
           break;
         case EWeights::Relative:
-          curve.Weight[i] = y;
+          // Down to a millionth of the top, where currents are read at all.
+          curve.Weight[i] = std::max(y, 1e-6 * curve.Top);
           break;
         default:
           curve.Weight[i] = curve.Top;
@@ -505,8 +516,29 @@ double InformationCriterion(double cost, std::size_t n, std::size_t np, double p
   return fit + penalty * static_cast<double>(np);
 }
 
+// The weights of relative or Poisson noise from the model of a solution.
+void ReweightFromModel(TProblem& problem, const TSolution& solution, EWeights weights) {
+  TEvaluator evaluator(problem);
+  TGslVector z(gsl_vector_alloc(solution.Z.size())), f(gsl_vector_alloc(problem.Points));
+  std::copy(solution.Z.begin(), solution.Z.end(), z->data);
+  evaluator.Evaluate(z.get(), f.get(), nullptr);
+  std::size_t row = 0;
+  for (TCurveData& curve : problem.Curves) {
+    std::vector<double> model(curve.T.size());
+    for (std::size_t i = 0; i < curve.T.size(); ++i, ++row) {
+      model[i] = std::fabs(curve.Y[i] + gsl_vector_get(f.get(), row) * curve.Weight[i]);
+    }
+    for (std::size_t i = 0; i < curve.T.size(); ++i) {
+      curve.Weight[i] = weights == EWeights::Relative
+                            ? std::max(model[i], 1e-12 * curve.Top)
+                            : std::sqrt(std::max(model[i], 1e-3 * curve.Top) * curve.Top);
+    }
+  }
+}
+
 TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground background,
-                 const std::vector<TPeakCandidate>& peaks, const TTrial* smaller, bool absolute) {
+                 const std::vector<TPeakCandidate>& peaks, const TTrial* smaller, bool absolute,
+                 EWeights weights) {
   TTrial trial;
   trial.Problem = base;
   trial.Problem.Levels = levels;
@@ -524,6 +556,20 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
       starts.push_back(StartVector(trial.Problem, grown, factor));
   }
   trial.Solution = SolveFromStarts(trial.Problem, starts);
+  if (weights != EWeights::None && weights != EWeights::Sigma) {
+    // Weights from the fitted model in place of the data, twice: the far
+    // tails then weigh as the model says and not by a floor.
+    for (int round = 0; round < 2 && !trial.Solution.Z.empty(); ++round) {
+      ReweightFromModel(trial.Problem, trial.Solution, weights);
+      std::vector<double> p(trial.Solution.Z.size());
+      for (std::size_t k = 0; k < p.size(); ++k) {
+        p[k] = Bounded(trial.Solution.Z[k], trial.Problem.Bounds[k]);
+      }
+      TSolution again = Solve(trial.Problem, p);
+      if (again.Z.empty()) break;
+      trial.Solution = std::move(again);
+    }
+  }
   if (trial.Solution.Cost < std::numeric_limits<double>::infinity()) {
     trial.Bic =
         InformationCriterion(trial.Solution.Cost, trial.Problem.Points, trial.Problem.Parameters(),
@@ -628,11 +674,12 @@ TResidualTest LookAtResiduals(const TProblem& problem, const std::vector<double>
       test.Side = mean > 0 ? "above" : "below";
     }
   }
-  // Wald-Wolfowitz runs test on the signs where the model is above 5 % of its top.
+  // Wald-Wolfowitz runs test on the signs where model or data are above 5 % of
+  // the model's top.
   std::size_t plus = 0, minus = 0, count = 0;
   int previous = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (model[i] < 0.05 * top) continue;
+    if (std::max(model[i], curve.Y[i]) < 0.05 * top) continue;
     const double r = curve.Y[i] - model[i];
     const int sign = r > 0 ? 1 : (r < 0 ? -1 : 0);
     if (sign == 0) continue;
@@ -644,9 +691,46 @@ TResidualTest LookAtResiduals(const TProblem& problem, const std::vector<double>
   if (plus > 10 && minus > 10) {
     const double mu = 2 * np * nm / total + 1;
     const double var = (mu - 1) * (mu - 2) / (total - 1);
-    if ((count - mu) / std::sqrt(var) < -4) test.Shape = true;
+    // Long runs alone may be the rounding of the data: the shape must also
+    // stand out, its moving average above 0.2 % of the top.
+    std::vector<double> residual(n);
+    for (std::size_t i = 0; i < n; ++i) residual[i] = curve.Y[i] - model[i];
+    const std::size_t half = std::max<std::size_t>(2, n / 50);
+    double largest = 0;
+    for (std::size_t i = half; i + half < n; ++i) {
+      double sum = 0;
+      for (std::size_t j = i - half; j <= i + half; ++j) sum += residual[j];
+      largest = std::max(largest, std::fabs(sum) / static_cast<double>(2 * half + 1));
+    }
+    if ((count - mu) / std::sqrt(var) < -4 && largest > 2e-3 * top) test.Shape = true;
   }
   return test;
+}
+
+// Whether each level of a trial stands on the data: no parameter at a bound,
+// energy and amount known to 10 % and 50 %, and a peak of at least 0.5 % of
+// the curve. A level count is chosen only among trials where all do.
+bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
+  const TProblem& problem = trial.Problem;
+  double condition = 0;
+  const TGslMatrix cz = Covariance(trial, absolute, &condition);
+  const std::vector<double>& z = trial.Solution.Z;
+  std::vector<double> p(z.size());
+  for (std::size_t k = 0; k < z.size(); ++k) p[k] = Bounded(z[k], problem.Bounds[k]);
+  for (std::size_t l = 0; l < problem.Levels; ++l) {
+    const std::size_t i = l * problem.PerLevel();
+    for (std::size_t k = 0; k < problem.PerLevel(); ++k) {
+      if (std::fabs(z[i + k]) > BoundHit) return false;
+      const double error = BoundedSlope(z[i + k], problem.Bounds[i + k]) *
+                           std::sqrt(std::max(0.0, gsl_matrix_get(cz.get(), i + k, i + k)));
+      if (k == 0 && !(error < 0.1 * p[i])) return false;
+      if (k >= 2 && !(error < std::log(1.5))) return false;  // ln of the amount
+    }
+    double peak = 0, height = 0;
+    LevelPeak(LevelValues(p, l, 0, problem), problem.Curves[0], &peak, &height, *problem.Kinetics);
+    if (!(height > 0.005 * problem.Curves[0].Top)) return false;
+  }
+  return true;
 }
 
 TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
@@ -931,7 +1015,7 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
   for (const EBackground background : backgrounds) {
     if (settings.Levels > 0) {
       TTrial trial = FitLevels(base, static_cast<std::size_t>(settings.Levels), background, peaks,
-                               nullptr, absolute);
+                               nullptr, absolute, settings.Weights);
       if (trial.Bic < best.Bic) best = std::move(trial);
       continue;
     }
@@ -942,9 +1026,12 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
       const std::size_t needed =
           levels * base.PerLevel() + curves.size() * BackgroundParameterCount(background) + 1;
       if (base.Points < needed) break;
-      TTrial trial =
-          FitLevels(base, levels, background, peaks, levels > 1 ? &previous : nullptr, absolute);
-      if (trial.Bic < chosen.Bic - 1e-9 * std::fabs(chosen.Bic)) {
+      TTrial trial = FitLevels(base, levels, background, peaks, levels > 1 ? &previous : nullptr,
+                               absolute, settings.Weights);
+      const bool first = chosen.Solution.Z.empty();
+      const bool better = trial.Bic < chosen.Bic - 1e-9 * std::fabs(chosen.Bic) &&
+                          AllLevelsDetermined(trial, absolute);
+      if ((first && trial.Bic < std::numeric_limits<double>::infinity()) || better) {
         chosen = trial;
         worse = 0;
       } else if (++worse >= 2) {
@@ -984,7 +1071,7 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
       bool moreLevels = false;
       if (settings.Levels > 0 && settings.Levels < MaxLevels) {
         TTrial more = FitLevels(base, best.Problem.Levels + 1, best.Problem.Background, peaks,
-                                &best, absolute);
+                                &best, absolute, settings.Weights);
         moreLevels =
             more.Bic < best.Bic - 10 && !Assemble(more, curves, settings, kinetics).Warnings.size();
       }

@@ -49,7 +49,9 @@ bool IsNaNText(std::string_view field) {
   if (!field.empty() && (field[0] == '-' || field[0] == '+')) field.remove_prefix(1);
   if (field.size() < 3) return false;
   const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
-  return lower(field[0]) == 'n' && lower(field[1]) == 'a' && lower(field[2]) == 'n';
+  if (!(lower(field[0]) == 'n' && lower(field[1]) == 'a' && lower(field[2]) == 'n')) return false;
+  field.remove_prefix(3);
+  return field.empty() || (field.front() == '(' && field.back() == ')');
 }
 
 // Line numbers of one kind of repair, the first few kept for the warning.
@@ -185,14 +187,17 @@ TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& op
     if (!curve.Points.empty()) {
       TCurvePoint& last = curve.Points.back();
       if (temperature == last.Temperature) {
-        // Averaged with the point before: a running mean, sigma of the mean.
+        // Averaged with the point before: a running mean, sigma of the mean,
+        // in forms that neither overflow nor underflow on the way.
         ++repeats;
         const double n = static_cast<double>(repeats + 1);
-        last.Current += (current - last.Current) / n;
+        last.Current = last.Current * ((n - 1) / n) + current / n;
         if (withSigma) {
           double& s = curve.Sigmas.back();
-          const double sumSquares = s * s * (n - 1) * (n - 1) + sigma * sigma;
-          s = std::sqrt(sumSquares) / n;
+          s = std::hypot(s * ((n - 1) / n), sigma / n);
+          if (!(s > 0) || !std::isfinite(s)) {
+            Fail(lineNumber, "the standard deviation of the averaged lines is out of range");
+          }
         }
         if (repeats == 1) repeatedLines.Add(lastKeptLine);
         repeatedLines.Add(lineNumber);
