@@ -279,7 +279,7 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   int info = 0;
   // Any ending counts (also "no further progress", usual on exact data): the
   // starts are compared by their cost.
-  gsl_multifit_nlinear_driver(200, 1e-10, 1e-10, 1e-12, nullptr, nullptr, &info, workspace.get());
+  gsl_multifit_nlinear_driver(100, 1e-10, 1e-10, 1e-12, nullptr, nullptr, &info, workspace.get());
   const gsl_vector* residuals = gsl_multifit_nlinear_residual(workspace.get());
   double cost = 0;
   gsl_blas_ddot(residuals, residuals, &cost);
@@ -546,9 +546,11 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
   SetBounds(trial.Problem);
   std::vector<std::vector<double>> starts;
   const std::vector<TLevelStart> fromPeaks = PeakStarts(peaks, base.Curves[0], levels);
-  for (const double factor : {1.0, 0.8, 1.25, 0.6, 1.6}) {
-    starts.push_back(StartVector(trial.Problem, fromPeaks, factor));
-  }
+  // Energies scaled around the peaks' own; fewer when a smaller fit gives
+  // starts of its own.
+  const std::vector<double> factors =
+      smaller ? std::vector<double>{1.0, 0.8, 1.25} : std::vector<double>{1.0, 0.8, 1.25, 0.6, 1.6};
+  for (const double factor : factors) starts.push_back(StartVector(trial.Problem, fromPeaks, factor));
   if (smaller && smaller->Solution.Cost < std::numeric_limits<double>::infinity() &&
       smaller->Problem.Background == background) {
     const std::vector<TLevelStart> grown = GrownStarts(smaller->Problem, smaller->Solution);
@@ -1019,9 +1021,8 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
       if (trial.Bic < best.Bic) best = std::move(trial);
       continue;
     }
-    // The count by BIC: grow until two more levels bring no improvement.
+    // The count by BIC: grow until one more level brings no improvement.
     TTrial previous, chosen;
-    int worse = 0;
     for (std::size_t levels = 1; levels <= static_cast<std::size_t>(MaxLevels); ++levels) {
       const std::size_t needed =
           levels * base.PerLevel() + curves.size() * BackgroundParameterCount(background) + 1;
@@ -1033,9 +1034,8 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
                           AllLevelsDetermined(trial, absolute);
       if ((first && trial.Bic < std::numeric_limits<double>::infinity()) || better) {
         chosen = trial;
-        worse = 0;
-      } else if (++worse >= 2) {
-        break;
+      } else {
+        break;  // each count starts from the one before: no better, no further
       }
       previous = std::move(trial);
     }

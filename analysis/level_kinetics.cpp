@@ -25,7 +25,12 @@ class TFirstOrder : public TLevelKinetics {
     const long double xo = theta / startTemperature;
     const long double scaledE2o = ScaledExpIntegralE2(xo);
     const long double scaledE1o = (1 - scaledE2o) / xo;
+    // The lower limit's terms To E2(xo) and E1(xo), the same at every point.
+    const long double expo = std::exp(-xo);
+    const long double lowerJ = startTemperature * scaledE2o * expo;
+    const long double lowerE1 = scaledE1o * expo;
     const long double rate = std::exp(level.LogFrequency) / beta;  // nu / beta
+    const long double logPrefactor = level.LogCharge + level.LogFrequency;
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
       const long double t = temperatures[i];
       const long double x = theta / t;
@@ -33,14 +38,13 @@ class TFirstOrder : public TLevelKinetics {
       if (t > startTemperature) {
         const long double scaledE2 = ScaledExpIntegralE2(x);
         const long double scaledE1 = (1 - scaledE2) / x;
-        // e^-x (T S2(x) - To S2(xo) e^(x - xo)): no term overflows.
-        const long double back = std::exp(x - xo);
-        j = std::exp(-x) * (t * scaledE2 - startTemperature * scaledE2o * back);
-        dj = -std::exp(-x) * (scaledE1 - scaledE1o * back);
+        const long double ex = std::exp(-x);
+        j = ex * t * scaledE2 - lowerJ;
+        dj = -(ex * scaledE1 - lowerE1);
       }
       const long double depletion = rate * j;
       TLevelPoint& p = points[i];
-      p.Current = std::exp(level.LogCharge + level.LogFrequency - x - depletion);
+      p.Current = std::exp(logPrefactor - x - depletion);
       p.dLogCharge = p.Current;
       p.dLogFrequency = p.Current * (1 - depletion);
       p.dTheta = p.Current * (-1 / t - rate * dj);
