@@ -296,17 +296,31 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   return solution;
 }
 
-// The best of several starts, solved in parallel.
+// The best of several starts, solved in parallel two at a time: when the
+// first two agree on the cost and stay off the bounds, the rest is not run.
 TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector<double>>& starts) {
-  std::vector<std::future<TSolution>> runs;
-  for (const std::vector<double>& start : starts) {
-    runs.push_back(
-        std::async(std::launch::async, [&problem, &start] { return Solve(problem, start); }));
-  }
+  constexpr std::size_t Batch = 2;
   TSolution best;
-  for (auto& run : runs) {
-    TSolution solution = run.get();
-    if (solution.Cost < best.Cost) best = std::move(solution);
+  std::vector<double> costs;
+  for (std::size_t from = 0; from < starts.size(); from += Batch) {
+    std::vector<std::future<TSolution>> runs;
+    for (std::size_t k = from; k < std::min(starts.size(), from + Batch); ++k) {
+      const std::vector<double>& start = starts[k];
+      runs.push_back(
+          std::async(std::launch::async, [&problem, &start] { return Solve(problem, start); }));
+    }
+    for (auto& run : runs) {
+      TSolution solution = run.get();
+      costs.push_back(solution.Cost);
+      if (solution.Cost < best.Cost) best = std::move(solution);
+    }
+    const bool agree = costs.size() >= 2 && std::isfinite(best.Cost) &&
+                       std::all_of(costs.begin(), costs.end(), [&](double c) {
+                         return std::fabs(c - best.Cost) <= 1e-6 * best.Cost;
+                       });
+    const bool offBounds = std::none_of(best.Z.begin(), best.Z.end(),
+                                        [&](double z) { return std::fabs(z) > BoundHit; });
+    if (agree && offBounds) break;
   }
   return best;
 }
@@ -550,7 +564,8 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
   // starts of its own.
   const std::vector<double> factors =
       smaller ? std::vector<double>{1.0, 0.8, 1.25} : std::vector<double>{1.0, 0.8, 1.25, 0.6, 1.6};
-  for (const double factor : factors) starts.push_back(StartVector(trial.Problem, fromPeaks, factor));
+  for (const double factor : factors)
+    starts.push_back(StartVector(trial.Problem, fromPeaks, factor));
   if (smaller && smaller->Solution.Cost < std::numeric_limits<double>::infinity() &&
       smaller->Problem.Background == background) {
     const std::vector<TLevelStart> grown = GrownStarts(smaller->Problem, smaller->Solution);
