@@ -558,20 +558,21 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
   trial.Problem.Levels = levels;
   trial.Problem.Background = background;
   SetBounds(trial.Problem);
+  // The fit with one level less, grown by a level where it misses most, goes
+  // first; then the peaks found with energies scaled around their own (fewer
+  // when the grown starts are there).
   std::vector<std::vector<double>> starts;
-  const std::vector<TLevelStart> fromPeaks = PeakStarts(peaks, base.Curves[0], levels);
-  // Energies scaled around the peaks' own; fewer when a smaller fit gives
-  // starts of its own.
-  const std::vector<double> factors =
-      smaller ? std::vector<double>{1.0, 0.8, 1.25} : std::vector<double>{1.0, 0.8, 1.25, 0.6, 1.6};
-  for (const double factor : factors)
-    starts.push_back(StartVector(trial.Problem, fromPeaks, factor));
   if (smaller && smaller->Solution.Cost < std::numeric_limits<double>::infinity() &&
       smaller->Problem.Background == background) {
     const std::vector<TLevelStart> grown = GrownStarts(smaller->Problem, smaller->Solution);
     for (const double factor : {1.0, 1.3})
       starts.push_back(StartVector(trial.Problem, grown, factor));
   }
+  const std::vector<TLevelStart> fromPeaks = PeakStarts(peaks, base.Curves[0], levels);
+  const std::vector<double> factors =
+      smaller ? std::vector<double>{1.0, 0.8, 1.25} : std::vector<double>{1.0, 0.8, 1.25, 0.6, 1.6};
+  for (const double factor : factors)
+    starts.push_back(StartVector(trial.Problem, fromPeaks, factor));
   trial.Solution = SolveFromStarts(trial.Problem, starts);
   if (weights != EWeights::None && weights != EWeights::Sigma) {
     // Weights from the fitted model in place of the data, twice: the far

@@ -1,7 +1,8 @@
 // The fit: one level and three levels on 400 points, the four-peak GLOCANIN
 // reference glow curve (levels given and chosen), a curve of 10^6 points;
 // beside a plain fit of the same model with a forward-difference Jacobian
-// from one start near the truth, as a careful script would do it.
+// from one start near the truth, as a careful script would do it. Times are
+// wall clock; CPU is that of the whole process, all threads of the starts.
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_multifit_nlinear.h>
@@ -127,15 +128,38 @@ void Baseline(benchmark::State& state, const std::vector<TTrapLevel>& truth, std
   }
 }
 
-BENCHMARK_CAPTURE(Fit, one_level_400, OneLevel, 400, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Baseline, one_level_400, OneLevel, 400)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Fit, three_levels_400, ThreeLevels, 400, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Baseline, three_levels_400, ThreeLevels, 400)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Fit, one_level_4001, OneLevel, 4001, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GlocaninFit, four_levels, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GlocaninFit, levels_auto, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fit, one_level_400, OneLevel, 400, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Baseline, one_level_400, OneLevel, 400)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Fit, three_levels_400, ThreeLevels, 400, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Baseline, three_levels_400, ThreeLevels, 400)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Fit, one_level_4001, OneLevel, 4001, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(GlocaninFit, four_levels, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(GlocaninFit, levels_auto, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Fit, one_level_1e6, OneLevel, 1000000, 1)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Iterations(1);
 
 }  // namespace
