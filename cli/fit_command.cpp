@@ -248,30 +248,35 @@ TFitRequest ReadRequest(TFitOptions& options, char separator) {
   return request;
 }
 
+// A data file that is not read: its exit status, the message said.
+struct TUnread {
+  int Status = 0;
+};
+
 // The file's text, refused unread when it is larger than a curve may be.
-std::optional<std::string> ReadDataFile(const std::string& path, std::ostream& err) {
+std::string ReadDataFile(const std::string& path, std::ostream& err) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > MaxDataBytes) {
     err << path << ": " << size << " bytes; a curve may have " << (MaxDataBytes >> 20)
         << " MiB at most\n";
-    return std::nullopt;
+    throw TUnread{ExitDataError};
   }
   std::ifstream file(path, std::ios::binary);
   std::string text;
-  if (file.is_open()) {
+  if (file.is_open() && std::filesystem::is_regular_file(path, error)) {
     std::vector<char> buffer(1 << 16);
     while (file.read(buffer.data(), buffer.size()) || file.gcount() > 0) {
       text.append(buffer.data(), static_cast<std::size_t>(file.gcount()));
-      if (text.size() > MaxDataBytes) {
+      if (text.size() > MaxDataBytes) {  // grown since its size was asked
         err << path << ": more than " << (MaxDataBytes >> 20) << " MiB; too large for a curve\n";
-        return std::nullopt;
+        throw TUnread{ExitDataError};
       }
     }
   }
-  if (!file.is_open() || file.bad()) {
+  if (!file.is_open() || file.bad() || !std::filesystem::is_regular_file(path, error)) {
     err << path << ": cannot be read\n";
-    return std::string();  // marks "cannot be read"
+    throw TUnread{ExitNoInput};
   }
   return text;
 }
@@ -299,16 +304,15 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
   std::vector<TFitData> curves;
   for (std::size_t c = 0; c < options.data.size(); ++c) {
     const std::string& path = options.data[c];
-    const std::optional<std::string> text = ReadDataFile(path, err);
-    if (!text) return ExitDataError;
-    if (text->empty() && !std::filesystem::is_regular_file(path)) return ExitNoInput;
     try {
-      TMeasuredCurve curve = ReadMeasuredCurve(*text, request.Read);
+      TMeasuredCurve curve = ReadMeasuredCurve(ReadDataFile(path, err), request.Read);
       for (const std::string& warning : curve.Warnings) err << path << ": " << warning << '\n';
       curves.push_back({std::move(curve.Points), std::move(curve.Sigmas), request.Rates[c]});
     } catch (const EDataError& bad) {
       err << path << ": " << bad.what() << '\n';
       return ExitDataError;
+    } catch (const TUnread& unread) {
+      return unread.Status;
     }
   }
 

@@ -195,6 +195,7 @@ TEST_F(ExtrasCli, FitNamesWhatIsWrongWithItsInput) {
   const std::vector<TCase> cases = {
       {{"fit", bad, "--rate", "2", "--area", "1"}, ExitDataError, bad + ": line 3: \"x\" is not"},
       {{"fit", Path("missing.txt"), "--rate", "2", "--area", "1"}, ExitNoInput, "cannot be read"},
+      {{"fit", Path(""), "--rate", "2", "--area", "1"}, ExitNoInput, "cannot be read"},
       {{"fit", data, "--area", "1"}, ExitUsage, "needs --rate"},
       {{"fit", data, "--rate", "2", "--area", "1", "--levels", "0"}, ExitUsage, "--levels"},
       {{"fit", data, "--rate", "two", "--area", "1"}, ExitUsage, "--rate is not a number"},
