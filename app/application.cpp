@@ -19,22 +19,25 @@ int RunApplication(int argc, char** argv) {
   QApplication application(qtArgumentCount, qtArguments);
   application.setWindowIcon(ApplicationIcon());
   InstallJapaneseQtTexts();
+  int status = 0;
   try {
     TForm1 form1;
     Form1 = &form1;
     TForm2 form2;
     Form2 = &form2;
     form1.show();
-    application.exec();
-    Form2 = nullptr;
-    Form1 = nullptr;
+    status = application.exec();
   } catch (const std::exception& error) {
-    // A failure while the windows are built is shown, and the program ends.
+    // A failure while the windows are built is shown, and the program ends
+    // with a status that says so.
     Form2 = nullptr;
     Form1 = nullptr;
     ShowErrorBox(nullptr, error.what());
+    return 1;
   }
-  return 0;
+  Form2 = nullptr;
+  Form1 = nullptr;
+  return status;
 }
 
 }  // namespace tscsim

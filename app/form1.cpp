@@ -206,10 +206,7 @@ template <class Command>
 void TForm1::Guarded(Command&& command) {
   try {
     command();
-  } catch (const Exception& error) {
-    ShowGatheredOutput();
-    ShowErrorBox(this, error.what());
-  } catch (const std::exception& error) {
+  } catch (const std::exception& error) {  // the program's own Exception among them
     ShowGatheredOutput();
     ShowErrorBox(this, error.what());
   }
