@@ -55,7 +55,11 @@ struct TFitSettings {
   double ElectrodeArea = 0;  // mm2 (SI units only)
   // Where heating started; the first data temperature when empty.
   std::optional<double> StartTemperature;
-  EKinetics Kinetics = EKinetics::First;
+  EKinetics Kinetics = EKinetics::First;    // of every level, unless KineticsPerLevel is given
+  std::vector<EKinetics> KineticsPerLevel;  // one for each of the Levels (not with 0)
+  // A fixed order b of general-order levels and mixing alpha of mixed-order
+  // levels; fitted when empty.
+  std::optional<double> Order, Mixing;
   EBackground Background = EBackground::None;
   EWeights Weights = EWeights::None;
   EUnits Units = EUnits::SI;
@@ -72,11 +76,15 @@ struct TFitData {
 };
 
 struct TLevelFit {
-  TTrapLevel Level;                              // density of the first curve
-  TTrapLevel Error;                              // one standard error of each parameter
+  TTrapLevel Level;  // density of the first curve; the frequency is s'' for general order
+  TTrapLevel Error;  // one standard error of each parameter
   std::vector<double> Densities, DensityErrors;  // per curve
-  double PeakTemperature = 0;                    // K, of the level's own current on the first curve
-  double MaximumCurrent = 0;                     // A (or a.u.), there
+  EKinetics Kinetics = EKinetics::First;
+  // b, alpha, sigma (eV) as the kinetics has them, and their standard errors:
+  // 0 where the value is fixed (b of second order, or given).
+  TLevelShape Shape, ShapeError;
+  double PeakTemperature = 0;  // K, of the level's own current on the first curve
+  double MaximumCurrent = 0;   // A (or a.u.), there
   // The data do not determine this level: a parameter ended at one of its
   // bounds, or the density is smaller than its own error.
   bool Undetermined = false;

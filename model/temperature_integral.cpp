@@ -115,4 +115,26 @@ long double LogTemperatureIntegral(long double theta, long double startTemperatu
   return std::log(j.Bracket) - j.X;
 }
 
+TTemperatureIntegralSlope::TTemperatureIntegralSlope(long double theta,
+                                                     long double startTemperature)
+    : theta_(theta), start_(startTemperature), xo_(theta / startTemperature) {
+  startE2_ = ScaledExpIntegralE2(xo_);
+  startE1_ = (1 - startE2_) / xo_;
+}
+
+TLogIntegralSlope TTemperatureIntegralSlope::At(long double temperature) const {
+  if (!(temperature > start_)) {
+    return {-std::numeric_limits<long double>::infinity(), -1 / start_};
+  }
+  const long double x = theta_ / temperature;
+  const long double e2 = ScaledExpIntegralE2(x);
+  const long double e1 = (1 - e2) / x;
+  // J = e^-x B and E1(x) - E1(xo) = e^-x D, both with the start's term scaled
+  // by e^-(xo - x) <= 1.
+  const long double lower = std::exp(x - xo_);
+  const long double bracket = temperature * e2 - start_ * startE2_ * lower;
+  const long double difference = e1 - startE1_ * lower;
+  return {std::log(bracket) - x, -difference / bracket};
+}
+
 }  // namespace tscsim
