@@ -137,6 +137,10 @@ struct TProblem {
     return offset;
   }
   std::size_t BackgroundOffset() const { return LevelOffset(Levels); }
+  bool CostlyDerivatives() const {
+    return std::any_of(Models.begin(), Models.end(),
+                       [](const auto& model) { return model->CostlyDerivatives(); });
+  }
   std::size_t Parameters() const {
     return BackgroundOffset() + Curves.size() * BackgroundParameterCount(Background);
   }
@@ -178,7 +182,7 @@ class TEvaluator {
         const TLevelValues values = LevelValues(p, l, c, problem_);
         points_.resize(n);
         const TLevelKinetics& model = problem_.Model(l);
-        model.Evaluate(values, curve.Beta, curve.Start, curve.T, points_);
+        model.Evaluate(values, curve.Beta, curve.Start, curve.T, points_, jacobian != nullptr);
         const std::size_t i = problem_.LevelOffset(l), extras = model.Extras().size();
         const long double theta = values.Theta, tm = p[i + 1];
         // d ln nu / d theta and d ln nu / d Tm of the peak condition.
@@ -252,10 +256,19 @@ struct TSolveContext {
   TEvaluator Evaluator;
   gsl_vector* CachedZ = nullptr;
   gsl_matrix* CachedJacobian = nullptr;
+  bool LazyJacobian = false;
 };
 
+// Where the derivatives cost little they come with every f; where they cost
+// much (a Gaussian level), only when GSL asks for the Jacobian, so that a
+// rejected step costs the currents alone.
 int Residuals(const gsl_vector* z, void* context, gsl_vector* f) {
   auto& s = *static_cast<TSolveContext*>(context);
+  if (s.LazyJacobian) {
+    s.Evaluator.Evaluate(z, f, nullptr);
+    gsl_vector_set_all(s.CachedZ, std::numeric_limits<double>::quiet_NaN());
+    return GSL_SUCCESS;
+  }
   s.Evaluator.Evaluate(z, f, s.CachedJacobian);
   gsl_vector_memcpy(s.CachedZ, z);
   return GSL_SUCCESS;
@@ -310,7 +323,8 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   }
   TGslVector cachedZ(gsl_vector_alloc(np));
   TGslMatrix cachedJacobian(gsl_matrix_alloc(n, np));
-  TSolveContext context{TEvaluator(problem), cachedZ.get(), cachedJacobian.get()};
+  TSolveContext context{TEvaluator(problem), cachedZ.get(), cachedJacobian.get(),
+                        problem.CostlyDerivatives()};
   gsl_vector_set_all(cachedZ.get(), std::numeric_limits<double>::quiet_NaN());
 
   gsl_multifit_nlinear_fdf fdf{};
@@ -605,6 +619,42 @@ void ReweightFromModel(TProblem& problem, const TSolution& solution, EWeights we
   }
 }
 
+// Parameters p of one problem laid out for another with the same levels,
+// curves and background: an extra parameter the first lacks takes its start.
+std::vector<double> Relayout(const std::vector<double>& p, const TProblem& from,
+                             const TProblem& to) {
+  std::vector<double> out;
+  for (std::size_t l = 0; l < to.Levels; ++l) {
+    const std::size_t i = from.LevelOffset(l);
+    out.insert(out.end(), p.begin() + i, p.begin() + i + to.ExtraIndex());
+    const std::vector<TExtraParameter>& extras = to.Model(l).Extras();
+    for (std::size_t e = 0; e < extras.size(); ++e) {
+      const bool known = e < from.Model(l).Extras().size();
+      out.push_back(known ? p[i + from.ExtraIndex() + e] : extras[e].Start);
+    }
+  }
+  out.insert(out.end(), p.begin() + from.BackgroundOffset(), p.end());
+  return out;
+}
+
+// Where the derivatives cost much, the same levels are first fitted as first
+// order from all the starts; that solution is the one start of the fit.
+std::vector<double> FirstOrderStart(const TProblem& problem,
+                                    const std::vector<std::vector<double>>& starts) {
+  TProblem first = problem;
+  first.Models = {LevelKinetics({EKinetics::First, {}, {}})};
+  SetBounds(first);
+  std::vector<std::vector<double>> firstStarts;
+  for (const std::vector<double>& start : starts) {
+    firstStarts.push_back(Relayout(start, problem, first));
+  }
+  const TSolution solution = SolveFromStarts(first, firstStarts);
+  if (solution.Z.empty()) return starts.front();
+  std::vector<double> p(solution.Z.size());
+  for (std::size_t k = 0; k < p.size(); ++k) p[k] = Bounded(solution.Z[k], first.Bounds[k]);
+  return Relayout(p, first, problem);
+}
+
 TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground background,
                  const std::vector<TPeakCandidate>& peaks, const TTrial* smaller, bool absolute,
                  EWeights weights) {
@@ -628,6 +678,9 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
       smaller ? std::vector<double>{1.0, 0.8, 1.25} : std::vector<double>{1.0, 0.8, 1.25, 0.6, 1.6};
   for (const double factor : factors)
     starts.push_back(StartVector(trial.Problem, fromPeaks, factor));
+  if (base.CostlyDerivatives()) {
+    starts = {FirstOrderStart(trial.Problem, starts)};
+  }
   trial.Solution = SolveFromStarts(trial.Problem, starts);
   if (weights != EWeights::None && weights != EWeights::Sigma) {
     // Weights from the fitted model in place of the data, twice: the far
@@ -694,7 +747,7 @@ void LevelPeak(const TLevelValues& values, const TCurveData& curve, double* temp
                             curve.First - 0.5 * curve.Span + 2 * curve.Span * i / (grid - 1.0));
   }
   std::vector<TLevelPoint> points(grid);
-  kinetics.Evaluate(values, curve.Beta, curve.Start, t, points);
+  kinetics.Evaluate(values, curve.Beta, curve.Start, t, points, false);
   std::size_t best = 0;
   for (std::size_t i = 1; i < grid; ++i) {
     if (points[i].Current > points[best].Current) best = i;
@@ -988,7 +1041,8 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
     std::vector<long double> model(data.size(), 0);
     std::vector<TLevelPoint> points(data.size());
     for (const std::size_t l : order) {
-      problem.Model(l).Evaluate(LevelValues(p, l, c, problem), curve.Beta, curve.Start, t, points);
+      problem.Model(l).Evaluate(LevelValues(p, l, c, problem), curve.Beta, curve.Start, t, points,
+                                false);
       std::vector<double> level(data.size());
       for (std::size_t i = 0; i < data.size(); ++i) {
         level[i] = static_cast<double>(points[i].Current);
@@ -1217,18 +1271,37 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
                                 test.Side + " the model; try --background");
     }
     if (test.Shape) {
-      bool moreLevels = false;
-      if (settings.Levels > 0 && settings.Levels < MaxLevels) {
-        TTrial more = FitLevels(base, best.Problem.Levels + 1, best.Problem.Background, peaks,
-                                &best, absolute, settings.Weights);
-        moreLevels = more.Bic < best.Bic - 10 && !Assemble(more, curves, settings).Warnings.size();
+      // Which fits clearly better: one level more, or (for first order)
+      // general order with as many levels?
+      const std::size_t levels = best.Problem.Levels;
+      const bool oneKinetics = base.Models.size() == 1;
+      double moreBic = std::numeric_limits<double>::infinity(), generalBic = moreBic;
+      if (settings.Levels > 0 && settings.Levels < MaxLevels && oneKinetics) {
+        TTrial more = FitLevels(base, levels + 1, best.Problem.Background, peaks, &best, absolute,
+                                settings.Weights);
+        if (Assemble(more, curves, settings).Warnings.empty()) moreBic = more.Bic;
       }
-      result.Warnings.push_back(
-          moreLevels ? "the residuals say wrong number of levels: one more level fits clearly "
-                       "better; try --levels " +
-                           std::to_string(best.Problem.Levels + 1) + " or --levels auto"
-                     : "the residuals say wrong kinetics: they keep one sign in long runs "
-                       "across the peaks");
+      if (oneKinetics && base.Models[0]->Kind() == EKinetics::First) {
+        TProblem general = base;
+        general.Models = {LevelKinetics({EKinetics::General, {}, {}})};
+        generalBic = FitLevels(general, levels, best.Problem.Background, peaks, nullptr, absolute,
+                               settings.Weights)
+                         .Bic;
+      }
+      const double clearly = best.Bic - 10;
+      if (generalBic < clearly && generalBic <= moreBic) {
+        result.Warnings.push_back(
+            "the residuals say wrong kinetics: general order fits clearly better; try "
+            "--kinetics general");
+      } else if (moreBic < clearly) {
+        result.Warnings.push_back(
+            "the residuals say wrong number of levels: one more level fits clearly better; try "
+            "--levels " +
+            std::to_string(levels + 1) + " or --levels auto");
+      } else {
+        result.Warnings.push_back(
+            "the residuals say wrong kinetics: they keep one sign in long runs across the peaks");
+      }
     }
   }
   return result;

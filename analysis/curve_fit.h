@@ -82,7 +82,7 @@ struct TLevelFit {
   EKinetics Kinetics = EKinetics::First;
   // b, alpha, sigma (eV) as the kinetics has them, and their standard errors:
   // 0 where the value is fixed (b of second order, or given).
-  TLevelShape Shape, ShapeError;
+  TLevelShape Shape, ShapeError{0, 0, 0};
   double PeakTemperature = 0;  // K, of the level's own current on the first curve
   double MaximumCurrent = 0;   // A (or a.u.), there
   // The data do not determine this level: a parameter ended at one of its

@@ -105,6 +105,7 @@ class TModelKinetics : public TLevelKinetics {
   }
 
   EKinetics Kind() const override { return kind_; }
+  bool CostlyDerivatives() const override { return kind_ == EKinetics::Gaussian; }
   const std::vector<TExtraParameter>& Extras() const override { return extras_; }
 
   TLevelShape Shape(const TLevelValues& values) const override {
@@ -113,11 +114,11 @@ class TModelKinetics : public TLevelKinetics {
   }
 
   void Evaluate(const TLevelValues& values, long double beta, long double startTemperature,
-                std::span<const double> temperatures,
-                std::span<TLevelPoint> points) const override {
+                std::span<const double> temperatures, std::span<TLevelPoint> points,
+                bool derivatives) const override {
     TFloatEnvironmentGuard environment;
     if (kind_ == EKinetics::Gaussian) {
-      EvaluateGaussian(values, beta, startTemperature, temperatures, points);
+      EvaluateGaussian(values, beta, startTemperature, temperatures, points, derivatives);
     } else {
       EvaluateDiscrete(values, beta, startTemperature, temperatures, points);
     }
@@ -194,7 +195,8 @@ class TModelKinetics : public TLevelKinetics {
   }
 
   void EvaluateGaussian(const TLevelValues& values, long double beta, long double startTemperature,
-                        std::span<const double> temperatures, std::span<TLevelPoint> points) const {
+                        std::span<const double> temperatures, std::span<TLevelPoint> points,
+                        bool derivatives) const {
     TTrapLevel level = WithExtras(values);
     level.Energy = static_cast<double>(values.Theta * BoltzmannEv);
     level.Frequency = static_cast<double>(std::exp(values.LogFrequency));
@@ -217,7 +219,7 @@ class TModelKinetics : public TLevelKinetics {
       TLevelPoint& p = points[i];
       p = {};
       p.Current = std::exp(values.LogCharge + rate(level, t));
-      if (p.Current == 0 || !std::isfinite(p.Current)) continue;
+      if (!derivatives || p.Current == 0 || !std::isfinite(p.Current)) continue;
       p.dLogCharge = p.Current;
       p.dTheta = p.Current * BoltzmannEv *
                  slope(t, EnergyStep, [](TTrapLevel& l, double h) { l.Energy += h; });

@@ -61,10 +61,14 @@ class TLevelKinetics {
   virtual TLevelShape Shape(const TLevelValues& level) const = 0;
   // I(T) and its derivatives for each temperature (all >= startTemperature),
   // heated at beta K/s from startTemperature. The expensive special function
-  // is evaluated once per point: value and derivatives share it.
+  // is evaluated once per point: value and derivatives share it. Without
+  // derivatives, they may be left 0.
   virtual void Evaluate(const TLevelValues& level, long double beta, long double startTemperature,
-                        std::span<const double> temperatures,
-                        std::span<TLevelPoint> points) const = 0;
+                        std::span<const double> temperatures, std::span<TLevelPoint> points,
+                        bool derivatives) const = 0;
+  // Whether the derivatives cost much more than the current (then the fit
+  // asks for them only where it needs a Jacobian).
+  virtual bool CostlyDerivatives() const = 0;
 };
 
 // A kinetics with its fixed parameters: an order b for general order, a
