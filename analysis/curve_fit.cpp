@@ -953,7 +953,10 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
           fit.ShapeError.Sigma = error;
           break;
       }
-      if (std::fabs(z[k]) > BoundHit) {
+      // The solver approaches a bound ever more slowly: within 0.5 % of the
+      // range the value is taken to sit there.
+      const double range = extras[e].High - extras[e].Low;
+      if (std::min(p[k] - extras[e].Low, extras[e].High - p[k]) < 0.005 * range) {
         result.Warnings.push_back(label + ": the " + ExtraName(extras[e].Which) +
                                   " ended at its bound (" +
                                   Text(z[k] > 0 ? extras[e].High : extras[e].Low) +
@@ -1175,7 +1178,7 @@ std::string BackgroundName(EBackground background) {
   return {};
 }
 
-long double LevelCurrent(const TTrapLevel& level, const TMeasurement& measurement, double t) {
+long double LevelCurrent(const TFittedLevel& level, const TMeasurement& measurement, double t) {
   TFloatEnvironmentGuard environment;
   const long double logCharge = std::log(static_cast<long double>(level.TrapDensity)) +
                                 std::log(TrappedCharge(SIConstants, 1, measurement.ElectrodeArea));

@@ -22,8 +22,9 @@ class EFitError : public Exception {
   using Exception::Exception;
 };
 
-// One first-order trap level in the units of the run's fields.
-struct TTrapLevel {
+// One fitted trap level in the units of the run's fields (the model's own
+// level, with its kinetics, is TTrapLevel in model/kinetics.h).
+struct TFittedLevel {
   double ActivationEnergy = 0;  // eV
   double EscapeFrequency = 0;   // Hz
   double TrapDensity = 0;       // cm-2 (a.u. s, the area over beta, in arbitrary units)
@@ -39,7 +40,7 @@ struct TMeasurement {
 // The current of one level at temperature t >= StartTemperature, in A, as the
 // run computes it with the exact integral; evaluated in logarithms so that no
 // intermediate leaves the extended range.
-long double LevelCurrent(const TTrapLevel& level, const TMeasurement& measurement, double t);
+long double LevelCurrent(const TFittedLevel& level, const TMeasurement& measurement, double t);
 
 enum class EBackground { None, Constant, Linear, Exponential, Auto };
 enum class EWeights { None, Poisson, Relative, Sigma };
@@ -76,8 +77,8 @@ struct TFitData {
 };
 
 struct TLevelFit {
-  TTrapLevel Level;  // density of the first curve; the frequency is s'' for general order
-  TTrapLevel Error;  // one standard error of each parameter
+  TFittedLevel Level;  // density of the first curve; the frequency is s'' for general order
+  TFittedLevel Error;  // one standard error of each parameter
   std::vector<double> Densities, DensityErrors;  // per curve
   EKinetics Kinetics = EKinetics::First;
   // b, alpha, sigma (eV) as the kinetics has them, and their standard errors:
