@@ -91,6 +91,18 @@ TEST(ScaledExpIntegral, AgreesWithMpfrToAFewUlps) {
   }
 }
 
+// The continued fraction's length comes from a bound in x: every x from 1
+// to 1e6 in steps of 1 % keeps the few ulps.
+TEST(ScaledExpIntegral, KeepsItsAccuracyOverTheWholeContinuedFractionRange) {
+  for (long double x = 1.0001L; x < 1e6L; x *= 1.01L) {
+    TMpfr e1, e2;
+    MpfrScaled(x, e1, e2);
+    const long double r1 = e1.Get(), r2 = e2.Get();
+    EXPECT_LE(std::fabs(ScaledExpIntegralE1(x) - r1), 4 * Ulp * r1) << "E1 at x = " << double(x);
+    EXPECT_LE(std::fabs(ScaledExpIntegralE2(x) - r2), 4 * Ulp * r2) << "E2 at x = " << double(x);
+  }
+}
+
 struct TIntegralCase {
   double Energy;  // eV
   double Start, Temperature;
