@@ -161,13 +161,15 @@ class TModelKinetics : public TLevelKinetics {
       const long double logG = j.Log - logBeta;
       const long double logX = values.LogFrequency + logG;
       const long double logU = LogTrappedFraction(level, logX);
-      const long double logRate = LogReleaseRate(level, values.Theta, values.LogFrequency, t, logG);
       TLevelPoint& p = points[i];
       p = {};
-      p.Current = std::exp(values.LogCharge + logRate);
+      p.Current = std::exp(values.LogCharge + values.LogFrequency - values.Theta / t +
+                           LogReleaseFactor(level, logU));
       if (p.Current == 0 || !std::isfinite(p.Current)) continue;
-      const long double w = mixed ? -std::exp(logX) * (1 - a + 2 * a * std::exp(logU))
-                                  : -b * std::exp(logX + (b - 1) * logU);  // -b X u^(b-1)
+      // W: -X (1 - a + 2 a u) mixed, -b X u^(b-1) general, -X = ln u first order.
+      const long double w = mixed    ? -std::exp(logX) * (1 - a + 2 * a * std::exp(logU))
+                            : b == 1 ? logU
+                                     : -b * std::exp(logX + (b - 1) * logU);
       p.dLogCharge = p.Current;
       p.dLogFrequency = p.Current * (1 + w);
       p.dTheta = p.Current * (-1 / t + w * j.SlopeInTheta);

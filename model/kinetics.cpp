@@ -82,17 +82,20 @@ long double LogTrappedFraction(const TTrapLevel& level, long double logDepletion
   return b == 1 ? -std::exp(logDepletion) : -GeneralOrderDepletion(b - 1, logDepletion);
 }
 
+long double LogReleaseFactor(const TTrapLevel& level, long double logFraction) {
+  if (level.Kinetics == TKinetics::Mixed) {
+    // -du/dt = s f u (1 - a + a u) = s f u (1 + a (u - 1))
+    return logFraction + std::log1p(level.Mixing * std::expm1(logFraction));
+  }
+  return KineticOrder(level) * logFraction;
+}
+
 long double LogReleaseRate(const TTrapLevel& level, long double theta, long double logFrequency,
                            long double t, long double logTimeIntegral) {
   const long double logX = logFrequency + logTimeIntegral;  // ln(s G)
   const long double logRate = logFrequency - theta / t;     // ln(s f)
   if (std::isnan(logX)) return logX;
-  const long double logU = LogTrappedFraction(level, logX);
-  if (level.Kinetics == TKinetics::Mixed) {
-    // -du/dt = s f u (1 - a + a u) = s f u (1 + a (u - 1))
-    return logRate + logU + std::log1p(level.Mixing * std::expm1(logU));
-  }
-  return logRate + KineticOrder(level) * logU;
+  return logRate + LogReleaseFactor(level, LogTrappedFraction(level, logX));
 }
 
 }  // namespace tscsim

@@ -52,6 +52,10 @@ double KineticOrder(const TTrapLevel& level);
 // -s G u^(b-1) for general order and -s G (1 - a + a u) for mixed order.
 long double LogTrappedFraction(const TTrapLevel& level, long double logDepletion);
 
+// ln(-du/dt / (s f)) from ln u for the discrete kinetics: b ln u, or for
+// mixed order ln u + ln(1 - a + a u).
+long double LogReleaseFactor(const TTrapLevel& level, long double logFraction);
+
 // ln(-du/dt) in ln(1/s) for the discrete kinetics (not Gaussian): theta = E/k
 // (K), logFrequency = ln s, logTimeIntegral = ln G(T) (-inf at the start).
 // Like the other per-point functions of the model it leaves the floating-point

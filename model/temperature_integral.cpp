@@ -37,22 +37,31 @@ long double SeriesExpIntegral(int n, long double x) {
 }
 
 // The number of terms after which the continued fraction of e^x E_n(x),
-// evaluated forwards by the modified Lentz method, no longer changes to the
-// last bit (n = 1, 2; x > 1): 132 at x = 1, 73 at 2, 14 at 20, 4 at 1000.
-// Bounded from above by 10 + 170 / x^0.75 (checked against the Lentz count
-// on a grid of x from 1 to 1e7 in steps of 0.05 %, least margin 1 term), so
-// that the value is taken backwards in one pass.
-int ContinuedFractionTerms(long double x) {
-  return 10 + static_cast<int>(170.0L / (std::sqrt(x) * std::sqrt(std::sqrt(x))));
+// evaluated forwards by the modified Lentz method, no longer changes.
+int ContinuedFractionTerms(int n, long double x) {
+  constexpr long double Tiny = std::numeric_limits<long double>::min() * 1e10L;
+  long double b = x + n;
+  long double c = 1.0L / Tiny;
+  long double d = 1.0L / b;
+  int i = 1;
+  for (; i < MaxIterations; ++i) {
+    const long double a = -static_cast<long double>(i) * (n - 1 + i);
+    b += 2.0L;
+    d = 1.0L / (a * d + b);
+    c = b + a / c;
+    if (std::fabs(c * d - 1.0L) < Epsilon / 4) break;
+  }
+  return i;
 }
 
 // e^x E_n(x) for x > SeriesLimit from the continued fraction
 //   E_n(x) = e^-x (1/(x+n-) 1*n/(x+n+2-) 2(n+1)/(x+n+4-) ...),
-// which yields the scaled value directly, without cancellation. The value is
-// taken backwards from the tail, a quarter longer than needed, which keeps
-// the rounding errors of the many terms near 1 (x near 1) from adding up.
+// which yields the scaled value directly, without cancellation. The forward
+// Lentz pass only finds the length; the value is taken backwards from the
+// tail, which keeps the rounding errors of the many terms near 1 (x near 1)
+// from adding up.
 long double ContinuedFractionScaled(int n, long double x) {
-  const int terms = ContinuedFractionTerms(x);
+  const int terms = ContinuedFractionTerms(n, x);
   long double tail = 0;
   for (int i = terms + terms / 4 + 4; i >= 1; --i) {
     const long double a = -static_cast<long double>(i) * (n - 1 + i);
