@@ -155,12 +155,17 @@ class TModelKinetics : public TLevelKinetics {
     const long double logBeta = std::log(beta);
     const long double b = KineticOrder(level), a = level.Mixing;
     const bool mixed = level.Kinetics == TKinetics::Mixed;
+    const bool firstOrder = !mixed && b == 1 && extras_.empty();
+    const long double rate = std::exp(values.LogFrequency - logBeta);  // nu / beta
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
       const long double t = temperatures[i];
-      const TLogIntegralSlope j = integral.At(t);
+      // First order needs no logarithm: ln u = -(nu/beta) J.
+      const TLogIntegralSlope j = firstOrder ? TLogIntegralSlope{0, 0} : integral.At(t);
+      const TIntegralSlope linear = firstOrder ? integral.ValueAt(t) : TIntegralSlope{};
       const long double logG = j.Log - logBeta;
       const long double logX = values.LogFrequency + logG;
-      const long double logU = LogTrappedFraction(level, logX);
+      const long double slopeInTheta = firstOrder ? linear.SlopeInTheta : j.SlopeInTheta;
+      const long double logU = firstOrder ? -rate * linear.Value : LogTrappedFraction(level, logX);
       TLevelPoint& p = points[i];
       p = {};
       p.Current = std::exp(values.LogCharge + values.LogFrequency - values.Theta / t +
@@ -172,7 +177,7 @@ class TModelKinetics : public TLevelKinetics {
                                      : -b * std::exp(logX + (b - 1) * logU);
       p.dLogCharge = p.Current;
       p.dLogFrequency = p.Current * (1 + w);
-      p.dTheta = p.Current * (-1 / t + w * j.SlopeInTheta);
+      p.dTheta = p.Current * (-1 / t + w * slopeInTheta);
       for (std::size_t k = 0; k < extras_.size(); ++k) {
         if (extras_[k].Which == EExtraParameter::Order) {
           // ln I = ... + b ln u: d/db = ln u + b d ln u / d(b - 1)
