@@ -37,9 +37,38 @@ std::string Text(double value) {
   return text;
 }
 
+std::string ExtraName(EExtraParameter which) {
+  switch (which) {
+    case EExtraParameter::Order:
+      return "order b";
+    case EExtraParameter::Mixing:
+      return "mixing alpha";
+    case EExtraParameter::Sigma:
+      return "width sigma";
+  }
+  return {};
+}
+
+// What an extra parameter at a bound says about the curve.
+std::string BoundMeaning(EExtraParameter which, bool high) {
+  switch (which) {
+    case EExtraParameter::Order:
+      return high ? ": more than second order, or a wrong model"
+                  : ": the peak is first order; try --kinetics first";
+    case EExtraParameter::Mixing:
+      return high ? ": the peak is second order; try --kinetics second"
+                  : ": the peak is first order; try --kinetics first";
+    case EExtraParameter::Sigma:
+      return high ? ": a distribution this wide is not determined by one peak"
+                  : ": the energies do not spread; try --kinetics first";
+  }
+  return {};
+}
+
 // ---- Parameters ----------------------------------------------------------
-// Per level: energy (eV), peak temperature at the first curve's rate (K), and
-// per curve ln of the density (cm-2) or of the scale (a.u. s). Position, width
+// Per level: energy (eV), peak temperature at the first curve's rate (K), per
+// curve ln of the density (cm-2) or of the scale (a.u. s), then the extra
+// parameters its kinetics fits (b, alpha or sigma). Position, width
 // and height of a peak depend on them nearly independently, which keeps the
 // problem well conditioned; energy and frequency alone are tightly coupled.
 // The frequency follows from the first-order peak condition, a mere change of
@@ -87,14 +116,31 @@ struct TCurveData {
 
 struct TProblem {
   std::vector<TCurveData> Curves;
-  const TLevelKinetics* Kinetics = nullptr;
+  // One kinetics for every level, or one per level.
+  std::vector<std::shared_ptr<const TLevelKinetics>> Models;
   std::size_t Levels = 0;
   EBackground Background = EBackground::None;
   std::vector<TBounds> Bounds;
   std::size_t Points = 0;
 
-  std::size_t PerLevel() const { return 2 + Curves.size(); }
-  std::size_t BackgroundOffset() const { return Levels * PerLevel(); }
+  const TLevelKinetics& Model(std::size_t level) const {
+    return *Models[Models.size() == 1 ? 0 : level];
+  }
+  // The first of the level's extra parameters, after its amounts.
+  std::size_t ExtraIndex() const { return 2 + Curves.size(); }
+  std::size_t LevelSize(std::size_t level) const {
+    return ExtraIndex() + Model(level).Extras().size();
+  }
+  std::size_t LevelOffset(std::size_t level) const {
+    std::size_t offset = 0;
+    for (std::size_t l = 0; l < level; ++l) offset += LevelSize(l);
+    return offset;
+  }
+  std::size_t BackgroundOffset() const { return LevelOffset(Levels); }
+  bool CostlyDerivatives() const {
+    return std::any_of(Models.begin(), Models.end(),
+                       [](const auto& model) { return model->CostlyDerivatives(); });
+  }
   std::size_t Parameters() const {
     return BackgroundOffset() + Curves.size() * BackgroundParameterCount(Background);
   }
@@ -103,11 +149,13 @@ struct TProblem {
 // The level's natural values on curve c from the parameters p.
 TLevelValues LevelValues(const std::vector<double>& p, std::size_t level, std::size_t c,
                          const TProblem& problem) {
-  const std::size_t i = level * problem.PerLevel();
+  const std::size_t i = problem.LevelOffset(level);
   TLevelValues values;
   values.Theta = SIConstants.ActivationTemperature(p[i]);
   values.LogFrequency = LogFirstOrderFrequency(values.Theta, p[i + 1], problem.Curves[0].Beta);
   values.LogCharge = p[i + 2 + c] + problem.Curves[c].LogChargeUnit;
+  const std::size_t extras = problem.Model(level).Extras().size();
+  for (std::size_t k = 0; k < extras; ++k) values.Extra[k] = p[i + problem.ExtraIndex() + k];
   return values;
 }
 
@@ -133,8 +181,9 @@ class TEvaluator {
       for (std::size_t l = 0; l < problem_.Levels; ++l) {
         const TLevelValues values = LevelValues(p, l, c, problem_);
         points_.resize(n);
-        problem_.Kinetics->Evaluate(values, curve.Beta, curve.Start, curve.T, points_);
-        const std::size_t i = l * problem_.PerLevel();
+        const TLevelKinetics& model = problem_.Model(l);
+        model.Evaluate(values, curve.Beta, curve.Start, curve.T, points_, jacobian != nullptr);
+        const std::size_t i = problem_.LevelOffset(l), extras = model.Extras().size();
         const long double theta = values.Theta, tm = p[i + 1];
         // d ln nu / d theta and d ln nu / d Tm of the peak condition.
         const long double nuTheta = 1 / theta + 1 / tm;
@@ -152,6 +201,11 @@ class TEvaluator {
           gsl_matrix_set(jacobian, row0 + k, i + 1, std::isfinite(dTm) ? dTm * slope[i + 1] : 0);
           gsl_matrix_set(jacobian, row0 + k, i + 2 + c,
                          std::isfinite(dA) ? dA * slope[i + 2 + c] : 0);
+          for (std::size_t e = 0; e < extras; ++e) {
+            const std::size_t column = i + problem_.ExtraIndex() + e;
+            const double dX = static_cast<double>(point.dExtra[e] / w);
+            gsl_matrix_set(jacobian, row0 + k, column, std::isfinite(dX) ? dX * slope[column] : 0);
+          }
         }
       }
       const std::size_t nb = BackgroundParameterCount(problem_.Background);
@@ -202,10 +256,19 @@ struct TSolveContext {
   TEvaluator Evaluator;
   gsl_vector* CachedZ = nullptr;
   gsl_matrix* CachedJacobian = nullptr;
+  bool LazyJacobian = false;
 };
 
+// Where the derivatives cost little they come with every f; where they cost
+// much (a Gaussian level), only when GSL asks for the Jacobian, so that a
+// rejected step costs the currents alone.
 int Residuals(const gsl_vector* z, void* context, gsl_vector* f) {
   auto& s = *static_cast<TSolveContext*>(context);
+  if (s.LazyJacobian) {
+    s.Evaluator.Evaluate(z, f, nullptr);
+    gsl_vector_set_all(s.CachedZ, std::numeric_limits<double>::quiet_NaN());
+    return GSL_SUCCESS;
+  }
   s.Evaluator.Evaluate(z, f, s.CachedJacobian);
   gsl_vector_memcpy(s.CachedZ, z);
   return GSL_SUCCESS;
@@ -260,7 +323,8 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   }
   TGslVector cachedZ(gsl_vector_alloc(np));
   TGslMatrix cachedJacobian(gsl_matrix_alloc(n, np));
-  TSolveContext context{TEvaluator(problem), cachedZ.get(), cachedJacobian.get()};
+  TSolveContext context{TEvaluator(problem), cachedZ.get(), cachedJacobian.get(),
+                        problem.CostlyDerivatives()};
   gsl_vector_set_all(cachedZ.get(), std::numeric_limits<double>::quiet_NaN());
 
   gsl_multifit_nlinear_fdf fdf{};
@@ -421,6 +485,9 @@ void SetBounds(TProblem& problem) {
       const double total = LogTotalAmount(c);
       problem.Bounds.push_back({total - 30, total + 10});
     }
+    for (const TExtraParameter& extra : problem.Model(l).Extras()) {
+      problem.Bounds.push_back({extra.Low, extra.High});
+    }
   }
   for (std::size_t k = problem.BackgroundOffset(); k < problem.Parameters(); ++k) {
     problem.Bounds.push_back({0, 0, true});
@@ -434,12 +501,14 @@ struct TLevelStart {
 std::vector<double> StartVector(const TProblem& problem, const std::vector<TLevelStart>& levels,
                                 double energyFactor) {
   std::vector<double> p;
-  for (const TLevelStart& level : levels) {
+  for (std::size_t l = 0; l < levels.size(); ++l) {
+    const TLevelStart& level = levels[l];
     p.push_back(level.Energy * energyFactor);
     p.push_back(level.PeakTemperature);
     for (const TCurveData& c : problem.Curves) {
       p.push_back(LogTotalAmount(c) + std::log(std::max(level.Share, 1e-6)));
     }
+    for (const TExtraParameter& extra : problem.Model(l).Extras()) p.push_back(extra.Start);
   }
   for (std::size_t c = 0; c < problem.Curves.size(); ++c) {
     if (problem.Background == EBackground::Exponential) {
@@ -496,7 +565,7 @@ std::vector<TLevelStart> GrownStarts(const TProblem& smaller, const TSolution& s
   for (std::size_t k = 0; k < p.size(); ++k) p[k] = Bounded(solution.Z[k], smaller.Bounds[k]);
   const double total = LogTotalAmount(smaller.Curves[0]);
   for (std::size_t l = 0; l < smaller.Levels; ++l) {
-    const std::size_t i = l * smaller.PerLevel();
+    const std::size_t i = smaller.LevelOffset(l);
     levels.push_back({p[i], p[i + 1], std::exp(p[i + 2] - total)});
   }
   // The largest residual (data above the model) of the first curve.
@@ -550,6 +619,42 @@ void ReweightFromModel(TProblem& problem, const TSolution& solution, EWeights we
   }
 }
 
+// Parameters p of one problem laid out for another with the same levels,
+// curves and background: an extra parameter the first lacks takes its start.
+std::vector<double> Relayout(const std::vector<double>& p, const TProblem& from,
+                             const TProblem& to) {
+  std::vector<double> out;
+  for (std::size_t l = 0; l < to.Levels; ++l) {
+    const std::size_t i = from.LevelOffset(l);
+    out.insert(out.end(), p.begin() + i, p.begin() + i + to.ExtraIndex());
+    const std::vector<TExtraParameter>& extras = to.Model(l).Extras();
+    for (std::size_t e = 0; e < extras.size(); ++e) {
+      const bool known = e < from.Model(l).Extras().size();
+      out.push_back(known ? p[i + from.ExtraIndex() + e] : extras[e].Start);
+    }
+  }
+  out.insert(out.end(), p.begin() + from.BackgroundOffset(), p.end());
+  return out;
+}
+
+// Where the derivatives cost much, the same levels are first fitted as first
+// order from all the starts; that solution is the one start of the fit.
+std::vector<double> FirstOrderStart(const TProblem& problem,
+                                    const std::vector<std::vector<double>>& starts) {
+  TProblem first = problem;
+  first.Models = {LevelKinetics({EKinetics::First, {}, {}})};
+  SetBounds(first);
+  std::vector<std::vector<double>> firstStarts;
+  for (const std::vector<double>& start : starts) {
+    firstStarts.push_back(Relayout(start, problem, first));
+  }
+  const TSolution solution = SolveFromStarts(first, firstStarts);
+  if (solution.Z.empty()) return starts.front();
+  std::vector<double> p(solution.Z.size());
+  for (std::size_t k = 0; k < p.size(); ++k) p[k] = Bounded(solution.Z[k], first.Bounds[k]);
+  return Relayout(p, first, problem);
+}
+
 TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground background,
                  const std::vector<TPeakCandidate>& peaks, const TTrial* smaller, bool absolute,
                  EWeights weights) {
@@ -573,6 +678,9 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
       smaller ? std::vector<double>{1.0, 0.8, 1.25} : std::vector<double>{1.0, 0.8, 1.25, 0.6, 1.6};
   for (const double factor : factors)
     starts.push_back(StartVector(trial.Problem, fromPeaks, factor));
+  if (base.CostlyDerivatives()) {
+    starts = {FirstOrderStart(trial.Problem, starts)};
+  }
   trial.Solution = SolveFromStarts(trial.Problem, starts);
   if (weights != EWeights::None && weights != EWeights::Sigma) {
     // Weights from the fitted model in place of the data, twice: the far
@@ -639,7 +747,7 @@ void LevelPeak(const TLevelValues& values, const TCurveData& curve, double* temp
                             curve.First - 0.5 * curve.Span + 2 * curve.Span * i / (grid - 1.0));
   }
   std::vector<TLevelPoint> points(grid);
-  kinetics.Evaluate(values, curve.Beta, curve.Start, t, points);
+  kinetics.Evaluate(values, curve.Beta, curve.Start, t, points, false);
   std::size_t best = 0;
   for (std::size_t i = 1; i < grid; ++i) {
     if (points[i].Current > points[best].Current) best = i;
@@ -736,8 +844,10 @@ bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
   std::vector<double> p(z.size());
   for (std::size_t k = 0; k < z.size(); ++k) p[k] = Bounded(z[k], problem.Bounds[k]);
   for (std::size_t l = 0; l < problem.Levels; ++l) {
-    const std::size_t i = l * problem.PerLevel();
-    for (std::size_t k = 0; k < problem.PerLevel(); ++k) {
+    // An extra parameter at its bound (b near 1, alpha 0 or 1) is a finding,
+    // not a level the data miss.
+    const std::size_t i = problem.LevelOffset(l);
+    for (std::size_t k = 0; k < problem.ExtraIndex(); ++k) {
       if (std::fabs(z[i + k]) > BoundHit) return false;
       const double error = BoundedSlope(z[i + k], problem.Bounds[i + k]) *
                            std::sqrt(std::max(0.0, gsl_matrix_get(cz.get(), i + k, i + k)));
@@ -745,14 +855,14 @@ bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
       if (k >= 2 && !(error < std::log(1.5))) return false;  // ln of the amount
     }
     double peak = 0, height = 0;
-    LevelPeak(LevelValues(p, l, 0, problem), problem.Curves[0], &peak, &height, *problem.Kinetics);
+    LevelPeak(LevelValues(p, l, 0, problem), problem.Curves[0], &peak, &height, problem.Model(l));
     if (!(height > 0.005 * problem.Curves[0].Top)) return false;
   }
   return true;
 }
 
 TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
-                    const TFitSettings& settings, const TLevelKinetics& kinetics) {
+                    const TFitSettings& settings) {
   const TProblem& problem = trial.Problem;
   const bool absolute = settings.Weights == EWeights::Sigma;
   TFitResult result;
@@ -785,18 +895,23 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
   std::vector<std::size_t> order(problem.Levels);
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return p[a * problem.PerLevel() + 1] < p[b * problem.PerLevel() + 1];
+    return p[problem.LevelOffset(a) + 1] < p[problem.LevelOffset(b) + 1];
   });
   const std::string amount = settings.Units == EUnits::SI ? "ln density" : "ln scale";
   std::vector<std::size_t> names(np);
   for (std::size_t rank = 0; rank < order.size(); ++rank) {
-    const std::size_t l = order[rank], i = l * problem.PerLevel();
+    const std::size_t l = order[rank], i = problem.LevelOffset(l);
+    const TLevelKinetics& model = problem.Model(l);
+    const std::vector<TExtraParameter>& extras = model.Extras();
     const std::string level = "level " + std::to_string(rank + 1) + " ";
     result.ParameterNames.push_back(level + "energy");
     result.ParameterNames.push_back(level + "peak temperature");
     for (std::size_t c = 0; c < problem.Curves.size(); ++c) {
       result.ParameterNames.push_back(
           level + amount + (problem.Curves.size() > 1 ? " " + std::to_string(c + 1) : ""));
+    }
+    for (const TExtraParameter& extra : extras) {
+      result.ParameterNames.push_back(level + ExtraName(extra.Which));
     }
     const long double theta = SIConstants.ActivationTemperature(p[i]);
     const long double tm = p[i + 1];
@@ -818,12 +933,39 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
     }
     fit.Level.TrapDensity = fit.Densities[0];
     fit.Error.TrapDensity = fit.DensityErrors[0];
-    LevelPeak(LevelValues(p, l, 0, problem), problem.Curves[0], &fit.PeakTemperature,
-              &fit.MaximumCurrent, kinetics);
+    const TLevelValues values = LevelValues(p, l, 0, problem);
+    fit.Kinetics = model.Kind();
+    fit.Shape = model.Shape(values);
+    LevelPeak(values, problem.Curves[0], &fit.PeakTemperature, &fit.MaximumCurrent, model);
 
     const std::string label = "level " + std::to_string(rank + 1);
+    for (std::size_t e = 0; e < extras.size(); ++e) {
+      const std::size_t k = i + problem.ExtraIndex() + e;
+      const double error = std::sqrt(std::max(0.0, cov(k, k)));
+      switch (extras[e].Which) {
+        case EExtraParameter::Order:
+          fit.ShapeError.Order = error;
+          break;
+        case EExtraParameter::Mixing:
+          fit.ShapeError.Mixing = error;
+          break;
+        case EExtraParameter::Sigma:
+          fit.ShapeError.Sigma = error;
+          break;
+      }
+      // The solver approaches a bound ever more slowly: within 0.5 % of the
+      // range the value is taken to sit there.
+      const double range = extras[e].High - extras[e].Low;
+      if (std::min(p[k] - extras[e].Low, extras[e].High - p[k]) < 0.005 * range) {
+        result.Warnings.push_back(label + ": the " + ExtraName(extras[e].Which) +
+                                  " ended at its bound (" +
+                                  Text(z[k] > 0 ? extras[e].High : extras[e].Low) +
+                                  (extras[e].Which == EExtraParameter::Sigma ? " eV)" : ")") +
+                                  BoundMeaning(extras[e].Which, z[k] > 0));
+      }
+    }
     const char* parameterNames[] = {"energy", "peak temperature"};
-    for (std::size_t k = 0; k < problem.PerLevel(); ++k) {
+    for (std::size_t k = 0; k < problem.ExtraIndex(); ++k) {
       if (std::fabs(z[i + k]) > BoundHit) {
         fit.Undetermined = true;
         const std::string what =
@@ -850,8 +992,8 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
   // The correlation in the order of the levels as reported.
   std::vector<std::size_t> permutation;
   for (const std::size_t l : order) {
-    for (std::size_t k = 0; k < problem.PerLevel(); ++k)
-      permutation.push_back(l * problem.PerLevel() + k);
+    for (std::size_t k = 0; k < problem.LevelSize(l); ++k)
+      permutation.push_back(problem.LevelOffset(l) + k);
   }
   for (std::size_t k = problem.BackgroundOffset(); k < np; ++k) permutation.push_back(k);
   std::vector<std::vector<double>> correlation(np, std::vector<double>(np));
@@ -902,7 +1044,8 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
     std::vector<long double> model(data.size(), 0);
     std::vector<TLevelPoint> points(data.size());
     for (const std::size_t l : order) {
-      kinetics.Evaluate(LevelValues(p, l, c, problem), curve.Beta, curve.Start, t, points);
+      problem.Model(l).Evaluate(LevelValues(p, l, c, problem), curve.Beta, curve.Start, t, points,
+                                false);
       std::vector<double> level(data.size());
       for (std::size_t i = 0; i < data.size(); ++i) {
         level[i] = static_cast<double>(points[i].Current);
@@ -934,10 +1077,55 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
   return result;
 }
 
+// One choice for every level, or one per level.
+std::vector<TKineticsChoice> KineticsChoices(const TFitSettings& settings) {
+  std::vector<EKinetics> kinds = settings.KineticsPerLevel;
+  if (kinds.empty()) kinds.push_back(settings.Kinetics);
+  std::vector<TKineticsChoice> choices;
+  for (const EKinetics kind : kinds) {
+    TKineticsChoice choice{kind, {}, {}};
+    if (kind == EKinetics::General) choice.Order = settings.Order;
+    if (kind == EKinetics::Mixed) choice.Mixing = settings.Mixing;
+    choices.push_back(choice);
+  }
+  return choices;
+}
+
+// The parameters a level has besides energy, peak temperature and amounts.
+std::size_t MostExtras(const TFitSettings& settings) {
+  std::size_t most = 0;
+  for (const TKineticsChoice& choice : KineticsChoices(settings)) {
+    most = std::max(most, LevelKinetics(choice)->Extras().size());
+  }
+  return most;
+}
+
 void CheckSettings(const std::vector<TFitData>& curves, const TFitSettings& settings) {
   if (curves.empty()) throw EFitError("no curve to fit");
   if (settings.Levels < 0 || settings.Levels > MaxLevels) {
     throw EFitError("the number of levels must be from 1 to " + std::to_string(MaxLevels));
+  }
+  if (!settings.KineticsPerLevel.empty() &&
+      settings.KineticsPerLevel.size() != static_cast<std::size_t>(settings.Levels)) {
+    throw EFitError("a kinetics for each level needs as many kinetics as levels (" +
+                    std::to_string(settings.KineticsPerLevel.size()) + " for " +
+                    (settings.Levels ? std::to_string(settings.Levels) : "a chosen number of") +
+                    " levels)");
+  }
+  const std::vector<TKineticsChoice> choices = KineticsChoices(settings);
+  const auto uses = [&](EKinetics kind) {
+    return std::any_of(choices.begin(), choices.end(),
+                       [&](const TKineticsChoice& c) { return c.Kinetics == kind; });
+  };
+  if (settings.Order && !uses(EKinetics::General)) {
+    throw EFitError("a fixed order b needs general-order levels");
+  }
+  if (settings.Mixing && !uses(EKinetics::Mixed)) {
+    throw EFitError("a fixed mixing alpha needs mixed-order levels");
+  }
+  for (const TKineticsChoice& choice : choices) {
+    const std::string fault = KineticsChoiceFault(choice);
+    if (!fault.empty()) throw EFitError(fault);
   }
   if (settings.Units == EUnits::SI &&
       (!(settings.ElectrodeArea > 0) || !std::isfinite(settings.ElectrodeArea))) {
@@ -947,8 +1135,9 @@ void CheckSettings(const std::vector<TFitData>& curves, const TFitSettings& sett
     if (!(curve.HeatingRate > 0) || !std::isfinite(curve.HeatingRate)) {
       throw EFitError("the heating rate must be above 0 K/min");
     }
-    const std::size_t needed =
-        (2 + curves.size()) * static_cast<std::size_t>(std::max(settings.Levels, 1)) + 1;
+    const std::size_t needed = (2 + curves.size() + MostExtras(settings)) *
+                                   static_cast<std::size_t>(std::max(settings.Levels, 1)) +
+                               1;
     if (curve.Points.size() < needed) {
       throw EFitError("a fit of " + std::to_string(std::max(settings.Levels, 1)) + " level" +
                       (settings.Levels > 1 ? "s" : "") + " needs at least " +
@@ -989,7 +1178,7 @@ std::string BackgroundName(EBackground background) {
   return {};
 }
 
-long double LevelCurrent(const TTrapLevel& level, const TMeasurement& measurement, double t) {
+long double LevelCurrent(const TFittedLevel& level, const TMeasurement& measurement, double t) {
   TFloatEnvironmentGuard environment;
   const long double logCharge = std::log(static_cast<long double>(level.TrapDensity)) +
                                 std::log(TrappedCharge(SIConstants, 1, measurement.ElectrodeArea));
@@ -1007,11 +1196,12 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
   CheckSettings(curves, settings);
   const TGslErrorsReturned gslErrors;
   TFloatEnvironmentGuard environment;
-  const TLevelKinetics& kinetics = LevelKinetics(settings.Kinetics);
   const bool absolute = settings.Weights == EWeights::Sigma;
 
   TProblem base;
-  base.Kinetics = &kinetics;
+  for (const TKineticsChoice& choice : KineticsChoices(settings)) {
+    base.Models.push_back(LevelKinetics(choice));
+  }
   std::vector<std::string> notes;
   std::vector<TCurvePoint> binned;
   for (std::size_t c = 0; c < curves.size(); ++c) {
@@ -1041,7 +1231,7 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
     TTrial previous, chosen;
     for (std::size_t levels = 1; levels <= static_cast<std::size_t>(MaxLevels); ++levels) {
       const std::size_t needed =
-          levels * base.PerLevel() + curves.size() * BackgroundParameterCount(background) + 1;
+          levels * base.LevelSize(0) + curves.size() * BackgroundParameterCount(background) + 1;
       if (base.Points < needed) break;
       TTrial trial = FitLevels(base, levels, background, peaks, levels > 1 ? &previous : nullptr,
                                absolute, settings.Weights);
@@ -1059,7 +1249,7 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
   }
   if (best.Solution.Z.empty()) throw EFitError("the fit did not converge from any start");
 
-  TFitResult result = Assemble(best, curves, settings, kinetics);
+  TFitResult result = Assemble(best, curves, settings);
   result.FittedOn = std::move(binned);
   result.Warnings.insert(result.Warnings.begin(), notes.begin(), notes.end());
 
@@ -1084,19 +1274,37 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
                                 test.Side + " the model; try --background");
     }
     if (test.Shape) {
-      bool moreLevels = false;
-      if (settings.Levels > 0 && settings.Levels < MaxLevels) {
-        TTrial more = FitLevels(base, best.Problem.Levels + 1, best.Problem.Background, peaks,
-                                &best, absolute, settings.Weights);
-        moreLevels =
-            more.Bic < best.Bic - 10 && !Assemble(more, curves, settings, kinetics).Warnings.size();
+      // Which fits clearly better: one level more, or (for first order)
+      // general order with as many levels?
+      const std::size_t levels = best.Problem.Levels;
+      const bool oneKinetics = base.Models.size() == 1;
+      double moreBic = std::numeric_limits<double>::infinity(), generalBic = moreBic;
+      if (settings.Levels > 0 && settings.Levels < MaxLevels && oneKinetics) {
+        TTrial more = FitLevels(base, levels + 1, best.Problem.Background, peaks, &best, absolute,
+                                settings.Weights);
+        if (Assemble(more, curves, settings).Warnings.empty()) moreBic = more.Bic;
       }
-      result.Warnings.push_back(
-          moreLevels ? "the residuals say wrong number of levels: one more level fits clearly "
-                       "better; try --levels " +
-                           std::to_string(best.Problem.Levels + 1) + " or --levels auto"
-                     : "the residuals say wrong kinetics: they keep one sign in long runs "
-                       "across the peaks");
+      if (oneKinetics && base.Models[0]->Kind() == EKinetics::First) {
+        TProblem general = base;
+        general.Models = {LevelKinetics({EKinetics::General, {}, {}})};
+        generalBic = FitLevels(general, levels, best.Problem.Background, peaks, nullptr, absolute,
+                               settings.Weights)
+                         .Bic;
+      }
+      const double clearly = best.Bic - 10;
+      if (generalBic < clearly && generalBic <= moreBic) {
+        result.Warnings.push_back(
+            "the residuals say wrong kinetics: general order fits clearly better; try "
+            "--kinetics general");
+      } else if (moreBic < clearly) {
+        result.Warnings.push_back(
+            "the residuals say wrong number of levels: one more level fits clearly better; try "
+            "--levels " +
+            std::to_string(levels + 1) + " or --levels auto");
+      } else {
+        result.Warnings.push_back(
+            "the residuals say wrong kinetics: they keep one sign in long runs across the peaks");
+      }
     }
   }
   return result;

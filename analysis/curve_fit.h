@@ -22,8 +22,9 @@ class EFitError : public Exception {
   using Exception::Exception;
 };
 
-// One first-order trap level in the units of the run's fields.
-struct TTrapLevel {
+// One fitted trap level in the units of the run's fields (the model's own
+// level, with its kinetics, is TTrapLevel in model/kinetics.h).
+struct TFittedLevel {
   double ActivationEnergy = 0;  // eV
   double EscapeFrequency = 0;   // Hz
   double TrapDensity = 0;       // cm-2 (a.u. s, the area over beta, in arbitrary units)
@@ -39,7 +40,7 @@ struct TMeasurement {
 // The current of one level at temperature t >= StartTemperature, in A, as the
 // run computes it with the exact integral; evaluated in logarithms so that no
 // intermediate leaves the extended range.
-long double LevelCurrent(const TTrapLevel& level, const TMeasurement& measurement, double t);
+long double LevelCurrent(const TFittedLevel& level, const TMeasurement& measurement, double t);
 
 enum class EBackground { None, Constant, Linear, Exponential, Auto };
 enum class EWeights { None, Poisson, Relative, Sigma };
@@ -55,7 +56,11 @@ struct TFitSettings {
   double ElectrodeArea = 0;  // mm2 (SI units only)
   // Where heating started; the first data temperature when empty.
   std::optional<double> StartTemperature;
-  EKinetics Kinetics = EKinetics::First;
+  EKinetics Kinetics = EKinetics::First;    // of every level, unless KineticsPerLevel is given
+  std::vector<EKinetics> KineticsPerLevel;  // one for each of the Levels (not with 0)
+  // A fixed order b of general-order levels and mixing alpha of mixed-order
+  // levels; fitted when empty.
+  std::optional<double> Order, Mixing;
   EBackground Background = EBackground::None;
   EWeights Weights = EWeights::None;
   EUnits Units = EUnits::SI;
@@ -72,11 +77,15 @@ struct TFitData {
 };
 
 struct TLevelFit {
-  TTrapLevel Level;                              // density of the first curve
-  TTrapLevel Error;                              // one standard error of each parameter
+  TFittedLevel Level;  // density of the first curve; the frequency is s'' for general order
+  TFittedLevel Error;  // one standard error of each parameter
   std::vector<double> Densities, DensityErrors;  // per curve
-  double PeakTemperature = 0;                    // K, of the level's own current on the first curve
-  double MaximumCurrent = 0;                     // A (or a.u.), there
+  EKinetics Kinetics = EKinetics::First;
+  // b, alpha, sigma (eV) as the kinetics has them, and their standard errors:
+  // 0 where the value is fixed (b of second order, or given).
+  TLevelShape Shape, ShapeError{0, 0, 0};
+  double PeakTemperature = 0;  // K, of the level's own current on the first curve
+  double MaximumCurrent = 0;   // A (or a.u.), there
   // The data do not determine this level: a parameter ended at one of its
   // bounds, or the density is smaller than its own error.
   bool Undetermined = false;

@@ -1,74 +1,275 @@
 #include "analysis/level_kinetics.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "core/extended_precision.h"
+#include "model/constants.h"
+#include "model/energy_distribution.h"
+#include "model/heating.h"
+#include "model/kinetics.h"
 #include "model/temperature_integral.h"
 
 namespace tscsim {
 
 namespace {
 
-// First order: I = Q nu exp(-x - D), x = theta/T, D = (nu/beta) J(T), with the
-// exact integral J = T E2(x) - To E2(xo) and its slope in theta,
-//   dJ/dtheta = -(E1(x) - E1(xo)),
-// where E1 follows from the same E2: e^x E1(x) = (1 - e^x E2(x)) / x.
-class TFirstOrder : public TLevelKinetics {
- public:
-  std::size_t ExtraParameters() const override { return 0; }
+constexpr std::array<std::pair<std::string_view, EKinetics>, 5> Names = {{
+    {"first", EKinetics::First},
+    {"second", EKinetics::Second},
+    {"general", EKinetics::General},
+    {"mixed", EKinetics::Mixed},
+    {"gaussian", EKinetics::Gaussian},
+}};
 
-  void Evaluate(const TLevelValues& level, long double beta, long double startTemperature,
-                std::span<const double> temperatures,
-                std::span<TLevelPoint> points) const override {
-    TFloatEnvironmentGuard environment;
-    const long double theta = level.Theta;
-    const long double xo = theta / startTemperature;
-    const long double scaledE2o = ScaledExpIntegralE2(xo);
-    const long double scaledE1o = (1 - scaledE2o) / xo;
-    // The lower limit's terms To E2(xo) and E1(xo), the same at every point.
-    const long double expo = std::exp(-xo);
-    const long double lowerJ = startTemperature * scaledE2o * expo;
-    const long double lowerE1 = scaledE1o * expo;
-    const long double rate = std::exp(level.LogFrequency) / beta;  // nu / beta
-    const long double logPrefactor = level.LogCharge + level.LogFrequency;
-    for (std::size_t i = 0; i < temperatures.size(); ++i) {
-      const long double t = temperatures[i];
-      const long double x = theta / t;
-      long double j = 0, dj = 0;
-      if (t > startTemperature) {
-        const long double scaledE2 = ScaledExpIntegralE2(x);
-        const long double scaledE1 = (1 - scaledE2) / x;
-        const long double ex = std::exp(-x);
-        j = ex * t * scaledE2 - lowerJ;
-        dj = -(ex * scaledE1 - lowerE1);
-      }
-      const long double depletion = rate * j;
-      TLevelPoint& p = points[i];
-      p.Current = std::exp(logPrefactor - x - depletion);
-      p.dLogCharge = p.Current;
-      p.dLogFrequency = p.Current * (1 - depletion);
-      p.dTheta = p.Current * (-1 / t - rate * dj);
+constexpr long double BoltzmannEv = SIConstants.BoltzmannEv();
+
+// Beyond this ln(s G) the level is empty to the last bit of the extended range.
+constexpr long double EmptyLog = 1000;
+
+// The fitted ranges: b in (1, 3], alpha in [0, 1], sigma from 1 meV to 0.5 eV.
+constexpr TExtraParameter FittedOrder{EExtraParameter::Order, 1.0, 3.0, 1.5};
+constexpr TExtraParameter FittedMixing{EExtraParameter::Mixing, 0.0, 1.0, 0.5};
+constexpr TExtraParameter FittedSigma{EExtraParameter::Sigma, 1e-3, 0.5, 0.03};
+
+TKinetics ModelKinetics(EKinetics kinetics) {
+  switch (kinetics) {
+    case EKinetics::Second:
+      return TKinetics::Second;
+    case EKinetics::General:
+      return TKinetics::General;
+    case EKinetics::Mixed:
+      return TKinetics::Mixed;
+    case EKinetics::Gaussian:
+      return TKinetics::Gaussian;
+    default:
+      return TKinetics::First;
+  }
+}
+
+// d ln u / d(b - 1) of general order, ln u = -ln(1 + d X)/d, at fixed X:
+//   ln(1 + d X)/d^2 - X/(d (1 + d X)) = X^2 h(d X),
+//   h(y) = ln(1 + y)/y^2 - 1/(y (1 + y)) = 1/2 - 2y/3 + 3y^2/4 - ...,
+// the series where the closed form would cancel.
+long double GeneralOrderSlope(long double d, long double logX) {
+  if (logX > EmptyLog) return (std::log(d) + logX - 1) / (d * d);
+  const long double x = std::exp(logX);
+  const long double y = d * x;
+  if (std::fabs(y) < 0.05L) {
+    long double sum = 0, power = 1;
+    for (int k = 0; k < 40; ++k, power *= -y) {
+      const long double term = power * (k + 1) / (k + 2);
+      sum += term;
+      if (std::fabs(term) < 1e-21L * std::fabs(sum)) break;
+    }
+    return x * x * sum;
+  }
+  return std::log1p(y) / (d * d) - x / (d * (1 + y));
+}
+
+// The kinetics of model/kinetics.h for the fit: first, second, general and
+// mixed order from one E2 per point with analytic derivatives, except the
+// one in alpha, a central difference (the model has no closed form for it).
+// The Gaussian distribution by its quadrature over the energies, all its
+// derivatives by central differences (seven quadratures per point).
+class TModelKinetics : public TLevelKinetics {
+ public:
+  explicit TModelKinetics(const TKineticsChoice& choice) : kind_(choice.Kinetics) {
+    level_.Kinetics = ModelKinetics(choice.Kinetics);
+    switch (choice.Kinetics) {
+      case EKinetics::Second:
+        level_.Order = 2;
+        break;
+      case EKinetics::General:
+        if (choice.Order) {
+          level_.Order = *choice.Order;
+        } else {
+          extras_.push_back(FittedOrder);
+        }
+        break;
+      case EKinetics::Mixed:
+        if (choice.Mixing) {
+          level_.Mixing = *choice.Mixing;
+        } else {
+          extras_.push_back(FittedMixing);
+        }
+        break;
+      case EKinetics::Gaussian:
+        extras_.push_back(FittedSigma);
+        break;
+      case EKinetics::First:
+        break;
     }
   }
+
+  EKinetics Kind() const override { return kind_; }
+  bool CostlyDerivatives() const override { return kind_ == EKinetics::Gaussian; }
+  const std::vector<TExtraParameter>& Extras() const override { return extras_; }
+
+  TLevelShape Shape(const TLevelValues& values) const override {
+    const TTrapLevel level = WithExtras(values);
+    return {KineticOrder(level), level.Mixing, level.Sigma};
+  }
+
+  void Evaluate(const TLevelValues& values, long double beta, long double startTemperature,
+                std::span<const double> temperatures, std::span<TLevelPoint> points,
+                bool derivatives) const override {
+    TFloatEnvironmentGuard environment;
+    if (kind_ == EKinetics::Gaussian) {
+      EvaluateGaussian(values, beta, startTemperature, temperatures, points, derivatives);
+    } else {
+      EvaluateDiscrete(values, beta, startTemperature, temperatures, points);
+    }
+  }
+
+ private:
+  TTrapLevel WithExtras(const TLevelValues& values) const {
+    TTrapLevel level = level_;
+    for (std::size_t k = 0; k < extras_.size(); ++k) {
+      const double value = static_cast<double>(values.Extra[k]);
+      switch (extras_[k].Which) {
+        case EExtraParameter::Order:
+          level.Order = value;
+          break;
+        case EExtraParameter::Mixing:
+          level.Mixing = value;
+          break;
+        case EExtraParameter::Sigma:
+          level.Sigma = value;
+          break;
+      }
+    }
+    return level;
+  }
+
+  // ln I = ln Q + ln(-du/dt) with G = J / beta; with X = s G and
+  // W = d ln I / d ln X (from d ln u / d ln X, model/kinetics.h):
+  //   d ln I / d ln Q = 1,  d ln I / d ln s = 1 + W,
+  //   d ln I / d theta = -1/T + W d ln J / d theta.
+  void EvaluateDiscrete(const TLevelValues& values, long double beta, long double startTemperature,
+                        std::span<const double> temperatures, std::span<TLevelPoint> points) const {
+    const TTrapLevel level = WithExtras(values);
+    const TTemperatureIntegralSlope integral(values.Theta, startTemperature);
+    const long double logBeta = std::log(beta);
+    const long double b = KineticOrder(level), a = level.Mixing;
+    const bool mixed = level.Kinetics == TKinetics::Mixed;
+    const bool firstOrder = !mixed && b == 1 && extras_.empty();
+    const long double rate = std::exp(values.LogFrequency - logBeta);  // nu / beta
+    for (std::size_t i = 0; i < temperatures.size(); ++i) {
+      const long double t = temperatures[i];
+      // First order needs no logarithm: ln u = -(nu/beta) J.
+      const TLogIntegralSlope j = firstOrder ? TLogIntegralSlope{0, 0} : integral.At(t);
+      const TIntegralSlope linear = firstOrder ? integral.ValueAt(t) : TIntegralSlope{};
+      const long double logG = j.Log - logBeta;
+      const long double logX = values.LogFrequency + logG;
+      const long double slopeInTheta = firstOrder ? linear.SlopeInTheta : j.SlopeInTheta;
+      const long double logU = firstOrder ? -rate * linear.Value : LogTrappedFraction(level, logX);
+      TLevelPoint& p = points[i];
+      p = {};
+      p.Current = std::exp(values.LogCharge + values.LogFrequency - values.Theta / t +
+                           LogReleaseFactor(level, logU));
+      if (p.Current == 0 || !std::isfinite(p.Current)) continue;
+      // W: -X (1 - a + 2 a u) mixed, -b X u^(b-1) general, -X = ln u first order.
+      const long double w = mixed    ? -std::exp(logX) * (1 - a + 2 * a * std::exp(logU))
+                            : b == 1 ? logU
+                                     : -b * std::exp(logX + (b - 1) * logU);
+      p.dLogCharge = p.Current;
+      p.dLogFrequency = p.Current * (1 + w);
+      p.dTheta = p.Current * (-1 / t + w * slopeInTheta);
+      for (std::size_t k = 0; k < extras_.size(); ++k) {
+        if (extras_[k].Which == EExtraParameter::Order) {
+          // ln I = ... + b ln u: d/db = ln u + b d ln u / d(b - 1)
+          p.dExtra[k] = p.Current * (logU + b * GeneralOrderSlope(b - 1, logX));
+        } else {
+          p.dExtra[k] = p.Current * MixingSlope(level, values, t, logG);
+        }
+      }
+    }
+  }
+
+  // d ln(-du/dt) / d alpha by a central difference kept within [0, 1].
+  static long double MixingSlope(const TTrapLevel& level, const TLevelValues& values, long double t,
+                                 long double logG) {
+    constexpr double Step = 1e-6;
+    TTrapLevel low = level, high = level;
+    low.Mixing = std::max(0.0, level.Mixing - Step);
+    high.Mixing = std::min(1.0, level.Mixing + Step);
+    return (LogReleaseRate(high, values.Theta, values.LogFrequency, t, logG) -
+            LogReleaseRate(low, values.Theta, values.LogFrequency, t, logG)) /
+           (high.Mixing - low.Mixing);
+  }
+
+  void EvaluateGaussian(const TLevelValues& values, long double beta, long double startTemperature,
+                        std::span<const double> temperatures, std::span<TLevelPoint> points,
+                        bool derivatives) const {
+    TTrapLevel level = WithExtras(values);
+    level.Energy = static_cast<double>(values.Theta * BoltzmannEv);
+    level.Frequency = static_cast<double>(std::exp(values.LogFrequency));
+    level.Density = 1;
+    const THeating heating =
+        LinearHeating(static_cast<double>(startTemperature), static_cast<double>(beta));
+    constexpr double EnergyStep = 2e-5, LogFrequencyStep = 1e-4, SigmaStep = 1e-5;  // eV, 1, eV
+    const auto rate = [&](const TTrapLevel& changed, long double t) {
+      return LogGaussianReleaseRate(changed, heating, t, SIConstants);
+    };
+    // d ln(-du/dt) along one parameter, changed by +-step in the copy.
+    const auto slope = [&](long double t, double step, auto change) {
+      TTrapLevel low = level, high = level;
+      change(low, -step);
+      change(high, step);
+      return (rate(high, t) - rate(low, t)) / (2 * step);
+    };
+    for (std::size_t i = 0; i < temperatures.size(); ++i) {
+      const long double t = temperatures[i];
+      TLevelPoint& p = points[i];
+      p = {};
+      p.Current = std::exp(values.LogCharge + rate(level, t));
+      if (!derivatives || p.Current == 0 || !std::isfinite(p.Current)) continue;
+      p.dLogCharge = p.Current;
+      p.dTheta = p.Current * BoltzmannEv *
+                 slope(t, EnergyStep, [](TTrapLevel& l, double h) { l.Energy += h; });
+      p.dLogFrequency = p.Current * slope(t, LogFrequencyStep, [](TTrapLevel& l, double h) {
+                          l.Frequency *= std::exp(h);
+                        });
+      p.dExtra[0] = p.Current * slope(t, SigmaStep, [](TTrapLevel& l, double h) { l.Sigma += h; });
+    }
+  }
+
+  EKinetics kind_;
+  TTrapLevel level_;
+  std::vector<TExtraParameter> extras_;
 };
 
 }  // namespace
 
 std::string KineticsName(EKinetics kinetics) {
-  switch (kinetics) {
-    case EKinetics::First:
-      return "first";
+  for (const auto& [name, value] : Names) {
+    if (value == kinetics) return std::string(name);
   }
   return {};
 }
 
-const TLevelKinetics& LevelKinetics(EKinetics kinetics) {
-  static const TFirstOrder firstOrder;
-  switch (kinetics) {
-    case EKinetics::First:
-      return firstOrder;
+std::optional<EKinetics> KineticsNamed(std::string_view name) {
+  for (const auto& [text, value] : Names) {
+    if (text == name) return value;
   }
-  return firstOrder;
+  return std::nullopt;
+}
+
+std::string KineticsChoiceFault(const TKineticsChoice& choice) {
+  if (choice.Order && !(*choice.Order > 1 && *choice.Order <= 3)) {
+    return "the kinetic order b must lie in (1, 3]";
+  }
+  if (choice.Mixing && !(*choice.Mixing >= 0 && *choice.Mixing <= 1)) {
+    return "the mixing parameter alpha must lie in [0, 1]";
+  }
+  return {};
+}
+
+std::shared_ptr<const TLevelKinetics> LevelKinetics(const TKineticsChoice& choice) {
+  return std::make_shared<const TModelKinetics>(choice);
 }
 
 }  // namespace tscsim

@@ -1,26 +1,33 @@
 // The current of one trap level and its derivatives, the one thing the fit
 // needs to know about a kind of kinetics. The fit works in the natural
 // parameters below; a kinetics with more parameters (an order b, a mixing
-// alpha, a width sigma) adds them as Extra and their derivatives as dExtra.
+// alpha, a width sigma) adds the fitted ones as Extra and their derivatives
+// as dExtra. The currents themselves come from the model layer
+// (model/kinetics.h, model/energy_distribution.h).
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tscsim {
 
-enum class EKinetics { First };
+enum class EKinetics { First, Second, General, Mixed, Gaussian };
 
-// "first" -> First; empty when the name is not a kinetics the fit knows.
+// First -> "first"; "gaussian" -> Gaussian, empty for a name the fit does not know.
 std::string KineticsName(EKinetics kinetics);
+std::optional<EKinetics> KineticsNamed(std::string_view name);
 
 inline constexpr std::size_t MaxExtraParameters = 2;
 
 struct TLevelValues {
   long double Theta = 0;         // K, E / k
-  long double LogFrequency = 0;  // ln(nu / Hz)
+  long double LogFrequency = 0;  // ln(nu / Hz); nu = s'' for general order
   long double LogCharge = 0;     // ln of the charge Q the filled level holds (C or a.u. s)
   std::array<long double, MaxExtraParameters> Extra{};
 };
@@ -32,19 +39,50 @@ struct TLevelPoint {
   std::array<long double, MaxExtraParameters> dExtra{};
 };
 
+// A parameter beyond E, nu and Q that the fit adjusts within [Low, High].
+enum class EExtraParameter { Order, Mixing, Sigma };
+struct TExtraParameter {
+  EExtraParameter Which = EExtraParameter::Order;
+  double Low = 0, High = 0, Start = 0;
+};
+
+// The shape parameters of a level as the model uses them: b (1 first, 2
+// second order), alpha (mixed order) and sigma in eV (Gaussian).
+struct TLevelShape {
+  double Order = 1, Mixing = 0, Sigma = 0;
+};
+
 class TLevelKinetics {
  public:
   virtual ~TLevelKinetics() = default;
-  virtual std::size_t ExtraParameters() const = 0;
+  virtual EKinetics Kind() const = 0;
+  // The extra parameters fitted, in the order of TLevelValues::Extra.
+  virtual const std::vector<TExtraParameter>& Extras() const = 0;
+  virtual TLevelShape Shape(const TLevelValues& level) const = 0;
   // I(T) and its derivatives for each temperature (all >= startTemperature),
   // heated at beta K/s from startTemperature. The expensive special function
-  // is evaluated once per point: value and derivatives share it.
+  // is evaluated once per point: value and derivatives share it. Without
+  // derivatives, they may be left 0.
   virtual void Evaluate(const TLevelValues& level, long double beta, long double startTemperature,
-                        std::span<const double> temperatures,
-                        std::span<TLevelPoint> points) const = 0;
+                        std::span<const double> temperatures, std::span<TLevelPoint> points,
+                        bool derivatives) const = 0;
+  // Whether the derivatives cost much more than the current (then the fit
+  // asks for them only where it needs a Jacobian).
+  virtual bool CostlyDerivatives() const = 0;
 };
 
-// The model of a kinetics, alive for the whole program.
-const TLevelKinetics& LevelKinetics(EKinetics kinetics);
+// A kinetics with its fixed parameters: an order b for general order, a
+// mixing alpha for mixed order; without them these are fitted.
+struct TKineticsChoice {
+  EKinetics Kinetics = EKinetics::First;
+  std::optional<double> Order, Mixing;
+};
+
+// The model of a kinetics, for a choice that KineticsChoiceFault accepts.
+std::shared_ptr<const TLevelKinetics> LevelKinetics(const TKineticsChoice& choice);
+
+// Empty when the choice can be used, else why not:
+//   general order with b 3.5 -> "the kinetic order b must lie in (1, 3]".
+std::string KineticsChoiceFault(const TKineticsChoice& choice);
 
 }  // namespace tscsim

@@ -22,12 +22,12 @@ namespace {
 
 const TMeasurement Measurement{2, 1, 150};
 
-const std::vector<TTrapLevel> OneLevel = {{0.8, 1e8, 1e13}};
-const std::vector<TTrapLevel> ThreeLevels = {
+const std::vector<TFittedLevel> OneLevel = {{0.8, 1e8, 1e13}};
+const std::vector<TFittedLevel> ThreeLevels = {
     {0.55, 1e8, 4e12}, {0.7, 1e8, 6e12}, {1.0, 1e11, 1e13}};
 
 // The model's curve from 150 to 450 K in n points with 0.3 % noise.
-std::vector<TCurvePoint> Synthetic(const std::vector<TTrapLevel>& levels, std::size_t n) {
+std::vector<TCurvePoint> Synthetic(const std::vector<TFittedLevel>& levels, std::size_t n) {
   std::vector<TCurvePoint> points;
   std::mt19937 generator(1);
   std::normal_distribution<double> noise(0, 1);
@@ -35,7 +35,7 @@ std::vector<TCurvePoint> Synthetic(const std::vector<TTrapLevel>& levels, std::s
   for (std::size_t i = 0; i < n; ++i) {
     const double t = 150 + 300.0 * static_cast<double>(i) / static_cast<double>(n - 1);
     long double current = 0;
-    for (const TTrapLevel& level : levels) current += LevelCurrent(level, Measurement, t);
+    for (const TFittedLevel& level : levels) current += LevelCurrent(level, Measurement, t);
     points.push_back({t, static_cast<double>(current)});
     top = std::max(top, points.back().Current);
   }
@@ -51,7 +51,7 @@ TFitSettings Settings(int levels) {
   return settings;
 }
 
-void Fit(benchmark::State& state, const std::vector<TTrapLevel>& truth, std::size_t n, int levels) {
+void Fit(benchmark::State& state, const std::vector<TFittedLevel>& truth, std::size_t n, int levels) {
   const std::vector<TCurvePoint> data = Synthetic(truth, n);
   for (auto _ : state) benchmark::DoNotOptimize(FitCurve(data, Settings(levels)));
 }
@@ -83,7 +83,7 @@ int BaselineResiduals(const gsl_vector* x, void* context, gsl_vector* f) {
   for (std::size_t i = 0; i < b.Data->size(); ++i) {
     long double model = 0;
     for (std::size_t l = 0; l < b.Levels; ++l) {
-      const TTrapLevel level{gsl_vector_get(x, 3 * l), std::exp(gsl_vector_get(x, 3 * l + 1)),
+      const TFittedLevel level{gsl_vector_get(x, 3 * l), std::exp(gsl_vector_get(x, 3 * l + 1)),
                              std::exp(gsl_vector_get(x, 3 * l + 2))};
       model += LevelCurrent(level, Measurement, (*b.Data)[i].Temperature);
     }
@@ -93,7 +93,7 @@ int BaselineResiduals(const gsl_vector* x, void* context, gsl_vector* f) {
   return GSL_SUCCESS;
 }
 
-void Baseline(benchmark::State& state, const std::vector<TTrapLevel>& truth, std::size_t n) {
+void Baseline(benchmark::State& state, const std::vector<TFittedLevel>& truth, std::size_t n) {
   const std::vector<TCurvePoint> data = Synthetic(truth, n);
   double top = 0;
   for (const TCurvePoint& p : data) top = std::max(top, p.Current);

@@ -25,11 +25,12 @@ namespace {
 constexpr std::string_view kFitUsage =
     "usage: tscsim-cli fit DATA... --rate R[,R...] (--area S | --units arbitrary)\n"
     "                  [--levels N|auto] [--background KIND] [--weights KIND]\n"
-    "                  [--sigma-column N] [--kinetics first] [--start T]\n"
+    "                  [--sigma-column N] [--kinetics K[,K...]] [--order B]\n"
+    "                  [--mixing A] [--start T]\n"
     "                  [--rate-unit K/min|K/s] [--temperature-unit K|C]\n"
     "                  [--current-scale F] [--columns T,I] [--decimal-separator C]\n"
     "                  [--json FILE|-] [--csv FILE] [--png FILE] [--svg FILE]\n"
-    "Fits the energy, escape frequency and trap density of N first-order levels\n"
+    "Fits the energy, escape frequency and trap density of N trap levels\n"
     "(default 1) to the measured curve in DATA; with several DATA files (one rate\n"
     "each) energy and frequency are shared and each curve has its densities.\n"
     "  DATA          columns of temperature and current, separated by blanks, tabs,\n"
@@ -39,6 +40,13 @@ constexpr std::string_view kFitUsage =
     "  --levels      number of trap levels (1), or auto (chosen by BIC, up to 10)\n"
     "  --background  none|constant|linear|exponential|auto (none)\n"
     "  --weights     none|poisson|relative (none); --sigma-column N reads sigmas\n"
+    "  --kinetics    first|second|general|mixed|gaussian (first), one for every\n"
+    "                level or a list, one per level (first,second); general order\n"
+    "                fits the order b in (1, 3] and reports the frequency as s''\n"
+    "                (s' n0^(b-1)); mixed order fits alpha in [0, 1] and reports\n"
+    "                s' (n0 + m); gaussian fits the width sigma [eV] of a normal\n"
+    "                distribution of E around the reported energy\n"
+    "  --order B     fix b of general order     --mixing A  fix alpha of mixed order\n"
     "  --units       si (A, cm-2) or arbitrary (glow curves: a scale per level)\n"
     "  --start       where heating started [K] (the first data temperature)\n"
     "  --temperature-unit K|C   the data's temperatures (K)\n"
@@ -61,9 +69,9 @@ struct TFitOptions {
   bool help = false;
 };
 
-const std::vector<std::string> kWordOptions = {"background",       "weights",       "sigma-column",
-                                               "kinetics",         "units",         "rate-unit",
-                                               "temperature-unit", "current-scale", "columns"};
+const std::vector<std::string> kWordOptions = {
+    "background",       "weights",       "sigma-column", "kinetics", "units", "rate-unit",
+    "temperature-unit", "current-scale", "columns",      "order",    "mixing"};
 
 TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
   TFitOptions options;
@@ -159,6 +167,41 @@ T ReadChoice(const std::string& name, const std::string& text,
   throw TUsageError("--" + name + " takes " + words + ", not " + text);
 }
 
+// --kinetics first (every level) or first,second (one per level; without
+// --levels the list sets their number).
+void ReadKinetics(const std::string& text, bool levelsGiven, TFitSettings& settings) {
+  std::vector<EKinetics> kinds;
+  for (const std::string& name : SplitList(text)) {
+    const std::optional<EKinetics> kind = KineticsNamed(name);
+    if (!kind) {
+      throw TUsageError("--kinetics takes first|second|general|mixed|gaussian, not " + name);
+    }
+    kinds.push_back(*kind);
+  }
+  if (kinds.size() == 1) {
+    settings.Kinetics = kinds[0];
+    return;
+  }
+  if (!levelsGiven) settings.Levels = static_cast<int>(kinds.size());
+  if (settings.Levels == 0) {
+    throw TUsageError("--kinetics with one kinetics per level needs --levels N, not auto");
+  }
+  if (kinds.size() != static_cast<std::size_t>(settings.Levels)) {
+    throw TUsageError("--kinetics names " + std::to_string(kinds.size()) + " kinetics for " +
+                      std::to_string(settings.Levels) + " levels");
+  }
+  if (settings.Levels > MaxLevels) {
+    throw TUsageError("--kinetics names more than " + std::to_string(MaxLevels) + " levels");
+  }
+  settings.KineticsPerLevel = std::move(kinds);
+}
+
+bool UsesKinetics(const TFitSettings& settings, EKinetics kind) {
+  const std::vector<EKinetics>& list = settings.KineticsPerLevel;
+  return list.empty() ? settings.Kinetics == kind
+                      : std::find(list.begin(), list.end(), kind) != list.end();
+}
+
 struct TFitRequest {
   TFitSettings Settings;
   TReadOptions Read;
@@ -179,12 +222,25 @@ TFitRequest ReadRequest(TFitOptions& options, char separator) {
     settings.Levels =
         *options.levels == "auto" ? 0 : ReadWhole("levels", *options.levels, 1, MaxLevels);
   }
-  if (named.count("kinetics") && named["kinetics"] != "first") {
-    const std::string k = named["kinetics"];
-    if (k == "second" || k == "general" || k == "mixed" || k == "gaussian") {
-      throw TUsageError("--kinetics " + k + " is not yet available; first order only for now");
+  if (named.count("kinetics"))
+    ReadKinetics(named["kinetics"], options.levels.has_value(), settings);
+  if (named.count("order")) {
+    settings.Order = ReadNumberOption("order", named["order"]);
+    if (!(*settings.Order > 1 && *settings.Order <= 3)) {
+      throw TUsageError("--order must lie in (1, 3], not " + named["order"]);
     }
-    throw TUsageError("--kinetics takes first, not " + k);
+    if (!UsesKinetics(settings, EKinetics::General)) {
+      throw TUsageError("--order needs --kinetics general");
+    }
+  }
+  if (named.count("mixing")) {
+    settings.Mixing = ReadNumberOption("mixing", named["mixing"]);
+    if (!(*settings.Mixing >= 0 && *settings.Mixing <= 1)) {
+      throw TUsageError("--mixing must lie in [0, 1], not " + named["mixing"]);
+    }
+    if (!UsesKinetics(settings, EKinetics::Mixed)) {
+      throw TUsageError("--mixing needs --kinetics mixed");
+    }
   }
   if (named.count("background")) {
     settings.Background = ReadChoice<EBackground>("background", named["background"],

@@ -51,10 +51,29 @@ std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSepa
     const TLevelFit& level = fit.Levels[l];
     const auto line = [&](const std::string& name, double value, double error, const char* unit) {
       const TValueText text = FormatWithError(value, error, decimalSeparator);
-      lines.push_back(prefix + name + " = " + text.Value + " ± " + text.Error + " " + unit);
+      lines.push_back(prefix + name + " = " + text.Value + " ± " + text.Error + (*unit ? " " : "") +
+                      unit);
     };
     line("energy", level.Level.ActivationEnergy, level.Error.ActivationEnergy, "eV");
     line("frequency", level.Level.EscapeFrequency, level.Error.EscapeFrequency, "Hz");
+    // The shape parameters of the level's kinetics; a fixed one has no error.
+    const auto shape = [&](const std::string& name, double value, double error, const char* unit) {
+      if (error > 0) return line(name, value, error, unit);
+      lines.push_back(prefix + name + " = " + plain(value) + (*unit ? " " : "") + unit +
+                      " (fixed)");
+    };
+    if (level.Kinetics != EKinetics::First) {
+      lines.push_back(prefix + "kinetics = " + KineticsName(level.Kinetics));
+    }
+    if (level.Kinetics == EKinetics::General) {
+      shape("order b", level.Shape.Order, level.ShapeError.Order, "");
+    }
+    if (level.Kinetics == EKinetics::Mixed) {
+      shape("mixing alpha", level.Shape.Mixing, level.ShapeError.Mixing, "");
+    }
+    if (level.Kinetics == EKinetics::Gaussian) {
+      shape("width sigma", level.Shape.Sigma, level.ShapeError.Sigma, "eV");
+    }
     for (std::size_t c = 0; c < level.Densities.size(); ++c) {
       const std::string name =
           std::string(si ? "density" : "scale") + (series ? " " + std::to_string(c + 1) : "");
@@ -110,6 +129,19 @@ std::string JsonValue(double value, double error) {
   return "{\"value\": " + JsonNumber(value) + ", \"error\": " + JsonNumber(error) + "}";
 }
 
+// "order" of first, second, general and Gaussian levels (first-order levels
+// spread in energy), "mixing" of mixed order, "sigma" [eV] of Gaussian.
+std::string ShapeJson(const TLevelFit& level) {
+  if (level.Kinetics == EKinetics::Mixed) {
+    return ", \"mixing\": " + JsonValue(level.Shape.Mixing, level.ShapeError.Mixing);
+  }
+  std::string out = ", \"order\": " + JsonValue(level.Shape.Order, level.ShapeError.Order);
+  if (level.Kinetics == EKinetics::Gaussian) {
+    out += ", \"sigma\": " + JsonValue(level.Shape.Sigma, level.ShapeError.Sigma);
+  }
+  return out;
+}
+
 template <typename T, typename F>
 std::string JsonArray(const std::vector<T>& items, F item) {
   std::string out = "[";
@@ -125,13 +157,13 @@ std::string FormatFitJson(const TFitResult& fit) {
   for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
     const TLevelFit& level = fit.Levels[l];
     out +=
-        std::string(l ? "," : "") + "\n    {\"kinetics\": \"first\", \"energy\": " +
-        JsonValue(level.Level.ActivationEnergy, level.Error.ActivationEnergy) +
+        std::string(l ? "," : "") +
+        "\n    {\"kinetics\": " + JsonString(KineticsName(level.Kinetics)) +
+        ", \"energy\": " + JsonValue(level.Level.ActivationEnergy, level.Error.ActivationEnergy) +
         ", \"frequency\": " + JsonValue(level.Level.EscapeFrequency, level.Error.EscapeFrequency) +
         ", \"" + (si ? "density" : "scale") +
-        "\": " + JsonValue(level.Level.TrapDensity, level.Error.TrapDensity) +
-        ", \"order\": " + JsonValue(1, 0) + ", \"" + (si ? "densities" : "scales") +
-        "\": " + JsonArray(level.Densities, JsonNumber) +
+        "\": " + JsonValue(level.Level.TrapDensity, level.Error.TrapDensity) + ShapeJson(level) +
+        ", \"" + (si ? "densities" : "scales") + "\": " + JsonArray(level.Densities, JsonNumber) +
         ", \"peak_temperature\": " + JsonNumber(level.PeakTemperature) +
         ", \"maximum_current\": " + JsonNumber(level.MaximumCurrent) +
         ", \"undetermined\": " + (level.Undetermined ? "true" : "false") + "}";

@@ -76,20 +76,26 @@ double KineticOrder(const TTrapLevel& level) {
   }
 }
 
+long double LogTrappedFraction(const TTrapLevel& level, long double logDepletion) {
+  if (level.Kinetics == TKinetics::Mixed) return -MixedOrderDepletion(level.Mixing, logDepletion);
+  const long double b = KineticOrder(level);
+  return b == 1 ? -std::exp(logDepletion) : -GeneralOrderDepletion(b - 1, logDepletion);
+}
+
+long double LogReleaseFactor(const TTrapLevel& level, long double logFraction) {
+  if (level.Kinetics == TKinetics::Mixed) {
+    // -du/dt = s f u (1 - a + a u) = s f u (1 + a (u - 1))
+    return logFraction + std::log1p(level.Mixing * std::expm1(logFraction));
+  }
+  return KineticOrder(level) * logFraction;
+}
+
 long double LogReleaseRate(const TTrapLevel& level, long double theta, long double logFrequency,
                            long double t, long double logTimeIntegral) {
   const long double logX = logFrequency + logTimeIntegral;  // ln(s G)
   const long double logRate = logFrequency - theta / t;     // ln(s f)
   if (std::isnan(logX)) return logX;
-  if (level.Kinetics == TKinetics::Mixed) {
-    const long double a = level.Mixing;
-    const long double logU = -MixedOrderDepletion(a, logX);
-    // -du/dt = s f u (1 - a + a u) = s f u (1 + a (u - 1))
-    return logRate + logU + std::log1p(a * std::expm1(logU));
-  }
-  const long double b = KineticOrder(level);
-  const long double logU = b == 1 ? -std::exp(logX) : -GeneralOrderDepletion(b - 1, logX);
-  return logRate + b * logU;
+  return logRate + LogReleaseFactor(level, LogTrappedFraction(level, logX));
 }
 
 }  // namespace tscsim

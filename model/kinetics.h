@@ -46,6 +46,16 @@ void CheckTrapLevel(const TTrapLevel& level);
 // The order b that the level's kinetics use: 1, 2, or Order.
 double KineticOrder(const TTrapLevel& level);
 
+// ln u, the fraction still trapped, for the discrete kinetics (not Gaussian)
+// from logDepletion = ln(s G): -s G for first order, -ln[1 + (b-1) s G]/(b-1)
+// for general order. A fit's derivatives build on it: d ln u / d ln(s G) is
+// -s G u^(b-1) for general order and -s G (1 - a + a u) for mixed order.
+long double LogTrappedFraction(const TTrapLevel& level, long double logDepletion);
+
+// ln(-du/dt / (s f)) from ln u for the discrete kinetics: b ln u, or for
+// mixed order ln u + ln(1 - a + a u).
+long double LogReleaseFactor(const TTrapLevel& level, long double logFraction);
+
 // ln(-du/dt) in ln(1/s) for the discrete kinetics (not Gaussian): theta = E/k
 // (K), logFrequency = ln s, logTimeIntegral = ln G(T) (-inf at the start).
 // Like the other per-point functions of the model it leaves the floating-point

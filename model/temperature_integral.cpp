@@ -115,4 +115,45 @@ long double LogTemperatureIntegral(long double theta, long double startTemperatu
   return std::log(j.Bracket) - j.X;
 }
 
+TTemperatureIntegralSlope::TTemperatureIntegralSlope(long double theta,
+                                                     long double startTemperature)
+    : theta_(theta), start_(startTemperature), xo_(theta / startTemperature) {
+  startE2_ = ScaledExpIntegralE2(xo_);
+  startE1_ = (1 - startE2_) / xo_;
+  startExp_ = std::exp(-xo_);
+}
+
+TIntegralSlope TTemperatureIntegralSlope::Bracket(long double temperature, long double* x,
+                                                  bool* scaled) const {
+  *x = theta_ / temperature;
+  const long double e2 = ScaledExpIntegralE2(*x);
+  const long double e1 = (1 - e2) / *x;
+  // J = e^-x B and E1(x) - E1(xo) = e^-x D, both with the start's term scaled
+  // by e^-(xo - x) <= 1, a quotient of the two exponentials while e^-x is in range.
+  const long double ex = std::exp(-*x);
+  const long double lower = ex > 0 ? startExp_ / ex : std::exp(*x - xo_);
+  const long double bracket = temperature * e2 - start_ * startE2_ * lower;
+  const long double difference = e1 - startE1_ * lower;
+  *scaled = !(ex > 0);
+  return {*scaled ? bracket : bracket * ex, -difference / bracket};
+}
+
+TLogIntegralSlope TTemperatureIntegralSlope::At(long double temperature) const {
+  if (!(temperature > start_)) {
+    return {-std::numeric_limits<long double>::infinity(), -1 / start_};
+  }
+  long double x = 0;
+  bool scaled = false;
+  const TIntegralSlope j = Bracket(temperature, &x, &scaled);
+  return {scaled ? std::log(j.Value) - x : std::log(j.Value), j.SlopeInTheta};
+}
+
+TIntegralSlope TTemperatureIntegralSlope::ValueAt(long double temperature) const {
+  if (!(temperature > start_)) return {0, -1 / start_};
+  long double x = 0;
+  bool scaled = false;
+  const TIntegralSlope j = Bracket(temperature, &x, &scaled);
+  return {scaled ? 0 : j.Value, j.SlopeInTheta};
+}
+
 }  // namespace tscsim

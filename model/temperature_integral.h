@@ -23,4 +23,41 @@ long double TemperatureIntegral(long double theta, long double startTemperature,
 long double LogTemperatureIntegral(long double theta, long double startTemperature,
                                    long double temperature);
 
+// ln J together with its slope in theta,
+//   d ln J / d theta = -(E1(x) - E1(xo)) / J,
+// since dJ/dtheta = -integral from To to T of exp(-theta/T') / T' dT'
+// = -(E1(theta/T) - E1(theta/To)). Both from one e^x E2(x) per temperature
+// (e^x E1 = (1 - e^x E2) / x); the start's terms are taken once per theta.
+// At the start itself: ln J = -inf and the slope's limit -1/To.
+//   theta 9283.6 K, To 200 K, T 378 K -> ln J = -19.18, slope -2.5e-3 1/K.
+struct TIntegralSlope {
+  long double Value = 0;         // J (K), or B where J = e^-x B
+  long double SlopeInTheta = 0;  // d ln J / d theta, 1/K
+};
+
+struct TLogIntegralSlope {
+  long double Log = 0;           // ln J
+  long double SlopeInTheta = 0;  // d ln J / d theta, 1/K
+};
+
+class TTemperatureIntegralSlope {
+ public:
+  TTemperatureIntegralSlope(long double theta, long double startTemperature);
+
+  // For startTemperature <= temperature. In the caller's floating-point
+  // environment: a fit takes it at every point of every iteration.
+  TLogIntegralSlope At(long double temperature) const;
+  // J itself (0 where it leaves the extended range) with the same slope:
+  // without the logarithm, for a first-order depletion (nu/beta) J.
+  TIntegralSlope ValueAt(long double temperature) const;
+
+ private:
+  // J and the slope; B (J = e^-x B) with *scaled where e^-x underflows.
+  TIntegralSlope Bracket(long double temperature, long double* x, bool* scaled) const;
+
+  long double theta_, start_, xo_;
+  long double startE2_, startE1_;  // e^xo E2(xo), e^xo E1(xo)
+  long double startExp_;           // e^-xo
+};
+
 }  // namespace tscsim

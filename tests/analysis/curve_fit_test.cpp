@@ -13,13 +13,13 @@ const TMeasurement Measurement{2, 1, 150};  // K/min, mm2, K
 
 // The model's curve of the given levels from 150 to 450 K in steps of 1 K,
 // with Gaussian noise of noiseFraction of the largest current added.
-std::vector<TCurvePoint> SyntheticCurve(const std::vector<TTrapLevel>& levels,
+std::vector<TCurvePoint> SyntheticCurve(const std::vector<TFittedLevel>& levels,
                                         double noiseFraction) {
   std::vector<TCurvePoint> points;
   double top = 0;
   for (int t = 150; t <= 450; ++t) {
     long double current = 0;
-    for (const TTrapLevel& level : levels) current += LevelCurrent(level, Measurement, t);
+    for (const TFittedLevel& level : levels) current += LevelCurrent(level, Measurement, t);
     points.push_back({double(t), double(current)});
     top = std::max(top, points.back().Current);
   }
@@ -41,7 +41,7 @@ TFitSettings Settings(int levels) {
 
 struct TFitCase {
   const char* Name;
-  std::vector<TTrapLevel> Levels;
+  std::vector<TFittedLevel> Levels;
   double Noise;
   double EnergyTolerance;   // relative
   double FrequencyFactor;   // nu within this factor either way
@@ -57,7 +57,7 @@ TEST_P(FitCurve_, RecoversTheLevelsOfASyntheticCurve) {
   ASSERT_EQ(fit.Levels.size(), c.Levels.size());
   EXPECT_EQ(fit.Curves[0].Measurement.StartTemperature, 150);
   for (std::size_t l = 0; l < c.Levels.size(); ++l) {
-    const TTrapLevel& truth = c.Levels[l];
+    const TFittedLevel& truth = c.Levels[l];
     const TLevelFit& found = fit.Levels[l];
     EXPECT_NEAR(found.Level.ActivationEnergy, truth.ActivationEnergy,
                 c.EnergyTolerance * truth.ActivationEnergy)
@@ -126,7 +126,7 @@ TEST(FitCurve, RefusesWhatCannotBeFitted) {
 // A curve of one level at the given rate with a background and noise: Gaussian
 // of noiseFraction of the top, or proportional to each point's current.
 struct TCurveRecipe {
-  std::vector<TTrapLevel> Levels;
+  std::vector<TFittedLevel> Levels;
   double Rate = 2;  // K/min
   double Step = 1;  // K
   double (*Background)(double t) = nullptr;
@@ -140,7 +140,7 @@ std::vector<TCurvePoint> MakeCurve(const TCurveRecipe& recipe, std::mt19937& gen
   double top = 0;
   for (double t = 150; t <= 450; t += recipe.Step) {
     long double current = recipe.Background ? recipe.Background(t) : 0;
-    for (const TTrapLevel& level : recipe.Levels) current += LevelCurrent(level, measurement, t);
+    for (const TFittedLevel& level : recipe.Levels) current += LevelCurrent(level, measurement, t);
     points.push_back({t, double(current)});
     top = std::max(top, points.back().Current);
   }
@@ -151,7 +151,7 @@ std::vector<TCurvePoint> MakeCurve(const TCurveRecipe& recipe, std::mt19937& gen
   return points;
 }
 
-const TTrapLevel Level08{0.8, 1e8, 1e13};  // peak 1.37e-11 A at 378 K
+const TFittedLevel Level08{0.8, 1e8, 1e13};  // peak 1.37e-11 A at 378 K
 
 struct TBackgroundCase {
   const char* Name;
@@ -213,7 +213,7 @@ TEST(FitCurve, RelativeWeightsGiveErrorsThatCoverTheTruthAsOftenAsTheyShould) {
 
 TEST(FitCurve, ChoosesTheNumberOfLevelsAndWarnsOfTooMany) {
   std::mt19937 generator(3);
-  const std::vector<std::vector<TTrapLevel>> truths = {
+  const std::vector<std::vector<TFittedLevel>> truths = {
       {Level08},
       {{0.6, 1e8, 5e12}, {1.0, 1e11, 1e13}},
       {{0.55, 1e8, 4e12}, {0.7, 1e8, 6e12}, {1.0, 1e11, 1e13}}};

@@ -176,10 +176,29 @@ TEST_F(ExtrasCli, FitsASeriesWithOneRatePerFile) {
   const TCliResult mismatch = RunCliWith({"fit", files[0], files[1], "--rate", "1", "--area", "1"});
   EXPECT_EQ(mismatch.Status, ExitUsage);
   EXPECT_NE(mismatch.Err.find("one heating rate per data file"), std::string::npos);
-  const TCliResult later =
-      RunCliWith({"fit", files[0], "--rate", "1", "--area", "1", "--kinetics", "second"});
-  EXPECT_EQ(later.Status, ExitUsage);
-  EXPECT_NE(later.Err.find("not yet available"), std::string::npos);
+}
+
+TEST_F(ExtrasCli, FitsGeneralOrderAndReportsTheOrderWithItsError) {
+  const std::string data = Path("general.csv"), json = Path("fit.json");
+  const TCliResult run = RunCliWith(
+      {"simulate", "--kinetics", "general", "--order", "1.6", "--interval", "0.5", "--csv", data});
+  ASSERT_EQ(run.Status, ExitCompleted) << run.Err;
+  const TCliResult fit = RunCliWith(
+      {"fit", data, "--rate", "2", "--area", "1", "--kinetics", "general", "--json", json});
+  ASSERT_EQ(fit.Status, ExitCompleted) << fit.Err;
+  const std::string line = "\nkinetics = general\norder b = ";
+  const std::size_t at = fit.Out.find(line);
+  ASSERT_NE(at, std::string::npos) << fit.Out;
+  const std::size_t begin = at + line.size();
+  EXPECT_NEAR(std::strtod(fit.Out.c_str() + begin, nullptr), 1.6, 1e-9) << fit.Out;
+  const std::string rest = fit.Out.substr(begin, fit.Out.find('\n', begin) - begin);
+  EXPECT_NE(rest.find(" ± "), std::string::npos) << rest;
+  const std::string text = ReadFile(json);
+  EXPECT_NE(text.find("\"kinetics\": \"general\""), std::string::npos) << text;
+  const std::string key = "\"order\": {\"value\": ";
+  const std::size_t order = text.find(key);
+  ASSERT_NE(order, std::string::npos) << text;
+  EXPECT_NEAR(std::strtod(text.c_str() + order + key.size(), nullptr), 1.6, 1e-9) << text;
 }
 
 TEST_F(ExtrasCli, FitNamesWhatIsWrongWithItsInput) {
@@ -202,6 +221,25 @@ TEST_F(ExtrasCli, FitNamesWhatIsWrongWithItsInput) {
       {{"fit", data, "--rate", "2", "--area", "1", "--levels", "2"},
        ExitFailed,
        "needs at least 7 points"},
+      {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "third"},
+       ExitUsage,
+       "--kinetics takes first|second|general|mixed|gaussian, not third"},
+      {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "first,second", "--levels", "3"},
+       ExitUsage,
+       "--kinetics names 2 kinetics for 3 levels"},
+      {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "first,second", "--levels",
+        "auto"},
+       ExitUsage,
+       "needs --levels N, not auto"},
+      {{"fit", data, "--rate", "2", "--area", "1", "--order", "1.5"},
+       ExitUsage,
+       "--order needs --kinetics general"},
+      {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "general", "--order", "3.5"},
+       ExitUsage,
+       "--order must lie in (1, 3]"},
+      {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "mixed", "--mixing", "2"},
+       ExitUsage,
+       "--mixing must lie in [0, 1]"},
   };
   for (const TCase& c : cases) {
     const TCliResult result = RunCliWith(c.Arguments);

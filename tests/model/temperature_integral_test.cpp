@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/curve.h"
@@ -89,6 +91,18 @@ TEST(ScaledExpIntegral, AgreesWithMpfrToAFewUlps) {
   }
 }
 
+// The continued fraction's length comes from a bound in x: every x from 1
+// to 1e6 in steps of 1 % keeps the few ulps.
+TEST(ScaledExpIntegral, KeepsItsAccuracyOverTheWholeContinuedFractionRange) {
+  for (long double x = 1.0001L; x < 1e6L; x *= 1.01L) {
+    TMpfr e1, e2;
+    MpfrScaled(x, e1, e2);
+    const long double r1 = e1.Get(), r2 = e2.Get();
+    EXPECT_LE(std::fabs(ScaledExpIntegralE1(x) - r1), 4 * Ulp * r1) << "E1 at x = " << double(x);
+    EXPECT_LE(std::fabs(ScaledExpIntegralE2(x) - r2), 4 * Ulp * r2) << "E2 at x = " << double(x);
+  }
+}
+
 struct TIntegralCase {
   double Energy;  // eV
   double Start, Temperature;
@@ -115,6 +129,54 @@ TEST(TemperatureIntegral, AgreesWithMpfrAndFineQuadrature) {
         << c.Energy << " eV from " << c.Start << " to " << c.Temperature << " K";
   }
   EXPECT_EQ(TemperatureIntegral(9283.6L, 300, 300), 0);
+}
+
+// ln J and d ln J / d theta = -(E1(x) - E1(xo)) / J at 256 bits, in theta (K).
+void MpfrLogIntegralSlope(long double theta, long double to, long double t, long double* log,
+                          long double* slope) {
+  TMpfr j(0), e1Difference(0);
+  for (const auto& [temperature, sign] : {std::pair{t, 1}, std::pair{to, -1}}) {
+    TMpfr x(theta), temp(temperature), negX, e1, ex, term;
+    mpfr_div(x.value, x.value, temp.value, MPFR_RNDN);
+    mpfr_neg(negX.value, x.value, MPFR_RNDN);
+    mpfr_eint(e1.value, negX.value, MPFR_RNDN);  // -E1(x)
+    mpfr_exp(ex.value, negX.value, MPFR_RNDN);
+    mpfr_fma(term.value, x.value, e1.value, ex.value, MPFR_RNDN);  // E2(x) = e^-x - x E1(x)
+    mpfr_mul(term.value, term.value, temp.value, MPFR_RNDN);
+    if (sign > 0) {
+      mpfr_add(j.value, j.value, term.value, MPFR_RNDN);
+      mpfr_sub(e1Difference.value, e1Difference.value, e1.value, MPFR_RNDN);
+    } else {
+      mpfr_sub(j.value, j.value, term.value, MPFR_RNDN);
+      mpfr_add(e1Difference.value, e1Difference.value, e1.value, MPFR_RNDN);
+    }
+  }
+  TMpfr ratio;
+  mpfr_div(ratio.value, e1Difference.value, j.value, MPFR_RNDN);
+  *slope = -ratio.Get();
+  mpfr_log(j.value, j.value, MPFR_RNDN);
+  *log = j.Get();
+}
+
+TEST(TemperatureIntegralSlope, AgreesWithMpfr) {
+  // theta in K, To, T; the last two far in the tails of a peak.
+  const std::vector<std::array<long double, 3>> cases = {
+      {9283.6L, 200, 378}, {9283.6L, 200, 201}, {3481.4L, 100, 300}, {17406.8L, 300, 600},
+      {9283.6L, 5, 10},    {1160.4L, 10, 500},  {46418.0L, 300, 320}};
+  for (const auto& [theta, to, t] : cases) {
+    const TTemperatureIntegralSlope integral(theta, to);
+    const TLogIntegralSlope value = integral.At(t);
+    long double log = 0, slope = 0;
+    MpfrLogIntegralSlope(theta, to, t, &log, &slope);
+    // ln J to within the rounding of x = theta/T, about x ulps of J.
+    EXPECT_NEAR(double(value.Log), double(log), double((16 + 2 * theta / t) * Ulp))
+        << double(theta) << " K from " << double(to) << " to " << double(t) << " K";
+    EXPECT_NEAR(double(value.SlopeInTheta / slope), 1.0, 1e-15)
+        << double(theta) << " K from " << double(to) << " to " << double(t) << " K";
+  }
+  const TLogIntegralSlope start = TTemperatureIntegralSlope(9283.6L, 200).At(200);
+  EXPECT_EQ(start.Log, -std::numeric_limits<long double>::infinity());
+  EXPECT_DOUBLE_EQ(double(start.SlopeInTheta), -1.0 / 200);
 }
 
 TRunParameters DefaultParameters() {

@@ -1,0 +1,177 @@
+// The fit of each kinetics on curves made by the model layer, with seeded
+// noise and known truth.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/curve_fit.h"
+#include "model/heating.h"
+#include "model/kinetics.h"
+#include "model/simulation.h"
+
+namespace tscsim {
+namespace {
+
+constexpr double Rate = 2;  // K/min
+
+// The model's current of the levels on a grid, heated from the first
+// temperature, with Gaussian noise of noise x the top on every point.
+std::vector<TCurvePoint> ModelCurve(const std::vector<TTrapLevel>& levels, double from, double to,
+                                    double step, double noise, unsigned seed) {
+  std::vector<double> t;
+  for (double x = from; x <= to + step / 2; x += step) t.push_back(x);
+  const std::vector<double> current =
+      CurveCurrents(levels, LinearHeating(from, Rate / 60), t, TCurveUnits{});
+  const double top = *std::max_element(current.begin(), current.end());
+  std::mt19937 generator(seed);
+  std::normal_distribution<double> unit(0, 1);
+  std::vector<TCurvePoint> points;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    points.push_back({t[i], current[i] + noise * top * unit(generator)});
+  }
+  return points;
+}
+
+TFitSettings Settings(EKinetics kinetics, double start) {
+  TFitSettings settings;
+  settings.HeatingRate = Rate;
+  settings.ElectrodeArea = 1;
+  settings.StartTemperature = start;
+  settings.Kinetics = kinetics;
+  return settings;
+}
+
+struct TKineticsCase {
+  const char* Name;
+  TTrapLevel Truth;
+  EKinetics Kinetics;
+  double Step;                  // K between points
+  double EnergyTolerance;       // relative
+  double ShapeTolerance;        // absolute, of b, alpha or sigma (eV) when fitted
+  std::optional<double> Order;  // given, not fitted
+};
+
+class FitKinetics_ : public testing::TestWithParam<TKineticsCase> {};
+
+// E (and b, alpha, sigma) within 4 reported standard errors and within the
+// stated tolerance, from the starts the fit finds for itself.
+TEST_P(FitKinetics_, RecoversTheLevelWithinItsErrors) {
+  const TKineticsCase& c = GetParam();
+  const auto data = ModelCurve({c.Truth}, 250, 460, c.Step, 0.005, 11);
+  TFitSettings settings = Settings(c.Kinetics, 250);
+  settings.Order = c.Order;
+  const TFitResult fit = FitCurve(data, settings);
+  ASSERT_EQ(fit.Levels.size(), 1u);
+  const TLevelFit& level = fit.Levels[0];
+  EXPECT_EQ(level.Kinetics, c.Kinetics);
+  const auto within = [&](const char* what, double value, double error, double truth,
+                          double tolerance) {
+    EXPECT_GT(error, 0) << what;
+    EXPECT_LT(std::fabs(value - truth), 4 * error) << what << " " << value << " ± " << error;
+    EXPECT_LT(std::fabs(value - truth), tolerance) << what << " " << value;
+  };
+  within("E", level.Level.ActivationEnergy, level.Error.ActivationEnergy, c.Truth.Energy,
+         c.EnergyTolerance * c.Truth.Energy);
+  EXPECT_NEAR(std::log(level.Level.EscapeFrequency / c.Truth.Frequency), 0,
+              4 * level.Error.EscapeFrequency / level.Level.EscapeFrequency);
+  switch (c.Kinetics) {
+    case EKinetics::General:
+      if (c.Order) {
+        EXPECT_EQ(level.Shape.Order, *c.Order);
+        EXPECT_EQ(level.ShapeError.Order, 0);
+      } else {
+        within("b", level.Shape.Order, level.ShapeError.Order, c.Truth.Order, c.ShapeTolerance);
+      }
+      break;
+    case EKinetics::Mixed:
+      within("alpha", level.Shape.Mixing, level.ShapeError.Mixing, c.Truth.Mixing,
+             c.ShapeTolerance);
+      break;
+    case EKinetics::Gaussian:
+      within("sigma", level.Shape.Sigma, level.ShapeError.Sigma, c.Truth.Sigma, c.ShapeTolerance);
+      break;
+    case EKinetics::Second:
+      EXPECT_EQ(level.Shape.Order, 2);
+      break;
+    case EKinetics::First:
+      break;
+  }
+  for (const std::string& warning : fit.Warnings) ADD_FAILURE() << "warning: " << warning;
+}
+
+TTrapLevel Level(TKinetics kinetics, double order = 1, double mixing = 0, double sigma = 0) {
+  return {kinetics, 0.8, 1e8, 1e13, order, mixing, sigma};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FitKinetics_,
+    testing::Values(
+        TKineticsCase{"first", Level(TKinetics::First), EKinetics::First, 1, 0.005, 0, {}},
+        TKineticsCase{"second", Level(TKinetics::Second), EKinetics::Second, 1, 0.005, 0, {}},
+        TKineticsCase{
+            "general", Level(TKinetics::General, 1.6), EKinetics::General, 1, 0.02, 0.05, {}},
+        TKineticsCase{"general_fixed_order", Level(TKinetics::General, 1.6), EKinetics::General, 1,
+                      0.005, 0, 1.6},
+        TKineticsCase{
+            "mixed", Level(TKinetics::Mixed, 1, 0.4), EKinetics::Mixed, 1, 0.02, 0.05, {}},
+        // Each Gaussian point is a quadrature over the energies: a coarser
+        // grid. E and sigma are nearly one parameter (correlation 0.99).
+        TKineticsCase{"gaussian",
+                      Level(TKinetics::Gaussian, 1, 0, 0.04),
+                      EKinetics::Gaussian,
+                      3,
+                      0.05,
+                      0.005,
+                      {}}),
+    [](const testing::TestParamInfo<TKineticsCase>& info) { return info.param.Name; });
+
+bool Says(const TFitResult& fit, const std::string& text) {
+  return std::any_of(fit.Warnings.begin(), fit.Warnings.end(),
+                     [&](const std::string& w) { return w.find(text) != std::string::npos; });
+}
+
+TEST(FitKinetics, SaysWrongKineticsAndWhereAShapeParameterSitsAtItsBound) {
+  const auto second = ModelCurve({Level(TKinetics::Second)}, 250, 460, 1, 0.005, 3);
+  EXPECT_TRUE(Says(FitCurve(second, Settings(EKinetics::First, 250)),
+                   "the residuals say wrong kinetics: general order fits clearly better"));
+  const auto first = ModelCurve({Level(TKinetics::First)}, 250, 460, 1, 0, 3);
+  EXPECT_TRUE(Says(FitCurve(first, Settings(EKinetics::Mixed, 250)),
+                   "the mixing alpha ended at its bound (0): the peak is first order"));
+  EXPECT_TRUE(Says(FitCurve(first, Settings(EKinetics::General, 250)),
+                   "the order b ended at its bound (1)"));
+}
+
+// Two levels, each with its own kinetics, in the order of their peaks (332 K, 399 K).
+TEST(FitKinetics, FitsOneKineticsPerLevel) {
+  TTrapLevel low = Level(TKinetics::First), high = Level(TKinetics::Second);
+  low.Energy = 0.7;
+  high.Energy = 1.0;
+  high.Frequency = 1e10;
+  const auto data = ModelCurve({low, high}, 250, 480, 1, 0.005, 5);
+  TFitSettings settings = Settings(EKinetics::First, 250);
+  settings.Levels = 2;
+  settings.KineticsPerLevel = {EKinetics::First, EKinetics::Second};
+  const TFitResult fit = FitCurve(data, settings);
+  ASSERT_EQ(fit.Levels.size(), 2u);
+  EXPECT_EQ(fit.Levels[0].Kinetics, EKinetics::First);
+  EXPECT_EQ(fit.Levels[1].Kinetics, EKinetics::Second);
+  EXPECT_NEAR(fit.Levels[0].Level.ActivationEnergy, 0.7, 0.01);
+  EXPECT_NEAR(fit.Levels[1].Level.ActivationEnergy, 1.0, 0.01);
+
+  settings.KineticsPerLevel = {EKinetics::First};
+  EXPECT_THROW(FitCurve(data, settings), EFitError);
+  settings.KineticsPerLevel.clear();
+  settings.Order = 1.5;  // with no general-order level
+  EXPECT_THROW(FitCurve(data, settings), EFitError);
+  settings.Kinetics = EKinetics::General;
+  settings.Order = 3.5;
+  EXPECT_THROW(FitCurve(data, settings), EFitError);
+}
+
+}  // namespace
+}  // namespace tscsim
