@@ -138,8 +138,9 @@ std::string MessageOf(const std::string& path, const std::string& said) {
   return message;
 }
 
-// The line of one file; ok tells whether it was fitted.
-std::string FitOneFile(const std::string& path, const TFitRequest& request, bool& ok) {
+}  // namespace
+
+std::string FitFileLine(const std::string& path, const TFitRequest& request, bool& ok) {
   const auto failed = [&](const std::string& message, int status) {
     ok = false;
     return "{\"file\": " + JsonText(path) + ", \"error\": " + JsonText(message) +
@@ -169,6 +170,8 @@ std::string FitOneFile(const std::string& path, const TFitRequest& request, bool
   }
 }
 
+namespace {
+
 // "  37/1000 curves, 12.3 curves/s, 1 min 18 s left"
 std::string ProgressText(std::size_t done, std::size_t total, double seconds) {
   const double rate = seconds > 0 ? done / seconds : 0;
@@ -196,7 +199,7 @@ bool FitAll(const std::vector<std::string>& files, const TFitRequest& request, u
   const auto work = [&] {
     for (std::size_t i; (i = next++) < files.size();) {
       bool ok = false;
-      std::string line = FitOneFile(files[i], request, ok);
+      std::string line = FitFileLine(files[i], request, ok);
       const std::lock_guard lock(mutex);
       lines[i] = std::move(line);
       fitted[i] = ok;

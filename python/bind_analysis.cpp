@@ -123,6 +123,22 @@ std::pair<std::string, std::vector<py::array_t<double>>> Fit(
   return {json, fitted};
 }
 
+// The line of fit-batch for one file (the fit's option words with no data
+// file among them), and whether it was fitted.
+std::pair<std::string, bool> FitFile(const std::string& path,
+                                     const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {path};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  const TFitRequest request = ReadFitRequest(words, '.');
+  if (request.Data.size() != 1 || request.Rates.size() != 1) {
+    throw TUsageError("one file and one rate are fitted at a time");
+  }
+  py::gil_scoped_release released;
+  bool fitted = false;
+  std::string line = FitFileLine(path, request, fitted);
+  return {std::move(line), fitted};
+}
+
 // (exit status, standard output, standard error) of tscsim-cli ARGUMENTS,
 // run in this process with '.' as the decimal separator.
 std::tuple<int, std::string, std::string> RunCommandLine(
@@ -142,6 +158,8 @@ void BindAnalysis(py::module_& module) {
              "(T, I, sigmas or None, warnings) of a data file.");
   module.def("_fit", &Fit, py::arg("curves"), py::arg("arguments"),
              "(JSON text, fitted currents per curve) of a fit with the command line's options.");
+  module.def("_fit_file", &FitFile, py::arg("path"), py::arg("arguments"),
+             "(the line of fit-batch for the file, whether it was fitted).");
   module.def("_run_cli", &RunCommandLine, py::arg("arguments"),
              "(status, stdout, stderr) of tscsim-cli with these arguments.");
 }

@@ -9,9 +9,9 @@ with the same numbers and messages as tscsim-cli.
     result.levels[0]["energy"]["value"]        # 0.8
 """
 from ._tscsim import DataError, Error, FitError, ModelError, OptionError
-from .api import FitResult, Level, analyze, fit, read_curve, simulate
+from .api import FitResult, Level, analyze, fit, fit_file, read_curve, simulate
 
 __all__ = [
     "DataError", "Error", "FitError", "ModelError", "OptionError",
-    "FitResult", "Level", "analyze", "fit", "read_curve", "simulate",
+    "FitResult", "Level", "analyze", "fit", "fit_file", "read_curve", "simulate",
 ]

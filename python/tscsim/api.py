@@ -208,3 +208,19 @@ def analyze(method, *curves, **options):
     for line in err.splitlines():
         warnings.warn(line.removeprefix("warning: "), stacklevel=2)
     return json.loads(out.strip().splitlines()[-1])
+
+
+def fit_file(path, **options):
+    """Fits one data file alone as `tscsim-cli fit-batch` does, with the fit's
+    options as keywords (rate=2, area=1, ...; the file's reading options too:
+    temperature_unit, current_scale, columns, sigma_column, decimal_separator).
+    Returns the fields of fit-batch's line for the file: {"file", "result",
+    "data_warnings"} or {"file", "error", "status"}. Raises OptionError for bad
+    options; a bad file is an "error" entry, as in fit-batch."""
+    return json.loads(_fit_file_line(os.fspath(path), _option_words(options)))
+
+
+def _fit_file_line(path, words):
+    """fit-batch's line of the file, fitted with the fit's option words."""
+    line, _ = _tscsim._fit_file(path, words)
+    return line
