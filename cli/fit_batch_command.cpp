@@ -99,23 +99,6 @@ std::vector<std::string> ExpandFolders(const std::vector<std::string>& names) {
   return files;
 }
 
-std::string JsonText(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 // The fit's JSON on one line: its line breaks and their indentation dropped
 // (strings in it hold no raw line break).
 std::string OneLine(const std::string& json) {
@@ -143,7 +126,7 @@ std::string MessageOf(const std::string& path, const std::string& said) {
 std::string FitFileLine(const std::string& path, const TFitRequest& request, bool& ok) {
   const auto failed = [&](const std::string& message, int status) {
     ok = false;
-    return "{\"file\": " + JsonText(path) + ", \"error\": " + JsonText(message) +
+    return "{\"file\": " + FormatJsonString(path) + ", \"error\": " + FormatJsonString(message) +
            ", \"status\": " + std::to_string(status) + "}";
   };
   std::ostringstream said;
@@ -154,10 +137,10 @@ std::string FitFileLine(const std::string& path, const TFitRequest& request, boo
                   request.Settings);
     std::string warnings;
     for (const std::string& warning : curve.Warnings) {
-      warnings += (warnings.empty() ? "" : ", ") + JsonText(warning);
+      warnings += (warnings.empty() ? "" : ", ") + FormatJsonString(warning);
     }
     ok = true;
-    return "{\"file\": " + JsonText(path) + ", \"result\": " + OneLine(FormatFitJson(fit)) +
+    return "{\"file\": " + FormatJsonString(path) + ", \"result\": " + OneLine(FormatFitJson(fit)) +
            ", \"data_warnings\": [" + warnings + "]}";
   } catch (const TUnread& unread) {
     return failed(MessageOf(path, said.str()), unread.Status);
