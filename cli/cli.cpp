@@ -1,6 +1,9 @@
 #include "cli/cli.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -12,6 +15,7 @@
 #include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
 #include "cli/file_messages.h"
+#include "cli/fit_batch_command.h"
 #include "cli/fit_command.h"
 #include "cli/simulate_command.h"
 #include "core/run_calculation.h"
@@ -33,6 +37,8 @@ constexpr std::string_view kUsage =
     "                  [--output FILE] [--integral numeric|exact] [--check] [--csv FILE]\n"
     "                  [--png FILE] [--svg FILE]\n"
     "       tscsim-cli fit DATA --rate R --area S [--levels N] ... (fit --help)\n"
+    "       tscsim-cli fit-batch FILE...|DIR... --rate R ... (fit-batch --help): each\n"
+    "                  file fitted alone, on all cores, one JSON line per file\n"
     "       tscsim-cli simulate [--kinetics K] ... (simulate --help): other kinetics\n"
     "                  and heatings, in exact SI constants\n"
     "       tscsim-cli analyze METHOD DATA... [--rate R] ... (analyze --help)\n"
@@ -178,6 +184,13 @@ int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std:
   }
   if (!arguments.empty() && arguments.front() == "fit") {
     return RunFitCommand({arguments.begin() + 1, arguments.end()}, localeSeparator, out, err);
+  }
+  if (!arguments.empty() && arguments.front() == "fit-batch") {
+    // The progress line only where someone watches it: the process's own
+    // standard error, a terminal.
+    const bool watched = &err == &std::cerr && isatty(STDERR_FILENO);
+    return RunFitBatchCommand({arguments.begin() + 1, arguments.end()}, localeSeparator, out, err,
+                              watched);
   }
   if (!arguments.empty() && arguments.front() == "simulate") {
     return RunSimulateCommand({arguments.begin() + 1, arguments.end()}, out, err);

@@ -1,4 +1,5 @@
 #include "cli/fit_command.h"
+#include "cli/fit_request.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -202,12 +203,6 @@ bool UsesKinetics(const TFitSettings& settings, EKinetics kind) {
                       : std::find(list.begin(), list.end(), kind) != list.end();
 }
 
-struct TFitRequest {
-  TFitSettings Settings;
-  TReadOptions Read;
-  std::vector<double> Rates;  // K/min, one per data file
-};
-
 TFitRequest ReadRequest(TFitOptions& options, char separator) {
   TFitRequest request;
   TFitSettings& settings = request.Settings;
@@ -295,22 +290,14 @@ TFitRequest ReadRequest(TFitOptions& options, char separator) {
   for (const std::string& rate : SplitList(*options.rate)) {
     request.Rates.push_back(ReadNumberOption("rate", rate) * perMinute);
   }
-  if (request.Rates.size() != options.data.size()) {
-    throw TUsageError(
-        "--rate needs one heating rate per data file: " + std::to_string(options.data.size()) +
-        " file(s), " + std::to_string(request.Rates.size()) + " rate(s)");
-  }
+  request.Data = options.data;
   settings.HeatingRate = request.Rates.front();
   return request;
 }
 
-// A data file that is not read: its exit status, the message said.
-struct TUnread {
-  int Status = 0;
-};
+}  // namespace
 
-// The file's text, refused unread when it is larger than a curve may be.
-std::string ReadDataFile(const std::string& path, std::ostream& err) {
+std::string ReadFitDataFile(const std::string& path, std::ostream& err) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > MaxDataBytes) {
@@ -337,7 +324,14 @@ std::string ReadDataFile(const std::string& path, std::ostream& err) {
   return text;
 }
 
-}  // namespace
+TFitRequest ReadFitRequest(const std::vector<std::string>& arguments, char localeSeparator) {
+  TFitOptions options = ParseFitOptions(arguments);
+  if (options.help) throw TUsageError("--help is not an option of a fit here");
+  if (options.json || options.csv || !options.pictures.empty()) {
+    throw TUsageError("--json, --csv, --png and --svg are options of a single fit");
+  }
+  return ReadRequest(options, options.separator.value_or(localeSeparator));
+}
 
 int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparator,
                   std::ostream& out, std::ostream& err) {
@@ -352,6 +346,11 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
     }
     separator = options.separator.value_or(localeSeparator);
     request = ReadRequest(options, separator);
+    if (request.Rates.size() != options.data.size()) {
+      throw TUsageError(
+          "--rate needs one heating rate per data file: " + std::to_string(options.data.size()) +
+          " file(s), " + std::to_string(request.Rates.size()) + " rate(s)");
+    }
   } catch (const TUsageError& usage) {
     err << "tscsim-cli fit: " << usage.what() << '\n' << kFitUsage;
     return ExitUsage;
@@ -361,7 +360,7 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
   for (std::size_t c = 0; c < options.data.size(); ++c) {
     const std::string& path = options.data[c];
     try {
-      TMeasuredCurve curve = ReadMeasuredCurve(ReadDataFile(path, err), request.Read);
+      TMeasuredCurve curve = ReadMeasuredCurve(ReadFitDataFile(path, err), request.Read);
       for (const std::string& warning : curve.Warnings) err << path << ": " << warning << '\n';
       curves.push_back({std::move(curve.Points), std::move(curve.Sigmas), request.Rates[c]});
     } catch (const EDataError& bad) {

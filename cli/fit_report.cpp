@@ -188,4 +188,8 @@ std::string FormatFitJson(const TFitResult& fit) {
   return out;
 }
 
+std::string FormatJsonString(const std::string& text) {
+  return JsonString(text);
+}
+
 }  // namespace tscsim

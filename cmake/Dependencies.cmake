@@ -6,3 +6,25 @@ if(TSCSIM_BUILD_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Svg Test)
   find_package(QCustomPlotQt6 REQUIRED)
 endif()
+
+# The Python package (pybind11), built when Debian's pybind11-dev and
+# python3-dev are there. Debian's own interpreter is taken when it exists:
+# an interpreter first on PATH (pyenv, a venv) need not have numpy or pytest.
+if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
+  set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The Python of the package and its tests")
+endif()
+find_package(Python3 COMPONENTS Interpreter Development.Module)
+set(python_default OFF)
+if(Python3_FOUND)
+  find_package(pybind11 CONFIG QUIET)
+  # A module loaded into an uninstrumented interpreter cannot carry the sanitizers.
+  if(pybind11_FOUND AND NOT TSCSIM_SANITIZE)
+    set(python_default ON)
+  endif()
+endif()
+option(TSCSIM_BUILD_PYTHON "Build the Python package tscsim (needs pybind11)" ${python_default})
+if(TSCSIM_BUILD_PYTHON)
+  find_package(pybind11 CONFIG REQUIRED)
+  # The static libraries go into the module, a shared object.
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()

@@ -43,7 +43,7 @@ if(TARGET tscsim)
   install(FILES packaging/icons/tscsim.svg DESTINATION share/icons/hicolor/scalable/apps)
 endif()
 
-# The Python package, once there is one: where python3 finds modules for this
+# The Python package: where python3 finds modules for this
 # prefix (Debian's layout for /usr and /usr/local; site-packages elsewhere,
 # reached through PYTHONPATH), unless -DTSCSIM_PYTHON_INSTALL_DIR=DIR says.
 if(TARGET tscsim_python)
@@ -60,7 +60,9 @@ if(TARGET tscsim_python)
       string(APPEND python_dir /site-packages)
     endif()
   endif()
-  install(TARGETS tscsim_python LIBRARY DESTINATION ${python_dir})
+  install(TARGETS tscsim_python LIBRARY DESTINATION ${python_dir}/tscsim)
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/python/tscsim/ DESTINATION ${python_dir}/tscsim
+          FILES_MATCHING PATTERN "*.py")
 endif()
 
 # The Debian package: its dependencies are the packages of the shared

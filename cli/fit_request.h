@@ -1,0 +1,45 @@
+// The fit's options and data files read for the other front ends of the fit
+// (fit-batch, the Python package), exactly as tscsim-cli fit reads them.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "analysis/curve_fit.h"
+#include "analysis/measured_curve.h"
+
+namespace tscsim {
+
+// What the fit's options ask for: the data files named, how to read them and
+// how to fit them.
+struct TFitRequest {
+  std::vector<std::string> Data;
+  TFitSettings Settings;
+  TReadOptions Read;
+  std::vector<double> Rates;  // K/min, as many as --rate gives
+};
+
+// The fit's options (the words after "fit") read as the fit reads them, for
+// the other front ends of the fit (fit-batch, the Python package); the output
+// options of a single fit and --help are refused. Throws TUsageError. The
+// number of rates is left to the caller.
+//   {"a.txt", "--rate", "2", "--area", "1"} -> Data {"a.txt"}, Rates {2}, ...
+TFitRequest ReadFitRequest(const std::vector<std::string>& arguments, char localeSeparator);
+
+// A data file that is not read: its exit status, the message said.
+struct TUnread {
+  int Status = 0;
+};
+
+// The text of a data file, refused unread (TUnread, with the reason written
+// to err after the path) when it cannot be read or is larger than a curve may be.
+std::string ReadFitDataFile(const std::string& path, std::ostream& err);
+
+// The line of fit-batch for one file, fitted alone as request says (its data
+// files aside, and with its first rate): {"file": F, "result": {...},
+// "data_warnings": [...]} when fitted, else {"file": F, "error": "...",
+// "status": 65}. fitted tells which.
+std::string FitFileLine(const std::string& path, const TFitRequest& request, bool& fitted);
+
+}  // namespace tscsim

@@ -1,0 +1,17 @@
+"""tscsim: thermally stimulated currents of trap levels — the exact model,
+the reader of measured curves, the fit and the classic analyses of tscsim,
+with the same numbers and messages as tscsim-cli.
+
+    import tscsim
+    T = numpy.arange(300.0, 450.0, 0.5)
+    I = tscsim.simulate([tscsim.Level(energy=0.8, frequency=1e8, density=1e13)], T, rate=2)
+    result = tscsim.fit(T, I, rate=2, area=1)
+    result.levels[0]["energy"]["value"]        # 0.8
+"""
+from ._tscsim import DataError, Error, FitError, ModelError, OptionError
+from .api import FitResult, Level, analyze, fit, fit_file, read_curve, simulate
+
+__all__ = [
+    "DataError", "Error", "FitError", "ModelError", "OptionError",
+    "FitResult", "Level", "analyze", "fit", "fit_file", "read_curve", "simulate",
+]
