@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMessageBox>
 
+#include "app/analysis_window/analysis_menu.h"
 #include "app/app_icon.h"
 #include "app/error_display.h"
 #include "app/form2.h"
@@ -40,6 +41,7 @@ std::string LocalFileName(const QString& name) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
   ui_->setupUi(this);
+  AddAnalysisMenu(*this);
   setFont(WindowFont());
   setWindowIcon(ApplicationIcon());
   PlaceWindow(*this, DesignedFrame);

@@ -1,0 +1,65 @@
+// The analysis window's one door to the model and the fit: the window speaks
+// only in the plain types of the analysis file (levels by kinetics name, the
+// fit's summary), and this adapter turns them into the model's and the fit's
+// calls. New kinetics and a new fit plug in here alone:
+//   KineticsChoices()  which kinetics the table offers and which it can compute;
+//   Simulate()         the current of each level and the total at given temperatures;
+//   FitModel()         a fit of the model's levels to one curve;
+//   AnalyticPeakTemperature()  where a level's peak lies by the model.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/curve.h"
+#include "core/errors.h"
+#include "presentation/analysis_file.h"
+
+namespace tscsim {
+
+// A model the adapter cannot compute or fit: a kinetics the model does not
+// have yet, values out of range, a fit that fails.
+class EAnalysisModelError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+struct TKineticsChoice {
+  std::string Id;       // as stored in the analysis file: "first", ...
+  std::string Label;    // as the table shows it: "一次", ...
+  bool Supported = false;
+  std::string ShapeName;  // what the b-or-sigma column means for it; empty when unused
+};
+const std::vector<TKineticsChoice>& KineticsChoices();
+// The message for a kinetics the model cannot compute yet.
+std::string UnsupportedKineticsMessage(const std::string& id);
+
+struct TSimulation {
+  std::vector<std::vector<double>> LevelCurrents;  // A, per level at every temperature
+  std::vector<double> Total;                       // A, the levels plus the background
+};
+
+// The model at the temperatures (rising). The integral starts at the model's
+// start temperature, or at the first temperature when it has none; below the
+// start a level gives no current. Throws EAnalysisModelError.
+TSimulation Simulate(const TModelSpec& model, const std::vector<double>& temperatures);
+
+struct TFitOutcome {
+  TFitSummary Summary;
+  TModelSpec Model;            // the input model with the fitted levels
+  std::vector<double> Fitted;  // A, the fitted total at every data temperature
+};
+
+// Fits spec.Levels first-order levels (or 1 to MaxAutoLevels, keeping the
+// lowest BIC) to the points with the model's heating rate, area, start
+// temperature and constant background. Blocks for the whole fit: the window
+// runs it on a thread of its own. Throws EAnalysisModelError.
+TFitOutcome FitModel(const std::vector<TCurvePoint>& points, const TModelSpec& model,
+                     const TFitSpec& spec);
+
+// The temperature of a level's peak by the model at the model's heating rate;
+// empty when it has none.
+std::optional<double> AnalyticPeakTemperature(const TLevelSpec& level, const TModelSpec& model);
+
+}  // namespace tscsim

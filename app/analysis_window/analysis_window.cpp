@@ -1,0 +1,1023 @@
+#include "app/analysis_window/analysis_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSvgGenerator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <cstdio>
+
+#include "app/analysis_window/analysis_chart.h"
+#include "app/analysis_window/curve_analyses.h"
+#include "app/analysis_window/curve_open_dialog.h"
+#include "app/analysis_window/curve_reading.h"
+#include "app/analysis_window/fit_runner.h"
+#include "analysis/measured_curve.h"
+#include "app/error_display.h"
+#include "core/parse_real.h"
+
+namespace tscsim {
+
+namespace {
+
+constexpr int SimulationPoints = 1000;
+constexpr double DefaultLowTemperature = 200, DefaultHighTemperature = 500;  // K, no data
+
+// A number as the window writes it: "%.6g", or to 17 digits for the files.
+QString Shown(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return QString::fromLatin1(text).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+std::string Exact(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  std::string s = text;
+  for (char& c : s) {
+    if (c == ',') c = '.';
+  }
+  return s;
+}
+
+std::string LocalName(const QString& name) {
+  return QFile::encodeName(name).toStdString();
+}
+
+// The number in a field; an empty field is empty.
+std::optional<double> FieldNumber(const QLineEdit* field, const char* what) {
+  const QString text = field->text().trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  try {
+    return ParseReal(text.toStdString(), '.');
+  } catch (const Exception&) {
+    throw EAnalysisModelError(std::string(what) + " 「" + text.toStdString() +
+                              "」は数ではありません");
+  }
+}
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text);
+  label->setBuddy(buddy);
+  buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+  return label;
+}
+
+QPushButton* Button(const QString& text, const char* objectName) {
+  auto* button = new QPushButton(text);
+  button->setObjectName(QLatin1String(objectName));
+  button->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+  return button;
+}
+
+QPlainTextEdit* ReadOnlyText(const QString& accessibleName, const char* objectName) {
+  auto* text = new QPlainTextEdit;
+  text->setObjectName(QLatin1String(objectName));
+  text->setReadOnly(true);
+  text->setAccessibleName(accessibleName);
+  text->setMaximumHeight(110);
+  return text;
+}
+
+const char* const ColumnTitles[] = {"反応次数", "E [eV]",   "ν [Hz]",   "Nt [cm⁻²]",
+                                    "b / σ",    "誤差 E",   "誤差 ν",   "誤差 Nt"};
+
+}  // namespace
+
+void ShowPlainErrorBox(QWidget* owner, const QString& message) {
+  QMessageBox box(QMessageBox::Critical, ErrorBoxTitle(), MessageWithFullStop(message),
+                  QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+template <class Command>
+void TAnalysisWindow::Guarded(Command&& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ShowPlainErrorBox(this, QString::fromUtf8(error.what()));
+  }
+}
+
+TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("AnalysisWindow"));
+  setWindowTitle(QStringLiteral("解析"));
+  setAcceptDrops(true);
+  model_.Levels = {{"first", 0.8, 1e8, 1e13, 0}};
+
+  chart_ = new TAnalysisChart;
+  chart_->setObjectName(QStringLiteral("AnalysisChart"));
+  chart_->setAccessibleName(QStringLiteral("グラフ"));
+  chart_->setMinimumSize(520, 340);
+  residuals_ = new QCustomPlot;
+  residuals_->setObjectName(QStringLiteral("ResidualPlot"));
+  residuals_->setAccessibleName(QStringLiteral("残差"));
+  residuals_->setMinimumHeight(110);
+  residuals_->xAxis->setLabel(QStringLiteral("温度 T [ K ]"));
+  residuals_->yAxis->setLabel(QStringLiteral("残差 [ A ]"));
+  residuals_->addGraph();
+  residuals_->graph(0)->setLineStyle(QCPGraph::lsNone);
+  residuals_->graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 3));
+  residuals_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+  cursor_ = new QLabel(QStringLiteral("T = —  I = —"));
+  cursor_->setObjectName(QStringLiteral("CursorReadout"));
+  cursor_->setAccessibleName(QStringLiteral("カーソルの位置"));
+  cursor_->setTextFormat(Qt::PlainText);
+  logCurrent_ = new QCheckBox(QStringLiteral("電流軸を対数に(&L)"));
+  logCurrent_->setObjectName(QStringLiteral("LogCurrent"));
+  logCurrent_->setAccessibleName(QStringLiteral("電流軸を対数に"));
+
+  auto* chartSide = new QWidget;
+  auto* chartLayout = new QVBoxLayout(chartSide);
+  auto* splitter = new QSplitter(Qt::Vertical);
+  splitter->addWidget(chart_);
+  splitter->addWidget(residuals_);
+  splitter->setStretchFactor(0, 4);
+  splitter->setStretchFactor(1, 1);
+  chartLayout->addWidget(splitter, 1);
+  auto* chartBar = new QHBoxLayout;
+  chartBar->addWidget(logCurrent_);
+  chartBar->addStretch();
+  chartBar->addWidget(cursor_);
+  chartLayout->addLayout(chartBar);
+
+  auto* panel = new QWidget;
+  auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->addWidget(BuildDataBox());
+  panelLayout->addWidget(BuildModelBox());
+  panelLayout->addWidget(BuildFitBox());
+  panelLayout->addWidget(BuildAnalysesBox());
+  panelLayout->addStretch();
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(panel);
+  scroll->setWidgetResizable(true);
+  scroll->setMinimumWidth(560);
+
+  auto* main = new QSplitter(Qt::Horizontal);
+  main->addWidget(chartSide);
+  main->addWidget(scroll);
+  main->setStretchFactor(0, 3);
+  main->setStretchFactor(1, 2);
+  setCentralWidget(main);
+  status_ = new QLabel;
+  status_->setObjectName(QStringLiteral("Status"));
+  status_->setAccessibleName(QStringLiteral("状態"));
+  status_->setTextFormat(Qt::PlainText);
+  statusBar()->addWidget(status_, 1);
+
+  runner_ = new TFitRunner(this);
+  connect(runner_, &TFitRunner::Finished, this, &TAnalysisWindow::FitFinished);
+  connect(runner_, &TFitRunner::Failed, this, &TAnalysisWindow::FitFailed);
+  elapsedTimer_.setInterval(100);
+  connect(&elapsedTimer_, &QTimer::timeout, this, [this] {
+    elapsed_->setText(QStringLiteral("フィット中… %1 s").arg(fitClock_.elapsed() / 1000.0, 0, 'f', 1));
+  });
+  connect(chart_, &TAnalysisChart::CursorMoved, this, [this](double t, double i) {
+    cursor_->setText(QStringLiteral("T = %1 K  I = %2 A").arg(Shown(t), Shown(i)));
+  });
+  connect(logCurrent_, &QCheckBox::toggled, this,
+          [this](bool on) { Guarded([&] { chart_->SetLogCurrent(on); }); });
+
+  BuildMenus();
+  FillLevelTable(model_.Levels, std::nullopt);
+  Redraw();
+  resize(1280, 820);
+}
+
+TAnalysisWindow::~TAnalysisWindow() = default;
+
+void TAnalysisWindow::BuildMenus() {
+  const auto item = [this](QMenu* menu, const QString& text, const char* name, auto slot) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+  item(file, QStringLiteral("測定曲線を開く(&O)..."), "OpenCurves",
+       [this] { ChooseAndOpenCurves(); });
+  item(file, QStringLiteral("解析ファイルを開く(&A)..."), "OpenAnalysis", [this] {
+    const QString name = QFileDialog::getOpenFileName(
+        this, QStringLiteral("解析ファイルを開く"), {}, AnalysisFileFilter());
+    if (!name.isEmpty()) OpenAnalysis(name);
+  });
+  item(file, QStringLiteral("解析ファイルを保存(&S)..."), "SaveAnalysis", [this] {
+    const QString name = QFileDialog::getSaveFileName(
+        this, QStringLiteral("解析ファイルを保存"), {}, AnalysisFileFilter());
+    if (!name.isEmpty()) SaveAnalysis(name);
+  });
+  file->addSeparator();
+  item(file, QStringLiteral("データ・モデル・残差を CSV で保存(&C)..."), "SaveCsv", [this] {
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("CSV で保存"), {},
+                                                      QStringLiteral("CSV (*.csv)"));
+    if (!name.isEmpty()) SaveCsv(name);
+  });
+  item(file, QStringLiteral("結果を JSON で保存(&J)..."), "SaveJson", [this] {
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("結果を JSON で保存"),
+                                                      {}, QStringLiteral("JSON (*.json)"));
+    if (!name.isEmpty()) SaveResultJson(name);
+  });
+  item(file, QStringLiteral("グラフを画像で保存(&G)..."), "SaveChart", [this] {
+    const QString name = QFileDialog::getSaveFileName(
+        this, QStringLiteral("グラフを画像で保存"), {},
+        QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+    if (!name.isEmpty()) SaveChart(name);
+  });
+  file->addSeparator();
+  item(file, QStringLiteral("閉じる(&X)"), "CloseWindow", [this] { close(); });
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+  item(edit, QStringLiteral("結果表をコピー(&C)"), "CopyResult", [this] { CopyResultTable(); });
+}
+
+QWidget* TAnalysisWindow::BuildDataBox() {
+  auto* box = new QGroupBox(QStringLiteral("測定曲線"));
+  auto* layout = new QVBoxLayout(box);
+  curveList_ = new QListWidget;
+  curveList_->setObjectName(QStringLiteral("CurveList"));
+  curveList_->setAccessibleName(QStringLiteral("測定曲線の一覧"));
+  curveList_->setMaximumHeight(80);
+  layout->addWidget(curveList_);
+  auto* buttons = new QHBoxLayout;
+  QPushButton* open = Button(QStringLiteral("開く(&O)..."), "OpenCurvesButton");
+  QPushButton* remove = Button(QStringLiteral("外す"), "RemoveCurveButton");
+  connect(open, &QPushButton::clicked, this, [this] { ChooseAndOpenCurves(); });
+  connect(remove, &QPushButton::clicked, this, [this] { RemoveCurve(curveList_->currentRow()); });
+  buttons->addWidget(open);
+  buttons->addWidget(remove);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  return box;
+}
+
+QWidget* TAnalysisWindow::BuildModelBox() {
+  auto* box = new QGroupBox(QStringLiteral("モデル"));
+  auto* layout = new QVBoxLayout(box);
+  auto* form = new QFormLayout;
+  heatingRate_ = new QLineEdit(QString::fromStdString(Exact(model_.HeatingRate)));
+  heatingRate_->setObjectName(QStringLiteral("HeatingRate"));
+  heatingUnit_ = new QComboBox;
+  heatingUnit_->setObjectName(QStringLiteral("HeatingUnit"));
+  heatingUnit_->addItems({QStringLiteral("K/min"), QStringLiteral("K/s")});
+  heatingUnit_->setAccessibleName(QStringLiteral("昇温速度の単位"));
+  auto* heating = new QHBoxLayout;
+  heating->addWidget(heatingRate_);
+  heating->addWidget(heatingUnit_);
+  form->addRow(BuddyLabel(QStringLiteral("昇温速度(&H):"), heatingRate_), heating);
+  area_ = new QLineEdit(QString::fromStdString(Exact(model_.ElectrodeArea)));
+  area_->setObjectName(QStringLiteral("ElectrodeArea"));
+  form->addRow(BuddyLabel(QStringLiteral("電極面積 [mm²](&M):"), area_), area_);
+  startTemperature_ = new QLineEdit;
+  startTemperature_->setObjectName(QStringLiteral("StartTemperature"));
+  startTemperature_->setPlaceholderText(QStringLiteral("空欄: データの最初の温度"));
+  form->addRow(BuddyLabel(QStringLiteral("昇温開始温度 [K](&K):"), startTemperature_),
+               startTemperature_);
+  background_ = new QLineEdit(QStringLiteral("0"));
+  background_->setObjectName(QStringLiteral("Background"));
+  form->addRow(BuddyLabel(QStringLiteral("背景電流 [A](&B):"), background_), background_);
+  layout->addLayout(form);
+  for (QLineEdit* field : {heatingRate_, area_, startTemperature_, background_}) {
+    connect(field, &QLineEdit::textEdited, this, [this] { SettingsEdited(); });
+  }
+  connect(heatingUnit_, &QComboBox::currentIndexChanged, this, [this] { SettingsEdited(); });
+
+  table_ = new QTableWidget(0, ColumnCount);
+  table_->setObjectName(QStringLiteral("LevelTable"));
+  table_->setAccessibleName(QStringLiteral("準位の表"));
+  QStringList titles;
+  for (const char* title : ColumnTitles) titles << QString::fromUtf8(title);
+  table_->setHorizontalHeaderLabels(titles);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->setMinimumHeight(130);
+  connect(table_, &QTableWidget::cellChanged, this,
+          [this](int row, int column) { LevelCellChanged(row, column); });
+  layout->addWidget(table_);
+  auto* buttons = new QHBoxLayout;
+  QPushButton* add = Button(QStringLiteral("準位を追加"), "AddLevelButton");
+  QPushButton* remove = Button(QStringLiteral("準位を削除"), "RemoveLevelButton");
+  connect(add, &QPushButton::clicked, this, [this] { AddLevel(); });
+  connect(remove, &QPushButton::clicked, this, [this] { RemoveLevel(); });
+  buttons->addWidget(add);
+  buttons->addWidget(remove);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  return box;
+}
+
+QWidget* TAnalysisWindow::BuildFitBox() {
+  auto* box = new QGroupBox(QStringLiteral("フィット"));
+  auto* layout = new QVBoxLayout(box);
+  auto* form = new QFormLayout;
+  fitLevels_ = new QSpinBox;
+  fitLevels_->setObjectName(QStringLiteral("FitLevels"));
+  fitLevels_->setRange(1, AnalysisMaxLevels);
+  autoLevels_ = new QCheckBox(QStringLiteral("自動（BIC 最小）"));
+  autoLevels_->setObjectName(QStringLiteral("AutoLevels"));
+  autoLevels_->setAccessibleName(QStringLiteral("準位の数を自動で選ぶ"));
+  connect(autoLevels_, &QCheckBox::toggled, fitLevels_, &QSpinBox::setDisabled);
+  auto* levels = new QHBoxLayout;
+  levels->addWidget(fitLevels_);
+  levels->addWidget(autoLevels_);
+  form->addRow(BuddyLabel(QStringLiteral("準位の数(&N):"), fitLevels_), levels);
+  fitCurve_ = new QComboBox;
+  fitCurve_->setObjectName(QStringLiteral("FitCurve"));
+  form->addRow(BuddyLabel(QStringLiteral("フィットする曲線(&V):"), fitCurve_), fitCurve_);
+  layout->addLayout(form);
+  auto* run = new QHBoxLayout;
+  fitButton_ = Button(QStringLiteral("フィット(&R)"), "FitButton");
+  cancelButton_ = Button(QStringLiteral("中止"), "CancelFitButton");
+  cancelButton_->setEnabled(false);
+  connect(fitButton_, &QPushButton::clicked, this, [this] { StartFit(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelFit(); });
+  progress_ = new QProgressBar;
+  progress_->setObjectName(QStringLiteral("FitProgress"));
+  progress_->setAccessibleName(QStringLiteral("フィットの進行"));
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  progress_->setTextVisible(false);
+  elapsed_ = new QLabel;
+  elapsed_->setObjectName(QStringLiteral("FitElapsed"));
+  elapsed_->setAccessibleName(QStringLiteral("フィットの経過時間"));
+  run->addWidget(fitButton_);
+  run->addWidget(cancelButton_);
+  run->addWidget(progress_, 1);
+  run->addWidget(elapsed_);
+  layout->addLayout(run);
+  resultText_ = ReadOnlyText(QStringLiteral("フィットの結果"), "ResultText");
+  layout->addWidget(resultText_);
+  return box;
+}
+
+QWidget* TAnalysisWindow::BuildAnalysesBox() {
+  auto* box = new QGroupBox(QStringLiteral("解析"));
+  auto* layout = new QVBoxLayout(box);
+  auto* buttons = new QHBoxLayout;
+  selectRange_ = Button(QStringLiteral("範囲をドラッグで選ぶ"), "SelectRangeButton");
+  selectRange_->setCheckable(true);
+  connect(selectRange_, &QPushButton::toggled, chart_, &TAnalysisChart::SetRangeSelecting);
+  QPushButton* rise = Button(QStringLiteral("初期立ち上がり"), "InitialRiseButton");
+  QPushButton* shape = Button(QStringLiteral("ピーク形状 (Chen)"), "PeakShapeButton");
+  QPushButton* peaks = Button(QStringLiteral("解析的ピーク"), "AnalyticPeakButton");
+  connect(rise, &QPushButton::clicked, this, [this] { ShowInitialRise(); });
+  connect(shape, &QPushButton::clicked, this, [this] { ShowPeakShape(); });
+  connect(peaks, &QPushButton::clicked, this, [this] { ShowAnalyticPeaks(); });
+  for (QPushButton* button : {selectRange_, rise, shape, peaks}) buttons->addWidget(button);
+  layout->addLayout(buttons);
+  analysesText_ = ReadOnlyText(QStringLiteral("解析の結果"), "AnalysesText");
+  layout->addWidget(analysesText_);
+  connect(chart_, &TAnalysisChart::RangeSelected, this, [this](double low, double high) {
+    ShowStatus(QStringLiteral("範囲 %1 K – %2 K").arg(Shown(low), Shown(high)));
+  });
+  return box;
+}
+
+// ---- The level table ----
+
+void TAnalysisWindow::FillLevelTable(const std::vector<TLevelSpec>& levels,
+                                     const std::optional<TFitSummary>& result) {
+  filling_ = true;
+  table_->setRowCount(static_cast<int>(levels.size()));
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    const TLevelResult* fitted = nullptr;
+    if (result && row < static_cast<int>(result->Levels.size())) fitted = &result->Levels[row];
+    SetLevelRow(row, levels[row], fitted);
+  }
+  filling_ = false;
+}
+
+void TAnalysisWindow::SetLevelRow(int row, const TLevelSpec& level, const TLevelResult* result) {
+  // A row keeps its kinetics box: one replaced while its own signal runs
+  // would be deleted under it.
+  auto* kinetics = qobject_cast<QComboBox*>(table_->cellWidget(row, KineticsColumn));
+  if (kinetics == nullptr) {
+    kinetics = new QComboBox;
+    for (const TKineticsChoice& choice : KineticsChoices()) {
+      kinetics->addItem(QString::fromStdString(choice.Label), QString::fromStdString(choice.Id));
+    }
+    kinetics->setAccessibleName(QStringLiteral("準位 %1 の反応次数").arg(row + 1));
+    kinetics->setObjectName(QStringLiteral("Kinetics%1").arg(row + 1));
+    connect(kinetics, &QComboBox::currentIndexChanged, this,
+            [this, row](int index) { KineticsChosen(row, index); });
+    table_->setCellWidget(row, KineticsColumn, kinetics);
+  }
+  kinetics->setCurrentIndex(
+      kinetics->findData(QString::fromStdString(level.Kinetics)));
+  const auto cell = [&](int column, const QString& text, bool editable) {
+    auto* item = new QTableWidgetItem(text);
+    if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setData(Qt::AccessibleTextRole,
+                  QStringLiteral("準位 %1 の %2").arg(row + 1).arg(ColumnTitles[column]));
+    table_->setItem(row, column, item);
+  };
+  cell(EnergyColumn, Shown(level.Energy), true);
+  cell(FrequencyColumn, Shown(level.Frequency), true);
+  cell(DensityColumn, Shown(level.Density), true);
+  cell(ShapeColumn, level.Kinetics == "first" ? QString() : Shown(level.Shape),
+       level.Kinetics != "first");
+  cell(EnergyErrorColumn, result ? Shown(result->Error.Energy) : QString(), false);
+  cell(FrequencyErrorColumn, result ? Shown(result->Error.Frequency) : QString(), false);
+  cell(DensityErrorColumn, result ? Shown(result->Error.Density) : QString(), false);
+  if (result && result->Undetermined) {
+    for (int column = EnergyColumn; column < ColumnCount; ++column) {
+      table_->item(row, column)->setBackground(QColor(255, 225, 200));
+    }
+  }
+}
+
+void TAnalysisWindow::LevelCellChanged(int row, int column) {
+  if (filling_) return;
+  Guarded([&] {
+    if (row < 0 || row >= static_cast<int>(model_.Levels.size())) return;
+    TLevelSpec& level = model_.Levels[static_cast<std::size_t>(row)];
+    double* target = column == EnergyColumn      ? &level.Energy
+                     : column == FrequencyColumn ? &level.Frequency
+                     : column == DensityColumn   ? &level.Density
+                     : column == ShapeColumn     ? &level.Shape
+                                                 : nullptr;
+    if (target == nullptr) return;
+    const QString text = table_->item(row, column)->text().trimmed();
+    double value = 0;
+    try {
+      value = ParseReal(text.toStdString(), '.');
+    } catch (const Exception&) {
+      ShowStatus(QStringLiteral("準位 %1 の %2「%3」は数ではありません")
+                     .arg(row + 1)
+                     .arg(ColumnTitles[column], text));
+      return;
+    }
+    if (!(value > 0) && column != ShapeColumn) {
+      ShowStatus(QStringLiteral("準位 %1 の %2 は正の数でなければなりません")
+                     .arg(row + 1)
+                     .arg(ColumnTitles[column]));
+      return;
+    }
+    *target = value;
+    Redraw();
+  });
+}
+
+void TAnalysisWindow::KineticsChosen(int row, int index) {
+  if (filling_) return;
+  Guarded([&] {
+    const auto& choices = KineticsChoices();
+    if (index < 0 || index >= static_cast<int>(choices.size()) ||
+        row >= static_cast<int>(model_.Levels.size())) {
+      return;
+    }
+    const TKineticsChoice& choice = choices[static_cast<std::size_t>(index)];
+    TLevelSpec& level = model_.Levels[static_cast<std::size_t>(row)];
+    if (!choice.Supported) {
+      // Back to what the level had; the box comes after the combo box's signal.
+      filling_ = true;
+      auto* box = qobject_cast<QComboBox*>(table_->cellWidget(row, KineticsColumn));
+      box->setCurrentIndex(box->findData(QString::fromStdString(level.Kinetics)));
+      filling_ = false;
+      const QString message = QString::fromStdString(UnsupportedKineticsMessage(choice.Id));
+      QTimer::singleShot(0, this, [this, message] { ShowPlainErrorBox(this, message); });
+      return;
+    }
+    level.Kinetics = choice.Id;
+    Redraw();
+  });
+}
+
+void TAnalysisWindow::SettingsEdited() {
+  if (filling_) return;
+  try {
+    TModelSpec model = model_;
+    const double rate = FieldNumber(heatingRate_, "昇温速度").value_or(0);
+    model.HeatingRate = heatingUnit_->currentIndex() == 1 ? rate * 60 : rate;
+    model.ElectrodeArea = FieldNumber(area_, "電極面積").value_or(0);
+    model.StartTemperature = FieldNumber(startTemperature_, "昇温開始温度");
+    model.Background = FieldNumber(background_, "背景電流").value_or(0);
+    if (!(model.HeatingRate > 0) || !(model.ElectrodeArea > 0)) {
+      throw EAnalysisModelError("昇温速度と電極面積は正の数でなければなりません");
+    }
+    model_ = model;
+    Redraw();
+  } catch (const Exception& error) {
+    ShowStatus(QString::fromUtf8(error.what()));  // while typing: no box
+  }
+}
+
+void TAnalysisWindow::AddLevel() {
+  Guarded([&] {
+    if (static_cast<int>(model_.Levels.size()) >= AnalysisMaxLevels) {
+      throw EAnalysisModelError("準位は " + std::to_string(AnalysisMaxLevels) + " 個までです");
+    }
+    TLevelSpec level = model_.Levels.empty() ? TLevelSpec{"first", 0.8, 1e8, 1e13, 0}
+                                             : model_.Levels.back();
+    level.Energy += 0.1;
+    model_.Levels.push_back(level);
+    FillLevelTable(model_.Levels, std::nullopt);
+    Redraw();
+  });
+}
+
+void TAnalysisWindow::RemoveLevel() {
+  Guarded([&] {
+    const int row = table_->currentRow() >= 0 ? table_->currentRow()
+                                              : static_cast<int>(model_.Levels.size()) - 1;
+    if (row < 0 || row >= static_cast<int>(model_.Levels.size())) return;
+    model_.Levels.erase(model_.Levels.begin() + row);
+    FillLevelTable(model_.Levels, std::nullopt);
+    Redraw();
+  });
+}
+
+// ---- Curves ----
+
+void TAnalysisWindow::ChooseAndOpenCurves() {
+  Guarded([&] {
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("測定曲線を開く"), {},
+        QStringLiteral("測定曲線 (*.txt *.dat *.csv *.tsv);;すべてのファイル (*)"));
+    if (!files.isEmpty()) OpenCurves(files);
+  });
+}
+
+void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveSource> options) {
+  Guarded([&] {
+    if (files.isEmpty()) return;
+    if (!options) {
+      TCurveOpenDialog dialog(files, lastOptions_, this);
+      if (dialog.exec() != QDialog::Accepted) return;
+      options = dialog.Options();
+    }
+    lastOptions_ = *options;
+    QStringList failures;
+    for (const QString& file : files) {
+      if (static_cast<int>(curves_.size()) >= AnalysisMaxCurves) {
+        failures << QStringLiteral("測定曲線は %1 本までです").arg(AnalysisMaxCurves);
+        break;
+      }
+      TCurveSource source = *options;
+      source.Path = LocalName(QFileInfo(file).absoluteFilePath());
+      try {
+        std::vector<TCurvePoint> points = ReadCurveFile(source);
+        if (points.empty()) throw EDataError("測定曲線「" + source.Path + "」に点がありません");
+        curves_.push_back(std::move(points));
+        sources_.push_back(source);
+      } catch (const Exception& error) {
+        failures << QString::fromUtf8(error.what());
+      }
+    }
+    ShowCurves();
+    Redraw();
+    if (!failures.isEmpty()) throw EDataError(failures.join(QLatin1Char('\n')).toStdString());
+  });
+}
+
+void TAnalysisWindow::RemoveCurve(int index) {
+  Guarded([&] {
+    if (index < 0 || index >= static_cast<int>(curves_.size())) return;
+    curves_.erase(curves_.begin() + index);
+    sources_.erase(sources_.begin() + index);
+    ShowCurves();
+    Redraw();
+  });
+}
+
+void TAnalysisWindow::ShowCurves() {
+  const int chosen = fitCurve_->currentIndex();
+  curveList_->clear();
+  fitCurve_->clear();
+  for (std::size_t c = 0; c < curves_.size(); ++c) {
+    const QString name = QStringLiteral("%1: %2 (%3 点)")
+                             .arg(c + 1)
+                             .arg(QFileInfo(QFile::decodeName(sources_[c].Path.c_str())).fileName())
+                             .arg(curves_[c].size());
+    auto* item = new QListWidgetItem(name);
+    item->setForeground(TAnalysisChart::CurveColour(static_cast<int>(c)));
+    curveList_->addItem(item);
+    fitCurve_->addItem(name);
+  }
+  if (chosen >= 0 && chosen < fitCurve_->count()) fitCurve_->setCurrentIndex(chosen);
+  chart_->SetMeasuredCurves(curves_);
+}
+
+// ---- The model's curve and the residuals ----
+
+std::vector<double> TAnalysisWindow::SimulationTemperatures() const {
+  double low = DefaultLowTemperature, high = DefaultHighTemperature;
+  if (!curves_.empty()) {
+    low = INFINITY;
+    high = -INFINITY;
+    for (const auto& curve : curves_) {
+      low = std::min(low, curve.front().Temperature);
+      high = std::max(high, curve.back().Temperature);
+    }
+  }
+  if (model_.StartTemperature && *model_.StartTemperature < high) {
+    low = std::max(low, *model_.StartTemperature);
+  }
+  std::vector<double> t(SimulationPoints);
+  for (int i = 0; i < SimulationPoints; ++i) t[i] = low + (high - low) * i / (SimulationPoints - 1);
+  return t;
+}
+
+void TAnalysisWindow::Redraw() {
+  const std::vector<double> t = SimulationTemperatures();
+  TModelSpec model = model_;
+  // The model's integral starts where the fitted curve starts.
+  const int c = fitCurve_->currentIndex();
+  if (!model.StartTemperature && c >= 0 && c < static_cast<int>(curves_.size())) {
+    model.StartTemperature = curves_[static_cast<std::size_t>(c)].front().Temperature;
+  }
+  try {
+    const TSimulation simulation = Simulate(model, t);
+    chart_->SetModelCurves(QVector<double>(t.begin(), t.end()), simulation.LevelCurrents,
+                           QVector<double>(simulation.Total.begin(), simulation.Total.end()));
+    ShowStatus({});
+  } catch (const Exception& error) {
+    chart_->ClearModelCurves();
+    ShowStatus(QString::fromUtf8(error.what()));
+  }
+  ShowResidualsAndSummary();
+}
+
+void TAnalysisWindow::ShowResidualsAndSummary() {
+  QVector<double> t, r;
+  const int c = fitCurve_->currentIndex();
+  if (c >= 0 && c < static_cast<int>(curves_.size())) {
+    const auto& curve = curves_[static_cast<std::size_t>(c)];
+    std::vector<double> temperatures;
+    for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
+    TModelSpec model = model_;
+    if (!model.StartTemperature) model.StartTemperature = curve.front().Temperature;
+    try {
+      const TSimulation simulation = Simulate(model, temperatures);
+      for (std::size_t i = 0; i < curve.size(); ++i) {
+        t.append(curve[i].Temperature);
+        r.append(curve[i].Current - simulation.Total[i]);
+      }
+    } catch (const Exception&) {
+      // The status line already says why the model has no curve.
+    }
+  }
+  residuals_->graph(0)->setData(t, r, true);
+  residuals_->rescaleAxes();
+  residuals_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+// ---- The fit ----
+
+bool TAnalysisWindow::FitRunning() const {
+  return runner_->Running();
+}
+
+void TAnalysisWindow::StartFit() {
+  Guarded([&] {
+    if (runner_->Running()) return;
+    const int c = fitCurve_->currentIndex();
+    if (c < 0 || c >= static_cast<int>(curves_.size())) {
+      throw EAnalysisModelError("フィットする測定曲線がありません。先に測定曲線を開いてください");
+    }
+    for (const TLevelSpec& level : model_.Levels) {
+      if (level.Kinetics != "first") {
+        throw EAnalysisModelError(UnsupportedKineticsMessage(level.Kinetics));
+      }
+    }
+    const TFitSpec spec{.Levels = fitLevels_->value(),
+                        .AutoLevels = autoLevels_->isChecked(),
+                        .Curve = c};
+    runner_->Start(curves_[static_cast<std::size_t>(c)], model_, spec);
+    SetFitBusy(true);
+  });
+}
+
+void TAnalysisWindow::CancelFit() {
+  Guarded([&] {
+    if (!runner_->Running()) return;
+    runner_->Cancel();
+    SetFitBusy(false);
+    ShowStatus(QStringLiteral("フィットを中止しました。モデルは元のままです"));
+    emit FitEnded();
+  });
+}
+
+void TAnalysisWindow::SetFitBusy(bool busy) {
+  fitButton_->setEnabled(!busy);
+  cancelButton_->setEnabled(busy);
+  progress_->setRange(0, busy ? 0 : 1);  // 0..0: the busy indication
+  progress_->setValue(0);
+  if (busy) {
+    fitClock_.start();
+    elapsedTimer_.start();
+    elapsed_->setText(QStringLiteral("フィット中…"));
+  } else {
+    elapsedTimer_.stop();
+    elapsed_->clear();
+  }
+}
+
+void TAnalysisWindow::FitFinished(const TFitOutcome& outcome) {
+  Guarded([&] {
+    SetFitBusy(false);
+    model_ = outcome.Model;
+    result_ = outcome.Summary;
+    FillLevelTable(model_.Levels, result_);
+    ShowResultSummary();
+    Redraw();
+    ShowStatus(QStringLiteral("フィットが終わりました（%1 s）")
+                   .arg(fitClock_.elapsed() / 1000.0, 0, 'f', 2));
+  });
+  emit FitEnded();
+}
+
+void TAnalysisWindow::FitFailed(const QString& message) {
+  SetFitBusy(false);
+  emit FitEnded();
+  Guarded([&] { throw EAnalysisModelError(message.toStdString()); });
+}
+
+void TAnalysisWindow::ShowResultSummary() {
+  if (!result_) {
+    resultText_->clear();
+    return;
+  }
+  QStringList lines;
+  lines << QStringLiteral("χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4")
+               .arg(Shown(result_->ChiSquare), Shown(result_->ReducedChiSquare),
+                    Shown(result_->FigureOfMerit))
+               .arg(result_->Points);
+  lines << QStringLiteral("AIC = %1   BIC = %2").arg(Shown(result_->Aic), Shown(result_->Bic));
+  for (const std::string& warning : result_->Warnings) {
+    lines << QStringLiteral("警告: ") + QString::fromStdString(warning);
+  }
+  resultText_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QString TAnalysisWindow::ResultText() const {
+  return resultText_->toPlainText();
+}
+
+// ---- Analyses ----
+
+void TAnalysisWindow::ShowInitialRise() {
+  Guarded([&] {
+    const auto range = chart_->SelectedRange();
+    const int c = fitCurve_->currentIndex();
+    if (!range || c < 0) {
+      throw EAnalysisModelError("先に測定曲線を開き、グラフ上で温度範囲をドラッグしてください");
+    }
+    const auto rise = InitialRiseOverRange(curves_[static_cast<std::size_t>(c)], range->first,
+                                           range->second);
+    if (!rise) throw EAnalysisModelError("範囲の中に電流が正の点が 3 つ以上ありません");
+    analysesText_->appendPlainText(
+        QStringLiteral("初期立ち上がり %1–%2 K: E = %3 ± %4 eV（%5 点）")
+            .arg(Shown(range->first), Shown(range->second), Shown(rise->Energy),
+                 Shown(rise->Error))
+            .arg(rise->Points));
+  });
+}
+
+void TAnalysisWindow::ShowPeakShape() {
+  Guarded([&] {
+    const auto range = chart_->SelectedRange();
+    const int c = fitCurve_->currentIndex();
+    if (!range || c < 0) {
+      throw EAnalysisModelError("先に測定曲線を開き、ピークを含む温度範囲をドラッグしてください");
+    }
+    const auto shape =
+        PeakShapeInRange(curves_[static_cast<std::size_t>(c)], range->first, range->second);
+    if (!shape) throw EAnalysisModelError("ピークの両側で電流が半分まで下がっていません");
+    analysesText_->appendPlainText(
+        QStringLiteral("ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, "
+                       "Eω = %6 eV")
+            .arg(Shown(shape->PeakTemperature), Shown(shape->LowHalf), Shown(shape->HighHalf),
+                 Shown(shape->Energies.Tau), Shown(shape->Energies.Delta),
+                 Shown(shape->Energies.Omega)));
+  });
+}
+
+void TAnalysisWindow::ShowAnalyticPeaks() {
+  Guarded([&] {
+    if (model_.Levels.empty()) throw EAnalysisModelError("モデルに準位がありません");
+    for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
+      const auto tm = AnalyticPeakTemperature(model_.Levels[l], model_);
+      analysesText_->appendPlainText(
+          tm ? QStringLiteral("準位 %1 の解析的ピーク温度 Tm = %2 K").arg(l + 1).arg(Shown(*tm))
+             : QStringLiteral("準位 %1 にはピークがありません").arg(l + 1));
+    }
+  });
+}
+
+QString TAnalysisWindow::AnalysesText() const {
+  return analysesText_->toPlainText();
+}
+
+// ---- Files ----
+
+QString TAnalysisWindow::AnalysisFileFilter() const {
+  return QStringLiteral("解析ファイル (*.tscana);;すべてのファイル (*)");
+}
+
+void TAnalysisWindow::WriteFile(const QString& fileName, const QByteArray& bytes) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    throw EDataError("ファイル「" + LocalName(fileName) + "」に書けません");
+  }
+}
+
+QString TAnalysisWindow::ResultTableText() const {
+  QStringList lines;
+  lines << QStringLiteral("準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\tNt [cm-2]\t"
+                          "誤差 Nt [cm-2]");
+  for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
+    const TLevelSpec& v = model_.Levels[l];
+    const TLevelResult* r =
+        result_ && l < result_->Levels.size() ? &result_->Levels[l] : nullptr;
+    const auto error = [&](double e) { return r ? QString::fromStdString(Exact(e)) : QString(); };
+    lines << QStringList{QString::number(l + 1),
+                         QString::fromStdString(v.Kinetics),
+                         QString::fromStdString(Exact(v.Energy)),
+                         error(r ? r->Error.Energy : 0),
+                         QString::fromStdString(Exact(v.Frequency)),
+                         error(r ? r->Error.Frequency : 0),
+                         QString::fromStdString(Exact(v.Density)),
+                         error(r ? r->Error.Density : 0)}
+                 .join(QLatin1Char('\t'));
+  }
+  if (result_) {
+    lines << QStringLiteral("χ² [A²]\t") + QString::fromStdString(Exact(result_->ChiSquare));
+    lines << QStringLiteral("χ²/ν [A²]\t") +
+                 QString::fromStdString(Exact(result_->ReducedChiSquare));
+    lines << QStringLiteral("FOM [%]\t") + QString::fromStdString(Exact(result_->FigureOfMerit));
+    lines << QStringLiteral("AIC\t") + QString::fromStdString(Exact(result_->Aic));
+    lines << QStringLiteral("BIC\t") + QString::fromStdString(Exact(result_->Bic));
+  }
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void TAnalysisWindow::CopyResultTable() {
+  Guarded([&] {
+    QApplication::clipboard()->setText(ResultTableText());
+    ShowStatus(QStringLiteral("結果表をコピーしました"));
+  });
+}
+
+void TAnalysisWindow::SaveCsv(const QString& fileName) {
+  Guarded([&] {
+    const int c = fitCurve_->currentIndex();
+    if (c < 0 || c >= static_cast<int>(curves_.size())) {
+      throw EAnalysisModelError("保存する測定曲線がありません");
+    }
+    const auto& curve = curves_[static_cast<std::size_t>(c)];
+    std::vector<double> temperatures;
+    for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
+    TModelSpec model = model_;
+    if (!model.StartTemperature) model.StartTemperature = curve.front().Temperature;
+    const TSimulation simulation = Simulate(model, temperatures);
+    std::string text = "T [K],I measured [A],I model [A],residual [A]";
+    for (std::size_t l = 0; l < simulation.LevelCurrents.size(); ++l) {
+      text += ",I level " + std::to_string(l + 1) + " [A]";
+    }
+    text += "\n";
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+      text += Exact(curve[i].Temperature) + "," + Exact(curve[i].Current) + "," +
+              Exact(simulation.Total[i]) + "," + Exact(curve[i].Current - simulation.Total[i]);
+      for (const auto& level : simulation.LevelCurrents) text += "," + Exact(level[i]);
+      text += "\n";
+    }
+    WriteFile(fileName, QByteArray::fromStdString(text));
+  });
+}
+
+void TAnalysisWindow::SaveResultJson(const QString& fileName) {
+  Guarded([&] {
+    if (!result_) throw EAnalysisModelError("保存するフィットの結果がありません");
+    WriteFile(fileName, QByteArray::fromStdString(WriteFitResultJson(*result_)));
+  });
+}
+
+void TAnalysisWindow::SaveChart(const QString& fileName) {
+  Guarded([&] {
+    const QSize size(chart_->width(), chart_->height());
+    bool saved = false;
+    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+      QSvgGenerator generator;
+      generator.setFileName(fileName);
+      generator.setSize(size);
+      generator.setViewBox(QRect(QPoint(0, 0), size));
+      generator.setTitle(QStringLiteral("tscsim"));
+      QCPPainter painter;
+      if (painter.begin(&generator)) {
+        chart_->toPainter(&painter, size.width(), size.height());
+        saved = painter.end();
+      }
+      saved = saved && QFileInfo(fileName).size() > 0;
+    } else {
+      saved = chart_->savePng(fileName, size.width(), size.height());
+    }
+    if (!saved) throw EDataError("グラフを「" + LocalName(fileName) + "」に保存できません");
+  });
+}
+
+TAnalysisFile TAnalysisWindow::CurrentAnalysis() const {
+  TAnalysisFile file;
+  file.Curves = sources_;
+  file.Model = model_;
+  file.Fit = {fitLevels_->value(), autoLevels_->isChecked(), std::max(0, fitCurve_->currentIndex())};
+  file.Result = result_;
+  return file;
+}
+
+void TAnalysisWindow::SaveAnalysis(const QString& fileName) {
+  Guarded([&] {
+    WriteFile(fileName, QByteArray::fromStdString(WriteAnalysisFile(CurrentAnalysis())));
+  });
+}
+
+void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
+  Guarded([&] {
+    if (runner_->Running()) throw EAnalysisModelError("フィットの間は解析ファイルを開けません");
+    // Everything is read and checked before anything on screen changes.
+    const std::string path = LocalName(fileName);
+    TAnalysisFile file = ReadAnalysisFile(ReadTextFile(path, AnalysisFileMaxBytes));
+    std::vector<std::vector<TCurvePoint>> curves;
+    for (const TCurveSource& source : file.Curves) {
+      curves.push_back(ReadCurveFile(source));
+      if (curves.back().empty()) {
+        throw EDataError("測定曲線「" + source.Path + "」に点がありません");
+      }
+    }
+    if (!file.Curves.empty() && file.Fit.Curve >= static_cast<int>(file.Curves.size())) {
+      throw EAnalysisFileError("解析ファイルの fit.curve が測定曲線の数を超えています");
+    }
+    sources_ = std::move(file.Curves);
+    curves_ = std::move(curves);
+    model_ = file.Model;
+    result_ = file.Result;
+    filling_ = true;
+    heatingUnit_->setCurrentIndex(0);
+    heatingRate_->setText(QString::fromStdString(Exact(model_.HeatingRate)));
+    area_->setText(QString::fromStdString(Exact(model_.ElectrodeArea)));
+    startTemperature_->setText(model_.StartTemperature
+                                   ? QString::fromStdString(Exact(*model_.StartTemperature))
+                                   : QString());
+    background_->setText(QString::fromStdString(Exact(model_.Background)));
+    fitLevels_->setValue(file.Fit.Levels);
+    autoLevels_->setChecked(file.Fit.AutoLevels);
+    filling_ = false;
+    ShowCurves();
+    fitCurve_->setCurrentIndex(curves_.empty() ? -1 : file.Fit.Curve);
+    FillLevelTable(model_.Levels, result_);
+    ShowResultSummary();
+    Redraw();
+    ShowStatus(QStringLiteral("解析ファイルを開きました"));
+  });
+}
+
+void TAnalysisWindow::ShowStatus(const QString& text) {
+  status_->setText(text);
+}
+
+// ---- Drag and drop ----
+
+void TAnalysisWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TAnalysisWindow::dropEvent(QDropEvent* event) {
+  QStringList curves;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QString file = url.toLocalFile();
+    if (file.endsWith(QStringLiteral(".tscana"), Qt::CaseInsensitive)) {
+      OpenAnalysis(file);
+    } else {
+      curves << file;
+    }
+  }
+  event->acceptProposedAction();
+  if (!curves.isEmpty()) OpenCurves(curves);
+}
+
+}  // namespace tscsim

@@ -1,0 +1,545 @@
+// The analysis window driven as a user would: curves written by the test from
+// the model with seeded noise and known levels, opened, fitted, cancelled,
+// edited, saved and reopened; broken analysis files that must leave the
+// window as it was. Pictures of each step go into the build folder.
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "analysis/curve_fit.h"
+#include "app/analysis_window/analysis_chart.h"
+#include "app/analysis_window/analysis_menu.h"
+#include "app/analysis_window/analysis_window.h"
+#include "app/analysis_window/curve_open_dialog.h"
+#include "app/analysis_window/fit_runner.h"
+#include "modal_answerer.h"
+#include "window_fixture.h"
+
+using namespace tscsim;
+using namespace tscsim::test;
+
+namespace {
+
+struct TTruth {
+  std::vector<TTrapLevel> Levels;
+  double HeatingRate = 2;  // K/min
+  double Area = 1;         // mm2
+};
+
+// The model's current at n temperatures from low to high, with Gaussian noise
+// of noise times the largest current, seeded.
+std::vector<TCurvePoint> SyntheticCurve(const TTruth& truth, double low, double high, int n,
+                                        double noise, unsigned seed) {
+  const TMeasurement m{truth.HeatingRate, truth.Area, low};
+  std::vector<TCurvePoint> points;
+  double peak = 0;
+  for (int i = 0; i < n; ++i) {
+    const double t = low + (high - low) * i / (n - 1);
+    double current = 0;
+    for (const TTrapLevel& level : truth.Levels) {
+      current += static_cast<double>(LevelCurrent(level, m, t));
+    }
+    points.push_back({t, current});
+    peak = std::max(peak, current);
+  }
+  std::mt19937 random(seed);
+  std::normal_distribution<double> gauss(0, noise * peak);
+  for (TCurvePoint& p : points) p.Current += gauss(random);
+  return points;
+}
+
+QString WriteCurve(const QString& name, const std::vector<TCurvePoint>& points,
+                   const char* header = "T[K]\tI[A]") {
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
+  std::string text = std::string(header) + "\n";
+  char line[80];
+  for (const TCurvePoint& p : points) {
+    std::snprintf(line, sizeof line, "%.10g\t%.10g\n", p.Temperature, p.Current);
+    text += line;
+  }
+  file.write(text.data(), static_cast<qint64>(text.size()));
+  return name;
+}
+
+const TTruth OneLevel{{{0.8, 1e8, 1e13}}};
+const TTruth TwoLevels{{{0.7, 1e8, 1e13}, {1.0, 1e10, 2e13}}};
+const TTruth ThreeLevels{{{0.6, 1e8, 1e13}, {0.8, 1e9, 2e13}, {1.0, 1e10, 1.5e13}}};
+
+// What a message box looked like, then OK.
+struct TBox {
+  QString Text;
+  Qt::TextFormat Format = Qt::AutoText;
+};
+
+void AnswerBox(TModalAnswerer& answerer, TBox& seen) {
+  answerer.Then([&seen](QWidget* widget) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    QVERIFY2(box != nullptr, "a message box was expected");
+    seen = {box->text(), box->textFormat()};
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
+bool WaitForFit(TAnalysisWindow& window, int milliseconds = 120000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (window.FitRunning() && clock.elapsed() < milliseconds) QTest::qWait(5);
+  return !window.FitRunning();
+}
+
+void Picture(QWidget& window, const char* step) {
+  QTest::qWait(30);  // the queued replots
+  const QString name = QStringLiteral(TSCSIM_SCREENSHOT_DIR "/analysis_%1.png").arg(step);
+  if (!window.grab().save(name)) qWarning("cannot save %s", qPrintable(name));
+}
+
+template <class T>
+T* Named(QWidget& window, const char* name) {
+  T* child = window.findChild<T*>(QLatin1String(name));
+  if (child == nullptr) qFatal("no control %s", name);
+  return child;
+}
+
+double TotalAt(const TAnalysisWindow& window, int index) {
+  return window.Chart()->TotalGraph()->data()->at(index)->value;
+}
+
+}  // namespace
+
+class AnalysisWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QString Path(const char* name) { return dir_.filePath(QLatin1String(name)); }
+
+ private slots:
+  void cleanupTestCase() {
+    // Threads of abandoned fits end before the process does.
+    QElapsedTimer clock;
+    clock.start();
+    while (TFitRunner::ThreadsAlive() > 0 && clock.elapsed() < 240000) QTest::qWait(50);
+  }
+
+  // The main window gets one menu after its three; its items open the window.
+  void menuOfTheMainWindow() {
+    TWindows windows;
+    QMenuBar* bar = windows.Main().menuBar();
+    QCOMPARE(bar->actions().size(), 4);
+    QMenu* menu = bar->actions()[3]->menu();
+    QCOMPARE(menu->objectName() + ":" + menu->title(), QStringLiteral("Analysis1:解析"));
+    QStringList items;
+    for (QAction* action : menu->actions()) items << action->objectName() + ":" + action->text();
+    QCOMPARE(items, (QStringList{"AnalysisWindow1:解析ウィンドウ", "OpenMeasured1:測定曲線を開く"}));
+    windows.Choose("AnalysisWindow1");
+    auto* analysis = windows.Main().findChild<TAnalysisWindow*>();
+    QVERIFY(analysis != nullptr && analysis->isVisible());
+    windows.Choose("AnalysisWindow1");
+    QCOMPARE(windows.Main().findChildren<TAnalysisWindow*>().size(), 1);
+    Picture(*analysis, "1_empty");
+  }
+
+  // Every control a screen reader can reach has a name.
+  void everyControlHasAnAccessibleName() {
+    TAnalysisWindow window;
+    window.show();
+    QStringList unnamed;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+      if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&window)) continue;
+      if (widget->inherits("QScrollBar") || widget->inherits("QScrollArea") ||
+          widget->inherits("QSplitterHandle") || widget->parentWidget()->inherits("QComboBox") ||
+          widget->parentWidget()->inherits("QAbstractSpinBox") ||
+          widget->objectName() == QLatin1String("qt_scrollarea_viewport")) {
+        continue;
+      }
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+      if (a == nullptr || a->text(QAccessible::Name).isEmpty()) {
+        unnamed << QString::fromLatin1(widget->metaObject()->className()) + " " +
+                       widget->objectName();
+      }
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+  }
+
+  // Open a curve, fit, see the result in the table, the residuals, the summary.
+  void openAndFitTwoLevels() {
+    const QString file =
+        WriteCurve(Path("two.txt"), SyntheticCurve(TwoLevels, 250, 480, 400, 0.005, 11));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    QCOMPARE(window.Curves().size(), std::size_t{1});
+    QCOMPARE(window.Curves()[0].size(), std::size_t{400});
+    QCOMPARE(window.Chart()->MeasuredGraphCount(), 1);
+    Picture(window, "2_curve_opened");
+
+    Named<QSpinBox>(window, "FitLevels")->setValue(2);
+    const std::vector<TLevelSpec> before = window.Model().Levels;
+    Named<QPushButton>(window, "FitButton")->click();
+    QVERIFY(window.FitRunning());
+    QVERIFY(Named<QPushButton>(window, "CancelFitButton")->isEnabled());
+    QCOMPARE(window.Model().Levels, before);  // untouched while the fit runs
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    const TFitSummary& result = *window.Result();
+    QCOMPARE(result.Levels.size(), std::size_t{2});
+    for (std::size_t l = 0; l < 2; ++l) {
+      const TLevelResult& r = result.Levels[l];
+      const TTrapLevel& truth = TwoLevels.Levels[l];
+      QVERIFY2(std::fabs(r.Value.Energy - truth.ActivationEnergy) <=
+                   std::max(4 * r.Error.Energy, 0.002),
+               qPrintable(QString::number(r.Value.Energy)));
+      QVERIFY(std::fabs(std::log(r.Value.Density / truth.TrapDensity)) < 0.05);
+    }
+    QCOMPARE(window.LevelTable()->rowCount(), 2);
+    QVERIFY(!window.LevelTable()->item(0, TAnalysisWindow::EnergyErrorColumn)->text().isEmpty());
+    QVERIFY(window.ResultText().contains(QStringLiteral("χ²")));
+    QVERIFY(window.ResultText().contains(QStringLiteral("FOM")));
+    QCOMPARE(window.ResidualPlot()->graph(0)->dataCount(), 400);
+    QCOMPARE(window.Chart()->LevelGraphCount(), 2);
+    Picture(window, "3_fitted");
+
+    // The tab-separated table pastes into a spreadsheet: a row per level.
+    const QStringList rows = window.ResultTableText().split('\n', Qt::SkipEmptyParts);
+    QVERIFY(rows.size() >= 3);
+    QCOMPARE(rows[1].split('\t').size(), 8);
+    QCOMPARE(rows[1].split('\t')[2].toDouble(), result.Levels[0].Value.Energy);
+  }
+
+  // Auto picks the number of levels by BIC.
+  void autoFitFindsTheLevels() {
+    const QString file =
+        WriteCurve(Path("auto.txt"), SyntheticCurve(TwoLevels, 250, 480, 300, 0.003, 5));
+    TAnalysisWindow window;
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QCheckBox>(window, "AutoLevels")->setChecked(true);
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    QCOMPARE(window.Result()->Levels.size(), std::size_t{2});
+    QVERIFY(window.Result()->Warnings.front().find("BIC") != std::string::npos);
+  }
+
+  // The open dialog previews the file and reads the chosen columns and units.
+  void openThroughTheDialogWithOptions() {
+    const auto points = SyntheticCurve(OneLevel, 280, 420, 100, 0, 1);
+    QFile file(Path("celsius.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("index;T_C;I_pA\n");
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      file.write(QStringLiteral("%1;%2;%3\n")
+                     .arg(i)
+                     .arg(points[i].Temperature - 273.15, 0, 'g', 12)
+                     .arg(points[i].Current * 1e12, 0, 'g', 12)
+                     .replace('.', ',')
+                     .toUtf8());
+    }
+    file.close();
+    TAnalysisWindow window;
+    window.show();
+    TModalAnswerer answerer;
+    QString preview;
+    answerer.Then([&preview](QWidget* widget) {
+      auto* dialog = qobject_cast<TCurveOpenDialog*>(widget);
+      QVERIFY(dialog != nullptr);
+      preview = dialog->PreviewText();
+      Named<QComboBox>(*dialog, "DecimalSeparator")->setCurrentIndex(1);
+      Named<QComboBox>(*dialog, "TemperatureUnit")->setCurrentIndex(1);
+      Named<QComboBox>(*dialog, "CurrentUnit")->setCurrentText(QStringLiteral("pA"));
+      Named<QSpinBox>(*dialog, "TemperatureColumn")->setValue(2);
+      Named<QSpinBox>(*dialog, "CurrentColumn")->setValue(3);
+      dialog->accept();
+    });
+    window.OpenCurves({file.fileName()});
+    QCOMPARE(answerer.Unexpected(), 0);
+    QVERIFY(preview.startsWith(QStringLiteral("index;T_C;I_pA\n0;")));
+    QCOMPARE(preview.count('\n'), TCurveOpenDialog::PreviewLineCount);
+    QCOMPARE(window.Curves().size(), std::size_t{1});
+    const auto& read = window.Curves()[0];
+    QCOMPARE(read.size(), points.size());
+    QVERIFY(std::fabs(read[10].Temperature - points[10].Temperature) < 1e-9);
+    QVERIFY(std::fabs(read[50].Current / points[50].Current - 1) < 1e-10);
+    QCOMPARE(window.Sources()[0].CurrentScale, 1e-12);
+  }
+
+  // A bad file gets the reader's message with its line; what was loaded stays.
+  void badFileLosesNothing() {
+    const QString good =
+        WriteCurve(Path("good.txt"), SyntheticCurve(OneLevel, 280, 420, 50, 0.01, 2));
+    QFile bad(Path("bad.txt"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("T I\n300 1e-12\n301 2e-12\n302 x\n");
+    bad.close();
+    TAnalysisWindow window;
+    window.OpenCurves({good}, TCurveSource{});
+    TModalAnswerer answerer;
+    TBox seen;
+    AnswerBox(answerer, seen);
+    window.OpenCurves({bad.fileName(), QStringLiteral("/dev/zero"), good}, TCurveSource{});
+    QVERIFY(answerer.AllAnswered());
+    QCOMPARE(seen.Format, Qt::PlainText);
+    QVERIFY2(seen.Text.contains(QStringLiteral("line 4")), qPrintable(seen.Text));
+    QVERIFY2(seen.Text.contains(QStringLiteral("通常のファイルではありません")),
+             qPrintable(seen.Text));
+    QCOMPARE(window.Curves().size(), std::size_t{2});  // the first and the good one again
+  }
+
+  // Measured, not asserted: how long a 3-level fit of 400 points takes to show
+  // its result, and how often a 10 ms timer ticks meanwhile.
+  void measureFitAndPainting() {
+    const QString file =
+        WriteCurve(Path("three.txt"), SyntheticCurve(ThreeLevels, 200, 500, 400, 0.003, 9));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QSpinBox>(window, "FitLevels")->setValue(3);
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    int replots = 0;
+    connect(window.Chart(), &QCustomPlot::afterReplot, [&replots] { ++replots; });
+    QSignalSpy ended(&window, &TAnalysisWindow::FitEnded);
+    timer.start();
+    QElapsedTimer clock;
+    clock.start();
+    window.StartFit();
+    QVERIFY(ended.wait(120000));
+    const qint64 shown = clock.elapsed();
+    timer.stop();
+    QVERIFY(window.Result().has_value());
+    qInfo("3 levels, 400 points: result shown after %lld ms; 10 ms timer ticked %d times "
+          "(%.0f %% of %lld possible); chart replots %d",
+          static_cast<long long>(shown), ticks, 100.0 * ticks / std::max<qint64>(1, shown / 10),
+          static_cast<long long>(shown / 10), replots);
+  }
+
+  // Cancel stops a long fit (30,000 points, tens of seconds) at once and leaves
+  // the model as it was; the abandoned thread ends before the process does.
+  void cancelALongFit() {
+    const QString file =
+        WriteCurve(Path("long.txt"), SyntheticCurve(ThreeLevels, 200, 500, 30000, 0.01, 3));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QSpinBox>(window, "FitLevels")->setValue(3);
+    const TModelSpec before = window.Model();
+    window.StartFit();
+    QVERIFY(window.FitRunning());
+    QTest::qWait(300);
+    QVERIFY(window.FitRunning());
+    QElapsedTimer clock;
+    clock.start();
+    Named<QPushButton>(window, "CancelFitButton")->click();
+    const qint64 stopped = clock.elapsed();
+    QVERIFY(!window.FitRunning());
+    qInfo("cancel returned the window to rest in %lld ms", static_cast<long long>(stopped));
+    QVERIFY(Named<QPushButton>(window, "FitButton")->isEnabled());
+    QVERIFY(window.Model() == before);
+    QVERIFY(!window.Result().has_value());
+    Picture(window, "4_cancelled");
+  }
+
+  // Editing a level redraws the model's curve at once.
+  void editALevel() {
+    const QString file =
+        WriteCurve(Path("edit.txt"), SyntheticCurve(OneLevel, 280, 420, 200, 0.01, 4));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    const double before = TotalAt(window, 500);
+    QElapsedTimer clock;
+    clock.start();
+    window.LevelTable()->item(0, TAnalysisWindow::EnergyColumn)->setText(QStringLiteral("0.75"));
+    const qint64 redraw = clock.nsecsElapsed();
+    qInfo("editing E redrew the 1000-point model in %.2f ms", redraw / 1e6);
+    QCOMPARE(window.Model().Levels[0].Energy, 0.75);
+    QVERIFY(TotalAt(window, 500) != before);
+    // A text that is no number changes nothing and says so.
+    window.LevelTable()->item(0, TAnalysisWindow::EnergyColumn)->setText(QStringLiteral("abc"));
+    QCOMPARE(window.Model().Levels[0].Energy, 0.75);
+    QVERIFY(Named<QLabel>(window, "Status")->text().contains(QStringLiteral("数ではありません")));
+    // A second level: its own thin line, the total above both.
+    window.AddLevel();
+    QCOMPARE(window.Chart()->LevelGraphCount(), 2);
+    QVERIFY(window.Chart()->TotalGraph()->pen().widthF() >
+            window.Chart()->graph(window.Chart()->graphCount() - 1)->pen().widthF());
+    // The kinetics the model has not yet are refused, the level stays first order.
+    TModalAnswerer answerer;
+    TBox seen;
+    AnswerBox(answerer, seen);
+    Named<QComboBox>(window, "Kinetics1")->setCurrentIndex(1);
+    QTRY_VERIFY(answerer.AllAnswered());
+    QVERIFY2(seen.Text.contains(QStringLiteral("二次")), qPrintable(seen.Text));
+    QCOMPARE(window.Model().Levels[0].Kinetics, std::string("first"));
+    QCOMPARE(Named<QComboBox>(window, "Kinetics1")->currentIndex(), 0);
+    // Log axis and crosshair.
+    Named<QCheckBox>(window, "LogCurrent")->setChecked(true);
+    QCOMPARE(window.Chart()->yAxis->scaleType(), QCPAxis::stLogarithmic);
+    QVERIFY(window.Chart()->yAxis->range().lower > 0);
+    QTest::mouseMove(window.Chart(), window.Chart()->rect().center());
+    QTest::qWait(20);
+    QVERIFY(Named<QLabel>(window, "CursorReadout")->text().contains(QStringLiteral(" K")));
+    Picture(window, "5_edited_log_axis");
+  }
+
+  // The analyses of a dragged range, against the known level.
+  void analysesOfARange() {
+    const QString file =
+        WriteCurve(Path("range.txt"), SyntheticCurve(OneLevel, 250, 450, 801, 0, 6));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    window.Chart()->SetRangeSelecting(true);
+    // A drag over the chart from 290 K to 320 K, the low tail of the peak.
+    TAnalysisChart* chart = window.Chart();
+    chart->replot();
+    const int y = chart->height() / 2;
+    const auto x = [&](double t) { return static_cast<int>(chart->xAxis->coordToPixel(t)); };
+    QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(x(290), y));
+    QTest::mouseMove(chart, QPoint(x(305), y));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(x(320), y));
+    QVERIFY(chart->SelectedRange().has_value());
+    QVERIFY(std::fabs(chart->SelectedRange()->first - 290) < 1);
+    window.ShowInitialRise();
+    QVERIFY2(window.AnalysesText().contains(QStringLiteral("初期立ち上がり")),
+             qPrintable(window.AnalysesText()));
+    // The whole peak for the shape; Chen's energies of a first-order peak near 0.8 eV.
+    chart->SetSelectedRange(330, 420);
+    window.ShowPeakShape();
+    window.ShowAnalyticPeaks();
+    const QString text = window.AnalysesText();
+    QVERIFY2(text.contains(QStringLiteral("Eτ")) && text.contains(QStringLiteral("Tm =")),
+             qPrintable(text));
+    Picture(window, "6_analyses");
+    qInfo("%s", qPrintable(text));
+  }
+
+  // Everything saved, then reopened into a new window with the same result.
+  void saveAndReopen() {
+    const QString file =
+        WriteCurve(Path("save.txt"), SyntheticCurve(OneLevel, 280, 420, 150, 0.01, 7));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    TModalAnswerer answerer;  // no box may appear
+    window.SaveCsv(Path("out.csv"));
+    window.SaveResultJson(Path("out.json"));
+    window.SaveChart(Path("out.png"));
+    window.SaveChart(Path("out.svg"));
+    window.SaveAnalysis(Path("out.tscana"));
+    QCOMPARE(answerer.Unexpected(), 0);
+
+    QFile csv(Path("out.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 151);
+    QVERIFY(lines[0].startsWith(QStringLiteral("T [K],I measured [A],I model [A],residual [A]")));
+    const QStringList row = lines[75].split(',');
+    QCOMPARE(row[1].toDouble() - row[2].toDouble(), row[3].toDouble());
+    QVERIFY(QImage(Path("out.png")).width() > 100);
+    QVERIFY(QFileInfo(Path("out.svg")).size() > 1000);
+    QFile json(Path("out.json"));
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    QVERIFY(json.readAll().contains("\"chi_square\""));
+
+    TAnalysisWindow reopened;
+    reopened.show();
+    reopened.OpenAnalysis(Path("out.tscana"));
+    QCOMPARE(answerer.Unexpected(), 0);
+    QVERIFY(reopened.Result() == window.Result());
+    QVERIFY(reopened.Model() == window.Model());
+    QVERIFY(reopened.Sources() == window.Sources());
+    QCOMPARE(reopened.Curves().size(), std::size_t{1});
+    QCOMPARE(reopened.ResultTableText(), window.ResultTableText());
+    QCOMPARE(reopened.ResultText(), window.ResultText());
+    Picture(reopened, "7_reopened");
+  }
+
+  // Broken or hostile analysis files: a clear message, nothing on screen lost.
+  void brokenAnalysisFiles_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    const QByteArray good = R"({"format": "tscsim-analysis", "version": 1, "curves": [
+  {"path": "CURVE", "decimal_separator": ".", "celsius": false, "current_scale": 1,
+   "temperature_column": 1, "current_column": 2}],
+ "model": {"levels": [{"kinetics": "first", "energy_eV": 0.8, "frequency_Hz": 1e8,
+   "density_cm2": 1e13, "shape": 0}], "heating_rate_K_per_min": 2, "electrode_area_mm2": 1,
+   "start_temperature_K": null, "background_A": 0},
+ "fit": {"levels": 1, "auto_levels": false, "curve": 0}, "result": null})";
+    QTest::newRow("missing data file")
+        << QByteArray(good).replace("CURVE", "/nonexistent/curve.txt") << "がありません";
+    QTest::newRow("data file is a device")
+        << QByteArray(good).replace("CURVE", "/dev/zero") << "通常のファイルではありません";
+    QTest::newRow("wrong type") << QByteArray(good).replace("\"energy_eV\": 0.8",
+                                                            "\"energy_eV\": \"0.8\"")
+                                << "energy_eV の型が違います";
+    QTest::newRow("huge number") << QByteArray(good).replace("1e8", "1e999")
+                                 << "数が大きすぎます";
+    QTest::newRow("out of range") << QByteArray(good).replace("\"levels\": 1", "\"levels\": 1e9")
+                                  << "fit.levels が範囲外です";
+    QTest::newRow("not json") << QByteArray("{\"format\": ") << "JSON として読めません";
+    QTest::newRow("deep nesting") << QByteArray(100000, '[') << "入れ子が深すぎます";
+    QTest::newRow("other file") << QByteArray("T I\n300 1e-12\n") << "JSON として読めません";
+  }
+  void brokenAnalysisFiles() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString curve =
+        WriteCurve(Path("kept.txt"), SyntheticCurve(OneLevel, 280, 420, 60, 0.01, 8));
+    content.replace("CURVE", curve.toUtf8());
+    QFile file(Path("broken.tscana"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    TAnalysisWindow window;
+    window.OpenCurves({curve}, TCurveSource{});
+    window.AddLevel();
+    const TModelSpec model = window.Model();
+    TModalAnswerer answerer;
+    TBox seen;
+    AnswerBox(answerer, seen);
+    window.OpenAnalysis(file.fileName());
+    QVERIFY(answerer.AllAnswered());
+    QCOMPARE(seen.Format, Qt::PlainText);
+    QVERIFY2(seen.Text.contains(message), qPrintable(seen.Text));
+    QCOMPARE(window.Curves().size(), std::size_t{1});
+    QVERIFY(window.Model() == model);
+    QCOMPARE(window.LevelTable()->rowCount(), 2);
+  }
+  void analysisFileThatIsADevice() {
+    TAnalysisWindow window;
+    TModalAnswerer answerer;
+    TBox seen;
+    AnswerBox(answerer, seen);
+    window.OpenAnalysis(QStringLiteral("/dev/zero"));
+    QVERIFY2(seen.Text.contains(QStringLiteral("通常のファイルではありません")),
+             qPrintable(seen.Text));
+  }
+
+};
+
+QTEST_MAIN(AnalysisWindowTest)
+#include "analysis_window_test.moc"
