@@ -76,8 +76,8 @@ double NumberIn(const TJsonValue& object, const std::string& where, const std::s
   return v;
 }
 
-int IntegerIn(const TJsonValue& object, const std::string& where, const std::string& name,
-              int low, int high) {
+int IntegerIn(const TJsonValue& object, const std::string& where, const std::string& name, int low,
+              int high) {
   const double v = NumberIn(object, where, name, low, high);
   if (v != std::floor(v)) Refuse(where + "." + name, "が整数ではありません");
   return static_cast<int>(v);
@@ -134,7 +134,8 @@ TCurveSource ReadCurve(const TJsonValue& v, const std::string& where) {
   const TJsonValue& o = AsObject(v, where);
   TCurveSource c;
   c.Path = TextIn(o, where, "path", 4096);
-  if (c.Path.empty() || c.Path.find('\0') != std::string::npos) Refuse(where + ".path", "が不正です");
+  if (c.Path.empty() || c.Path.find('\0') != std::string::npos)
+    Refuse(where + ".path", "が不正です");
   const std::string decimal = TextIn(o, where, "decimal_separator", 1);
   if (decimal != "." && decimal != ",") Refuse(where + ".decimal_separator", "が不正です");
   c.DecimalSeparator = decimal[0];
@@ -147,17 +148,17 @@ TCurveSource ReadCurve(const TJsonValue& v, const std::string& where) {
 
 TFitSummary ReadSummary(const TJsonValue& o, const std::string& where) {
   TFitSummary s;
-  s.Levels = ReadArray(o, where, "levels", AnalysisMaxLevels,
-                       [](const TJsonValue& v, const std::string& at) {
-                         const TJsonValue& l = AsObject(v, at);
-                         TLevelResult r;
-                         r.Value = ReadLevel(AsObject(Member(l, at, "value", TKind::Object), at),
-                                             at + ".value", false);
-                         r.Error = ReadLevel(AsObject(Member(l, at, "error", TKind::Object), at),
-                                             at + ".error", true);
-                         r.Undetermined = FlagIn(l, at, "undetermined");
-                         return r;
-                       });
+  s.Levels = ReadArray(
+      o, where, "levels", AnalysisMaxLevels, [](const TJsonValue& v, const std::string& at) {
+        const TJsonValue& l = AsObject(v, at);
+        TLevelResult r;
+        r.Value =
+            ReadLevel(AsObject(Member(l, at, "value", TKind::Object), at), at + ".value", false);
+        r.Error =
+            ReadLevel(AsObject(Member(l, at, "error", TKind::Object), at), at + ".error", true);
+        r.Undetermined = FlagIn(l, at, "undetermined");
+        return r;
+      });
   s.Points = IntegerIn(o, where, "points", 0, 1 << 30);
   s.ChiSquare = NumberIn(o, where, "chi_square", 0, Huge);
   s.ReducedChiSquare = NumberIn(o, where, "reduced_chi_square", 0, Huge);

@@ -41,10 +41,10 @@ struct TLevelSpec {
 
 struct TModelSpec {
   std::vector<TLevelSpec> Levels;
-  double HeatingRate = 2;                   // K/min
-  double ElectrodeArea = 1;                 // mm2
-  std::optional<double> StartTemperature;   // K; the first data temperature when empty
-  double Background = 0;                    // A, a constant current
+  double HeatingRate = 2;                  // K/min
+  double ElectrodeArea = 1;                // mm2
+  std::optional<double> StartTemperature;  // K; the first data temperature when empty
+  double Background = 0;                   // A, a constant current
   bool operator==(const TModelSpec&) const = default;
 };
 
@@ -65,9 +65,9 @@ struct TLevelResult {
 struct TFitSummary {
   std::vector<TLevelResult> Levels;
   int Points = 0;
-  double ChiSquare = 0;          // A2, sum of squared residuals
-  double ReducedChiSquare = 0;   // A2, per degree of freedom
-  double FigureOfMerit = 0;      // %
+  double ChiSquare = 0;         // A2, sum of squared residuals
+  double ReducedChiSquare = 0;  // A2, per degree of freedom
+  double FigureOfMerit = 0;     // %
   double Aic = 0, Bic = 0;
   std::vector<std::string> Warnings;
   bool operator==(const TFitSummary&) const = default;

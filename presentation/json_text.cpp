@@ -1,11 +1,11 @@
 #include "presentation/json_text.h"
 
+#include <locale.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 namespace tscsim {
 

@@ -42,8 +42,8 @@ class TJsonValue {
   // The member of that name, nullptr when there is none.
   const TJsonValue* Find(const std::string& name) const;
 
-  TJsonValue& Append(TJsonValue value);                    // to an array
-  TJsonValue& Set(std::string name, TJsonValue value);     // to an object
+  TJsonValue& Append(TJsonValue value);                 // to an array
+  TJsonValue& Set(std::string name, TJsonValue value);  // to an object
 
  private:
   TKind kind_ = TKind::Null;

@@ -10,7 +10,7 @@ namespace {
 
 const QColor CurveColours[] = {QColor(0, 0, 160), QColor(0, 120, 0), QColor(160, 0, 160),
                                QColor(150, 90, 0), QColor(0, 130, 130)};
-const QColor LevelColours[] = {QColor(230, 120, 0), QColor(0, 150, 220), QColor(200, 0, 120),
+const QColor LevelColours[] = {QColor(230, 120, 0), QColor(0, 150, 220),  QColor(200, 0, 120),
                                QColor(90, 170, 0),  QColor(120, 60, 200), QColor(150, 110, 60)};
 
 // Widens a range of the data so that a single value still has room.
@@ -106,8 +106,7 @@ void TAnalysisChart::SetModelCurves(const QVector<double>& temperatures,
     levels_.back()->setName(QStringLiteral("level%1").arg(levels_.size()));
   }
   for (std::size_t l = 0; l < levels.size(); ++l) {
-    levels_[l]->setData(temperatures,
-                        QVector<double>(levels[l].begin(), levels[l].end()), true);
+    levels_[l]->setData(temperatures, QVector<double>(levels[l].begin(), levels[l].end()), true);
   }
   total_->setData(temperatures, total, true);
   replot(rpQueuedReplot);

@@ -38,8 +38,7 @@ TLevelSpec LevelSpec(const TTrapLevel& level) {
 }
 
 // The fit of a given number of levels, as the summary the window shows.
-TFitOutcome FitLevels(const std::vector<TCurvePoint>& points, const TModelSpec& model,
-                      int levels) {
+TFitOutcome FitLevels(const std::vector<TCurvePoint>& points, const TModelSpec& model, int levels) {
   std::vector<TCurvePoint> data = points;
   for (TCurvePoint& p : data) p.Current -= model.Background;
   const TFitSettings settings{.Levels = levels,
@@ -124,7 +123,8 @@ TSimulation Simulate(const TModelSpec& model, const std::vector<double>& tempera
     std::vector<double> currents(temperatures.size(), 0);
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
       if (!(temperatures[i] >= start)) continue;
-      currents[i] = static_cast<double>(LevelCurrent(TrapLevel(level), measurement, temperatures[i]));
+      currents[i] =
+          static_cast<double>(LevelCurrent(TrapLevel(level), measurement, temperatures[i]));
       simulation.Total[i] += currents[i];
     }
     simulation.LevelCurrents.push_back(std::move(currents));
@@ -155,9 +155,9 @@ TFitOutcome FitModel(const std::vector<TCurvePoint>& points, const TModelSpec& m
     }
   }
   if (!best) throw EAnalysisModelError(lastError);
-  best->Summary.Warnings.insert(best->Summary.Warnings.begin(),
-                                "自動: BIC が最小の準位数 " +
-                                    std::to_string(best->Summary.Levels.size()) + " を選びました");
+  best->Summary.Warnings.insert(
+      best->Summary.Warnings.begin(),
+      "自動: BIC が最小の準位数 " + std::to_string(best->Summary.Levels.size()) + " を選びました");
   return *best;
 }
 

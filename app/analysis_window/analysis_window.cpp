@@ -34,12 +34,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/measured_curve.h"
 #include "app/analysis_window/analysis_chart.h"
 #include "app/analysis_window/curve_analyses.h"
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/curve_reading.h"
 #include "app/analysis_window/fit_runner.h"
-#include "analysis/measured_curve.h"
 #include "app/error_display.h"
 #include "core/parse_real.h"
 
@@ -105,8 +105,8 @@ QPlainTextEdit* ReadOnlyText(const QString& accessibleName, const char* objectNa
   return text;
 }
 
-const char* const ColumnTitles[] = {"反応次数", "E [eV]",   "ν [Hz]",   "Nt [cm⁻²]",
-                                    "b / σ",    "誤差 E",   "誤差 ν",   "誤差 Nt"};
+const char* const ColumnTitles[] = {"反応次数", "E [eV]", "ν [Hz]", "Nt [cm⁻²]",
+                                    "b / σ",    "誤差 E", "誤差 ν", "誤差 Nt"};
 
 }  // namespace
 
@@ -197,7 +197,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   connect(runner_, &TFitRunner::Failed, this, &TAnalysisWindow::FitFailed);
   elapsedTimer_.setInterval(100);
   connect(&elapsedTimer_, &QTimer::timeout, this, [this] {
-    elapsed_->setText(QStringLiteral("フィット中… %1 s").arg(fitClock_.elapsed() / 1000.0, 0, 'f', 1));
+    elapsed_->setText(
+        QStringLiteral("フィット中… %1 s").arg(fitClock_.elapsed() / 1000.0, 0, 'f', 1));
   });
   connect(chart_, &TAnalysisChart::CursorMoved, this, [this](double t, double i) {
     cursor_->setText(QStringLiteral("T = %1 K  I = %2 A").arg(Shown(t), Shown(i)));
@@ -224,13 +225,13 @@ void TAnalysisWindow::BuildMenus() {
   item(file, QStringLiteral("測定曲線を開く(&O)..."), "OpenCurves",
        [this] { ChooseAndOpenCurves(); });
   item(file, QStringLiteral("解析ファイルを開く(&A)..."), "OpenAnalysis", [this] {
-    const QString name = QFileDialog::getOpenFileName(
-        this, QStringLiteral("解析ファイルを開く"), {}, AnalysisFileFilter());
+    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("解析ファイルを開く"),
+                                                      {}, AnalysisFileFilter());
     if (!name.isEmpty()) OpenAnalysis(name);
   });
   item(file, QStringLiteral("解析ファイルを保存(&S)..."), "SaveAnalysis", [this] {
-    const QString name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("解析ファイルを保存"), {}, AnalysisFileFilter());
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("解析ファイルを保存"),
+                                                      {}, AnalysisFileFilter());
     if (!name.isEmpty()) SaveAnalysis(name);
   });
   file->addSeparator();
@@ -246,8 +247,7 @@ void TAnalysisWindow::BuildMenus() {
   });
   item(file, QStringLiteral("グラフを画像で保存(&G)..."), "SaveChart", [this] {
     const QString name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("グラフを画像で保存"), {},
-        QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+        this, QStringLiteral("グラフを画像で保存"), {}, QStringLiteral("PNG (*.png);;SVG (*.svg)"));
     if (!name.isEmpty()) SaveChart(name);
   });
   file->addSeparator();
@@ -426,8 +426,7 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelSpec& level, const TLevel
             [this, row](int index) { KineticsChosen(row, index); });
     table_->setCellWidget(row, KineticsColumn, kinetics);
   }
-  kinetics->setCurrentIndex(
-      kinetics->findData(QString::fromStdString(level.Kinetics)));
+  kinetics->setCurrentIndex(kinetics->findData(QString::fromStdString(level.Kinetics)));
   const auto cell = [&](int column, const QString& text, bool editable) {
     auto* item = new QTableWidgetItem(text);
     if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -531,8 +530,8 @@ void TAnalysisWindow::AddLevel() {
     if (static_cast<int>(model_.Levels.size()) >= AnalysisMaxLevels) {
       throw EAnalysisModelError("準位は " + std::to_string(AnalysisMaxLevels) + " 個までです");
     }
-    TLevelSpec level = model_.Levels.empty() ? TLevelSpec{"first", 0.8, 1e8, 1e13, 0}
-                                             : model_.Levels.back();
+    TLevelSpec level =
+        model_.Levels.empty() ? TLevelSpec{"first", 0.8, 1e8, 1e13, 0} : model_.Levels.back();
     level.Energy += 0.1;
     model_.Levels.push_back(level);
     FillLevelTable(model_.Levels, std::nullopt);
@@ -704,9 +703,8 @@ void TAnalysisWindow::StartFit() {
         throw EAnalysisModelError(UnsupportedKineticsMessage(level.Kinetics));
       }
     }
-    const TFitSpec spec{.Levels = fitLevels_->value(),
-                        .AutoLevels = autoLevels_->isChecked(),
-                        .Curve = c};
+    const TFitSpec spec{
+        .Levels = fitLevels_->value(), .AutoLevels = autoLevels_->isChecked(), .Curve = c};
     runner_->Start(curves_[static_cast<std::size_t>(c)], model_, spec);
     SetFitBusy(true);
   });
@@ -787,13 +785,12 @@ void TAnalysisWindow::ShowInitialRise() {
     if (!range || c < 0) {
       throw EAnalysisModelError("先に測定曲線を開き、グラフ上で温度範囲をドラッグしてください");
     }
-    const auto rise = InitialRiseOverRange(curves_[static_cast<std::size_t>(c)], range->first,
-                                           range->second);
+    const auto rise =
+        InitialRiseOverRange(curves_[static_cast<std::size_t>(c)], range->first, range->second);
     if (!rise) throw EAnalysisModelError("範囲の中に電流が正の点が 3 つ以上ありません");
     analysesText_->appendPlainText(
         QStringLiteral("初期立ち上がり %1–%2 K: E = %3 ± %4 eV（%5 点）")
-            .arg(Shown(range->first), Shown(range->second), Shown(rise->Energy),
-                 Shown(rise->Error))
+            .arg(Shown(range->first), Shown(range->second), Shown(rise->Energy), Shown(rise->Error))
             .arg(rise->Points));
   });
 }
@@ -848,12 +845,12 @@ void TAnalysisWindow::WriteFile(const QString& fileName, const QByteArray& bytes
 
 QString TAnalysisWindow::ResultTableText() const {
   QStringList lines;
-  lines << QStringLiteral("準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\tNt [cm-2]\t"
-                          "誤差 Nt [cm-2]");
+  lines << QStringLiteral(
+      "準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\tNt [cm-2]\t"
+      "誤差 Nt [cm-2]");
   for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
     const TLevelSpec& v = model_.Levels[l];
-    const TLevelResult* r =
-        result_ && l < result_->Levels.size() ? &result_->Levels[l] : nullptr;
+    const TLevelResult* r = result_ && l < result_->Levels.size() ? &result_->Levels[l] : nullptr;
     const auto error = [&](double e) { return r ? QString::fromStdString(Exact(e)) : QString(); };
     lines << QStringList{QString::number(l + 1),
                          QString::fromStdString(v.Kinetics),
@@ -944,7 +941,8 @@ TAnalysisFile TAnalysisWindow::CurrentAnalysis() const {
   TAnalysisFile file;
   file.Curves = sources_;
   file.Model = model_;
-  file.Fit = {fitLevels_->value(), autoLevels_->isChecked(), std::max(0, fitCurve_->currentIndex())};
+  file.Fit = {fitLevels_->value(), autoLevels_->isChecked(),
+              std::max(0, fitCurve_->currentIndex())};
   file.Result = result_;
   return file;
 }

@@ -39,8 +39,17 @@ class TAnalysisWindow : public QMainWindow {
   ~TAnalysisWindow() override;
 
   // Table columns.
-  enum TColumn { KineticsColumn, EnergyColumn, FrequencyColumn, DensityColumn, ShapeColumn,
-                 EnergyErrorColumn, FrequencyErrorColumn, DensityErrorColumn, ColumnCount };
+  enum TColumn {
+    KineticsColumn,
+    EnergyColumn,
+    FrequencyColumn,
+    DensityColumn,
+    ShapeColumn,
+    EnergyErrorColumn,
+    FrequencyErrorColumn,
+    DensityErrorColumn,
+    ColumnCount
+  };
 
   // ---- Commands (each guarded) ----
   // Opens the files with the options, or asks for them (with a preview) when

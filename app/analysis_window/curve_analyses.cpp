@@ -6,8 +6,8 @@
 
 namespace tscsim {
 
-std::optional<TInitialRise> InitialRiseOverRange(const std::vector<TCurvePoint>& points,
-                                                 double low, double high) {
+std::optional<TInitialRise> InitialRiseOverRange(const std::vector<TCurvePoint>& points, double low,
+                                                 double high) {
   const double k = static_cast<double>(SIConstants.BoltzmannEv());
   std::vector<double> x, y;
   for (const TCurvePoint& p : points) {

@@ -21,12 +21,12 @@ struct TInitialRise {
 // The least-squares slope of ln I over 1/kT (k the exact SI value in eV/K)
 // through the points with low <= T <= high and I > 0; empty with fewer than
 // three. A curve I = C exp(-E/kT) gives back E.
-std::optional<TInitialRise> InitialRiseOverRange(const std::vector<TCurvePoint>& points,
-                                                 double low, double high);
+std::optional<TInitialRise> InitialRiseOverRange(const std::vector<TCurvePoint>& points, double low,
+                                                 double high);
 
 struct TPeakShape {
-  double PeakTemperature = 0, PeakCurrent = 0;   // K, A: the largest point in the range
-  double LowHalf = 0, HighHalf = 0;              // K, T1 and T2, linear between points
+  double PeakTemperature = 0, PeakCurrent = 0;  // K, A: the largest point in the range
+  double LowHalf = 0, HighHalf = 0;             // K, T1 and T2, linear between points
   TChenEnergies Energies;
 };
 

@@ -2,12 +2,12 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -40,11 +40,10 @@ TCurveOpenDialog::TCurveOpenDialog(const QStringList& files, const TCurveSource&
   setObjectName(QStringLiteral("CurveOpenDialog"));
   auto* layout = new QVBoxLayout(this);
 
-  auto* names = new QLabel(files.size() == 1
-                               ? QFileInfo(files.front()).fileName()
-                               : QStringLiteral("%1 個のファイル（同じ設定で読みます）")
-                                     .arg(files.size()),
-                           this);
+  auto* names = new QLabel(
+      files.size() == 1 ? QFileInfo(files.front()).fileName()
+                        : QStringLiteral("%1 個のファイル（同じ設定で読みます）").arg(files.size()),
+      this);
   names->setTextFormat(Qt::PlainText);
   layout->addWidget(names);
 
@@ -55,8 +54,8 @@ TCurveOpenDialog::TCurveOpenDialog(const QStringList& files, const TCurveSource&
   preview_->setMinimumSize(460, 180);
   QString text;
   try {
-    for (const std::string& line : PreviewLines(QFile::encodeName(files.front()).toStdString(),
-                                                PreviewLineCount)) {
+    for (const std::string& line :
+         PreviewLines(QFile::encodeName(files.front()).toStdString(), PreviewLineCount)) {
       text += QString::fromUtf8(line) + QLatin1Char('\n');
     }
   } catch (const Exception& error) {
@@ -85,7 +84,8 @@ TCurveOpenDialog::TCurveOpenDialog(const QStringList& files, const TCurveSource&
   currentUnit_->setObjectName(QStringLiteral("CurrentUnit"));
   for (const TCurrentUnit& unit : CurrentUnits) {
     currentUnit_->addItem(QString::fromUtf8(unit.Name), unit.Scale);
-    if (unit.Scale == options.CurrentScale) currentUnit_->setCurrentIndex(currentUnit_->count() - 1);
+    if (unit.Scale == options.CurrentScale)
+      currentUnit_->setCurrentIndex(currentUnit_->count() - 1);
   }
   form->addRow(BuddyLabel(QStringLiteral("電流の単位(&I):"), currentUnit_, this), currentUnit_);
 

@@ -101,8 +101,8 @@ std::string ReadTextFile(const std::string& path, std::size_t maxBytes) {
     throw EDataError("「" + path + "」は通常のファイルではありません");
   }
   if (static_cast<std::size_t>(info.st_size) > maxBytes) {
-    throw EDataError("ファイル「" + path + "」は大きすぎます（" +
-                     std::to_string(maxBytes >> 20) + " MB まで）");
+    throw EDataError("ファイル「" + path + "」は大きすぎます（" + std::to_string(maxBytes >> 20) +
+                     " MB まで）");
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) throw EDataError("ファイル「" + path + "」を開けません");

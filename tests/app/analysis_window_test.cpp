@@ -148,7 +148,8 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(menu->objectName() + ":" + menu->title(), QStringLiteral("Analysis1:解析"));
     QStringList items;
     for (QAction* action : menu->actions()) items << action->objectName() + ":" + action->text();
-    QCOMPARE(items, (QStringList{"AnalysisWindow1:解析ウィンドウ", "OpenMeasured1:測定曲線を開く"}));
+    QCOMPARE(items,
+             (QStringList{"AnalysisWindow1:解析ウィンドウ", "OpenMeasured1:測定曲線を開く"}));
     windows.Choose("AnalysisWindow1");
     auto* analysis = windows.Main().findChild<TAnalysisWindow*>();
     QVERIFY(analysis != nullptr && analysis->isVisible());
@@ -204,9 +205,9 @@ class AnalysisWindowTest : public QObject {
     for (std::size_t l = 0; l < 2; ++l) {
       const TLevelResult& r = result.Levels[l];
       const TTrapLevel& truth = TwoLevels.Levels[l];
-      QVERIFY2(std::fabs(r.Value.Energy - truth.ActivationEnergy) <=
-                   std::max(4 * r.Error.Energy, 0.002),
-               qPrintable(QString::number(r.Value.Energy)));
+      QVERIFY2(
+          std::fabs(r.Value.Energy - truth.ActivationEnergy) <= std::max(4 * r.Error.Energy, 0.002),
+          qPrintable(QString::number(r.Value.Energy)));
       QVERIFY(std::fabs(std::log(r.Value.Density / truth.TrapDensity)) < 0.05);
     }
     QCOMPARE(window.LevelTable()->rowCount(), 2);
@@ -326,10 +327,11 @@ class AnalysisWindowTest : public QObject {
     const qint64 shown = clock.elapsed();
     timer.stop();
     QVERIFY(window.Result().has_value());
-    qInfo("3 levels, 400 points: result shown after %lld ms; 10 ms timer ticked %d times "
-          "(%.0f %% of %lld possible); chart replots %d",
-          static_cast<long long>(shown), ticks, 100.0 * ticks / std::max<qint64>(1, shown / 10),
-          static_cast<long long>(shown / 10), replots);
+    qInfo(
+        "3 levels, 400 points: result shown after %lld ms; 10 ms timer ticked %d times "
+        "(%.0f %% of %lld possible); chart replots %d",
+        static_cast<long long>(shown), ticks, 100.0 * ticks / std::max<qint64>(1, shown / 10),
+        static_cast<long long>(shown / 10), replots);
   }
 
   // Cancel stops a long fit (30,000 points, tens of seconds) at once and leaves
@@ -495,8 +497,7 @@ class AnalysisWindowTest : public QObject {
     QTest::newRow("wrong type") << QByteArray(good).replace("\"energy_eV\": 0.8",
                                                             "\"energy_eV\": \"0.8\"")
                                 << "energy_eV の型が違います";
-    QTest::newRow("huge number") << QByteArray(good).replace("1e8", "1e999")
-                                 << "数が大きすぎます";
+    QTest::newRow("huge number") << QByteArray(good).replace("1e8", "1e999") << "数が大きすぎます";
     QTest::newRow("out of range") << QByteArray(good).replace("\"levels\": 1", "\"levels\": 1e9")
                                   << "fit.levels が範囲外です";
     QTest::newRow("not json") << QByteArray("{\"format\": ") << "JSON として読めません";
@@ -538,7 +539,6 @@ class AnalysisWindowTest : public QObject {
     QVERIFY2(seen.Text.contains(QStringLiteral("通常のファイルではありません")),
              qPrintable(seen.Text));
   }
-
 };
 
 QTEST_MAIN(AnalysisWindowTest)
