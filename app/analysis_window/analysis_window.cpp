@@ -146,6 +146,9 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   residuals_->graph(0)->setLineStyle(QCPGraph::lsNone);
   residuals_->graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 3));
   residuals_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+  residuals_->yAxis->setNumberFormat(QStringLiteral("g"));
+  residuals_->yAxis->setNumberPrecision(2);
+  residuals_->yAxis->ticker()->setTickCount(3);
   cursor_ = new QLabel(QStringLiteral("T = —  I = —"));
   cursor_->setObjectName(QStringLiteral("CursorReadout"));
   cursor_->setAccessibleName(QStringLiteral("カーソルの位置"));

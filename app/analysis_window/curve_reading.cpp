@@ -1,9 +1,11 @@
 #include "app/analysis_window/curve_reading.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "analysis/measured_curve.h"
@@ -93,23 +95,37 @@ std::vector<TCurvePoint> ReadCurveText(const std::string& text, const TCurveSour
 }
 
 std::string ReadTextFile(const std::string& path, std::size_t maxBytes) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    throw EDataError("ファイル「" + path + "」がありません");
+  // Opened without waiting (a pipe would block) and checked on the open file
+  // itself, so that nothing can be swapped in between the check and the read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    throw EDataError(errno == ENOENT ? "ファイル「" + path + "」がありません"
+                                     : "ファイル「" + path + "」を開けません");
   }
-  if (!S_ISREG(info.st_mode)) {
+  struct TClose {
+    int fd;
+    ~TClose() { ::close(fd); }
+  } closeAtEnd{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     throw EDataError("「" + path + "」は通常のファイルではありません");
   }
   if (static_cast<std::size_t>(info.st_size) > maxBytes) {
     throw EDataError("ファイル「" + path + "」は大きすぎます（" + std::to_string(maxBytes >> 20) +
                      " MB まで）");
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw EDataError("ファイル「" + path + "」を開けません");
   std::string text;
-  text.resize(static_cast<std::size_t>(info.st_size));
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw EDataError("ファイル「" + path + "」を読めません");
+    if (got == 0) break;
+    if (text.size() + static_cast<std::size_t>(got) > maxBytes) {
+      throw EDataError("ファイル「" + path + "」は大きすぎます");
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
   return text;
 }
 

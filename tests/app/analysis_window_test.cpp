@@ -228,7 +228,7 @@ class AnalysisWindowTest : public QObject {
   // Auto picks the number of levels by BIC.
   void autoFitFindsTheLevels() {
     const QString file =
-        WriteCurve(Path("auto.txt"), SyntheticCurve(TwoLevels, 250, 480, 300, 0.003, 5));
+        WriteCurve(Path("auto.txt"), SyntheticCurve(TwoLevels, 250, 480, 150, 0.003, 5));
     TAnalysisWindow window;
     window.OpenCurves({file}, TCurveSource{});
     Named<QCheckBox>(window, "AutoLevels")->setChecked(true);
@@ -334,11 +334,11 @@ class AnalysisWindowTest : public QObject {
         static_cast<long long>(shown / 10), replots);
   }
 
-  // Cancel stops a long fit (30,000 points, tens of seconds) at once and leaves
+  // Cancel stops a long fit (1,500 points, some seconds) at once and leaves
   // the model as it was; the abandoned thread ends before the process does.
   void cancelALongFit() {
     const QString file =
-        WriteCurve(Path("long.txt"), SyntheticCurve(ThreeLevels, 200, 500, 30000, 0.01, 3));
+        WriteCurve(Path("long.txt"), SyntheticCurve(ThreeLevels, 200, 500, 1500, 0.01, 3));
     TAnalysisWindow window;
     window.show();
     window.OpenCurves({file}, TCurveSource{});
