@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -156,5 +157,15 @@ class TAnalysisWindow : public QMainWindow {
 
 // Shows a message in the program's error box as plain text.
 void ShowPlainErrorBox(QWidget* owner, const QString& message);
+
+// No exception leaves a command: its message is shown and the window goes on.
+template <class Command>
+void TAnalysisWindow::Guarded(Command&& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ShowPlainErrorBox(this, QString::fromUtf8(error.what()));
+  }
+}
 
 }  // namespace tscsim

@@ -327,11 +327,16 @@ class AnalysisWindowTest : public QObject {
     const qint64 shown = clock.elapsed();
     timer.stop();
     QVERIFY(window.Result().has_value());
+    // The same fit called directly: what the window adds is the difference.
+    clock.restart();
+    FitModel(window.Curves()[0], window.Model(), {.Levels = 3});
+    const qint64 direct = clock.elapsed();
     qInfo(
-        "3 levels, 400 points: result shown after %lld ms; 10 ms timer ticked %d times "
-        "(%.0f %% of %lld possible); chart replots %d",
-        static_cast<long long>(shown), ticks, 100.0 * ticks / std::max<qint64>(1, shown / 10),
-        static_cast<long long>(shown / 10), replots);
+        "3 levels, 400 points: result shown after %lld ms (the fit alone %lld ms); 10 ms timer "
+        "ticked %d times (%.0f %% of %lld possible); chart replots %d",
+        static_cast<long long>(shown), static_cast<long long>(direct), ticks,
+        100.0 * ticks / std::max<qint64>(1, shown / 10), static_cast<long long>(shown / 10),
+        replots);
   }
 
   // Cancel stops a long fit (1,500 points, some seconds) at once and leaves
