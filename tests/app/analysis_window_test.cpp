@@ -27,6 +27,7 @@
 #include "app/analysis_window/analysis_chart.h"
 #include "app/analysis_window/analysis_menu.h"
 #include "app/analysis_window/analysis_window.h"
+#include "app/analysis_window/curve_analyses.h"
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/fit_runner.h"
 #include "modal_answerer.h"
@@ -437,6 +438,23 @@ class AnalysisWindowTest : public QObject {
     QVERIFY2(text.contains(QStringLiteral("Eτ")) && text.contains(QStringLiteral("Tm =")),
              qPrintable(text));
     Picture(window, "6_analyses");
+
+    // The range's slope gives back the energy of a pure Arrhenius curve, and
+    // Chen's energies of the model's first-order peak lie near the level's.
+    std::vector<TCurvePoint> arrhenius;
+    const double k = 8.617333262e-5;  // eV/K
+    for (double t = 250; t <= 300; t += 0.5)
+      arrhenius.push_back({t, 1e3 * std::exp(-0.8 / (k * t))});
+    const auto rise = InitialRiseOverRange(arrhenius, 260, 290);
+    QVERIFY(rise.has_value());
+    QVERIFY2(std::fabs(rise->Energy - 0.8) < 1e-9,
+             qPrintable(QString::number(rise->Energy, 'g', 17)));
+    QCOMPARE(rise->Points, 61);
+    const auto shape = PeakShapeInRange(window.Curves()[0], 330, 420);
+    QVERIFY(shape.has_value());
+    for (const double e : {shape->Energies.Tau, shape->Energies.Delta, shape->Energies.Omega}) {
+      QVERIFY2(std::fabs(e / 0.8 - 1) < 0.03, qPrintable(QString::number(e)));
+    }
     qInfo("%s", qPrintable(text));
   }
 
