@@ -22,7 +22,7 @@ TJsonValue Str(const std::string& s) {
   return TJsonValue::String(s);
 }
 
-TJsonValue LevelJson(const TLevelSpec& level) {
+TJsonValue LevelJson(const TLevelParameters& level) {
   TJsonValue o = TJsonValue::Object();
   o.Set("kinetics", Str(level.Kinetics));
   o.Set("energy_eV", Num(level.Energy));
@@ -96,8 +96,8 @@ bool FlagIn(const TJsonValue& object, const std::string& where, const std::strin
 
 constexpr double Huge = 1e300;
 
-TLevelSpec ReadLevel(const TJsonValue& o, const std::string& where, bool isError) {
-  TLevelSpec level;
+TLevelParameters ReadLevel(const TJsonValue& o, const std::string& where, bool isError) {
+  TLevelParameters level;
   level.Kinetics = TextIn(o, where, "kinetics", 32);
   if (level.Kinetics != "first" && level.Kinetics != "second" && level.Kinetics != "general" &&
       level.Kinetics != "mixed" && level.Kinetics != "gaussian") {
@@ -197,7 +197,7 @@ std::string WriteAnalysisFile(const TAnalysisFile& file) {
 
   TJsonValue model = TJsonValue::Object();
   TJsonValue levels = TJsonValue::Array();
-  for (const TLevelSpec& level : file.Model.Levels) levels.Append(LevelJson(level));
+  for (const TLevelParameters& level : file.Model.Levels) levels.Append(LevelJson(level));
   model.Set("levels", std::move(levels));
   model.Set("heating_rate_K_per_min", Num(file.Model.HeatingRate));
   model.Set("electrode_area_mm2", Num(file.Model.ElectrodeArea));

@@ -30,34 +30,34 @@ struct TCurveSource {
 };
 
 // Kinetics by name: "first", "second", "general", "mixed", "gaussian".
-struct TLevelSpec {
+struct TLevelParameters {
   std::string Kinetics = "first";
   double Energy = 0;     // eV
   double Frequency = 0;  // Hz
   double Density = 0;    // cm-2
   double Shape = 0;      // order b, mixing or width sigma (eV); unused by first order
-  bool operator==(const TLevelSpec&) const = default;
+  bool operator==(const TLevelParameters&) const = default;
 };
 
-struct TModelSpec {
-  std::vector<TLevelSpec> Levels;
+struct TModelSetup {
+  std::vector<TLevelParameters> Levels;
   double HeatingRate = 2;                  // K/min
   double ElectrodeArea = 1;                // mm2
   std::optional<double> StartTemperature;  // K; the first data temperature when empty
   double Background = 0;                   // A, a constant current
-  bool operator==(const TModelSpec&) const = default;
+  bool operator==(const TModelSetup&) const = default;
 };
 
-struct TFitSpec {
+struct TFitRequest {
   int Levels = 1;
   bool AutoLevels = false;  // try 1 to MaxAutoLevels levels, keep the lowest BIC
   int Curve = 0;            // index of the fitted curve
-  bool operator==(const TFitSpec&) const = default;
+  bool operator==(const TFitRequest&) const = default;
 };
 
 struct TLevelResult {
-  TLevelSpec Value;
-  TLevelSpec Error;  // one standard error of energy, frequency and density
+  TLevelParameters Value;
+  TLevelParameters Error;  // one standard error of energy, frequency and density
   bool Undetermined = false;
   bool operator==(const TLevelResult&) const = default;
 };
@@ -75,8 +75,8 @@ struct TFitSummary {
 
 struct TAnalysisFile {
   std::vector<TCurveSource> Curves;
-  TModelSpec Model;
-  TFitSpec Fit;
+  TModelSetup Model;
+  TFitRequest Fit;
   std::optional<TFitSummary> Result;
   bool operator==(const TAnalysisFile&) const = default;
 };

@@ -10,8 +10,8 @@ namespace tscsim {
 
 namespace {
 
-void CheckComputable(const TModelSpec& model) {
-  for (const TLevelSpec& level : model.Levels) {
+void CheckComputable(const TModelSetup& model) {
+  for (const TLevelParameters& level : model.Levels) {
     if (level.Kinetics != "first") {
       throw EAnalysisModelError(UnsupportedKineticsMessage(level.Kinetics));
     }
@@ -29,16 +29,17 @@ void CheckComputable(const TModelSpec& model) {
   }
 }
 
-TTrapLevel TrapLevel(const TLevelSpec& level) {
+TTrapLevel TrapLevel(const TLevelParameters& level) {
   return {level.Energy, level.Frequency, level.Density};
 }
 
-TLevelSpec LevelSpec(const TTrapLevel& level) {
+TLevelParameters LevelParameters(const TTrapLevel& level) {
   return {"first", level.ActivationEnergy, level.EscapeFrequency, level.TrapDensity, 0};
 }
 
 // The fit of a given number of levels, as the summary the window shows.
-TFitOutcome FitLevels(const std::vector<TCurvePoint>& points, const TModelSpec& model, int levels) {
+TFitOutcome FitLevels(const std::vector<TCurvePoint>& points, const TModelSetup& model,
+                      int levels) {
   std::vector<TCurvePoint> data = points;
   for (TCurvePoint& p : data) p.Current -= model.Background;
   const TFitSettings settings{.Levels = levels,
@@ -58,8 +59,9 @@ TFitOutcome FitLevels(const std::vector<TCurvePoint>& points, const TModelSpec& 
   TFitSummary& s = outcome.Summary;
   for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
     const TLevelFit& level = fit.Levels[l];
-    outcome.Model.Levels.push_back(LevelSpec(level.Level));
-    s.Levels.push_back({LevelSpec(level.Level), LevelSpec(level.Error), level.Undetermined});
+    outcome.Model.Levels.push_back(LevelParameters(level.Level));
+    s.Levels.push_back(
+        {LevelParameters(level.Level), LevelParameters(level.Error), level.Undetermined});
     if (level.Undetermined) {
       s.Warnings.push_back("準位 " + std::to_string(l + 1) +
                            " はデータから決まりません（境界に達したか、Nt が誤差より小さい）");
@@ -109,7 +111,7 @@ std::string UnsupportedKineticsMessage(const std::string& id) {
   return "反応次数「" + label + "」はまだ計算できません。いまは一次だけが使えます";
 }
 
-TSimulation Simulate(const TModelSpec& model, const std::vector<double>& temperatures) {
+TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temperatures) {
   CheckComputable(model);
   TSimulation simulation;
   simulation.Total.assign(temperatures.size(), model.Background);
@@ -119,7 +121,7 @@ TSimulation Simulate(const TModelSpec& model, const std::vector<double>& tempera
   }
   const double start = model.StartTemperature.value_or(temperatures.front());
   const TMeasurement measurement{model.HeatingRate, model.ElectrodeArea, start};
-  for (const TLevelSpec& level : model.Levels) {
+  for (const TLevelParameters& level : model.Levels) {
     std::vector<double> currents(temperatures.size(), 0);
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
       if (!(temperatures[i] >= start)) continue;
@@ -132,17 +134,17 @@ TSimulation Simulate(const TModelSpec& model, const std::vector<double>& tempera
   return simulation;
 }
 
-TFitOutcome FitModel(const std::vector<TCurvePoint>& points, const TModelSpec& model,
-                     const TFitSpec& spec) {
-  for (const TLevelSpec& level : model.Levels) {
+TFitOutcome FitModel(const std::vector<TCurvePoint>& points, const TModelSetup& model,
+                     const TFitRequest& request) {
+  for (const TLevelParameters& level : model.Levels) {
     if (level.Kinetics != "first") {
       throw EAnalysisModelError(UnsupportedKineticsMessage(level.Kinetics));
     }
   }
-  TModelSpec settings = model;
+  TModelSetup settings = model;
   settings.Levels.clear();
   CheckComputable(settings);
-  if (!spec.AutoLevels) return FitLevels(points, model, spec.Levels);
+  if (!request.AutoLevels) return FitLevels(points, model, request.Levels);
 
   std::optional<TFitOutcome> best;
   std::string lastError;
@@ -161,7 +163,8 @@ TFitOutcome FitModel(const std::vector<TCurvePoint>& points, const TModelSpec& m
   return *best;
 }
 
-std::optional<double> AnalyticPeakTemperature(const TLevelSpec& level, const TModelSpec& model) {
+std::optional<double> AnalyticPeakTemperature(const TLevelParameters& level,
+                                              const TModelSetup& model) {
   if (level.Kinetics != "first") return std::nullopt;
   const long double tm =
       FirstOrderPeakTemperature(SIConstants.ActivationTemperature(level.Energy), level.Frequency,

@@ -43,23 +43,24 @@ struct TSimulation {
 // The model at the temperatures (rising). The integral starts at the model's
 // start temperature, or at the first temperature when it has none; below the
 // start a level gives no current. Throws EAnalysisModelError.
-TSimulation Simulate(const TModelSpec& model, const std::vector<double>& temperatures);
+TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temperatures);
 
 struct TFitOutcome {
   TFitSummary Summary;
-  TModelSpec Model;            // the input model with the fitted levels
+  TModelSetup Model;           // the input model with the fitted levels
   std::vector<double> Fitted;  // A, the fitted total at every data temperature
 };
 
-// Fits spec.Levels first-order levels (or 1 to MaxAutoLevels, keeping the
+// Fits request.Levels first-order levels (or 1 to MaxAutoLevels, keeping the
 // lowest BIC) to the points with the model's heating rate, area, start
 // temperature and constant background. Blocks for the whole fit: the window
 // runs it on a thread of its own. Throws EAnalysisModelError.
-TFitOutcome FitModel(const std::vector<TCurvePoint>& points, const TModelSpec& model,
-                     const TFitSpec& spec);
+TFitOutcome FitModel(const std::vector<TCurvePoint>& points, const TModelSetup& model,
+                     const TFitRequest& request);
 
 // The temperature of a level's peak by the model at the model's heating rate;
 // empty when it has none.
-std::optional<double> AnalyticPeakTemperature(const TLevelSpec& level, const TModelSpec& model);
+std::optional<double> AnalyticPeakTemperature(const TLevelParameters& level,
+                                              const TModelSetup& model);
 
 }  // namespace tscsim

@@ -370,7 +370,7 @@ QWidget* TAnalysisWindow::BuildAnalysesBox() {
 
 // ---- The level table ----
 
-void TAnalysisWindow::FillLevelTable(const std::vector<TLevelSpec>& levels,
+void TAnalysisWindow::FillLevelTable(const std::vector<TLevelParameters>& levels,
                                      const std::optional<TFitSummary>& result) {
   filling_ = true;
   table_->setRowCount(static_cast<int>(levels.size()));
@@ -382,7 +382,8 @@ void TAnalysisWindow::FillLevelTable(const std::vector<TLevelSpec>& levels,
   filling_ = false;
 }
 
-void TAnalysisWindow::SetLevelRow(int row, const TLevelSpec& level, const TLevelResult* result) {
+void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
+                                  const TLevelResult* result) {
   // A row keeps its kinetics box: one replaced while its own signal runs
   // would be deleted under it.
   auto* kinetics = qobject_cast<QComboBox*>(table_->cellWidget(row, KineticsColumn));
@@ -424,7 +425,7 @@ void TAnalysisWindow::LevelCellChanged(int row, int column) {
   if (filling_) return;
   Guarded([&] {
     if (row < 0 || row >= static_cast<int>(model_.Levels.size())) return;
-    TLevelSpec& level = model_.Levels[static_cast<std::size_t>(row)];
+    TLevelParameters& level = model_.Levels[static_cast<std::size_t>(row)];
     double* target = column == EnergyColumn      ? &level.Energy
                      : column == FrequencyColumn ? &level.Frequency
                      : column == DensityColumn   ? &level.Density
@@ -461,7 +462,7 @@ void TAnalysisWindow::KineticsChosen(int row, int index) {
       return;
     }
     const TKineticsChoice& choice = choices[static_cast<std::size_t>(index)];
-    TLevelSpec& level = model_.Levels[static_cast<std::size_t>(row)];
+    TLevelParameters& level = model_.Levels[static_cast<std::size_t>(row)];
     if (!choice.Supported) {
       // Back to what the level had; the box comes after the combo box's signal.
       filling_ = true;
@@ -480,7 +481,7 @@ void TAnalysisWindow::KineticsChosen(int row, int index) {
 void TAnalysisWindow::SettingsEdited() {
   if (filling_) return;
   try {
-    TModelSpec model = model_;
+    TModelSetup model = model_;
     const double rate = FieldNumber(heatingRate_, "昇温速度").value_or(0);
     model.HeatingRate = heatingUnit_->currentIndex() == 1 ? rate * 60 : rate;
     model.ElectrodeArea = FieldNumber(area_, "電極面積").value_or(0);
@@ -501,8 +502,8 @@ void TAnalysisWindow::AddLevel() {
     if (static_cast<int>(model_.Levels.size()) >= AnalysisMaxLevels) {
       throw EAnalysisModelError("準位は " + std::to_string(AnalysisMaxLevels) + " 個までです");
     }
-    TLevelSpec level =
-        model_.Levels.empty() ? TLevelSpec{"first", 0.8, 1e8, 1e13, 0} : model_.Levels.back();
+    TLevelParameters level =
+        model_.Levels.empty() ? TLevelParameters{"first", 0.8, 1e8, 1e13, 0} : model_.Levels.back();
     level.Energy += 0.1;
     model_.Levels.push_back(level);
     FillLevelTable(model_.Levels, std::nullopt);
@@ -614,7 +615,7 @@ std::vector<double> TAnalysisWindow::SimulationTemperatures() const {
 
 void TAnalysisWindow::Redraw() {
   const std::vector<double> t = SimulationTemperatures();
-  TModelSpec model = model_;
+  TModelSetup model = model_;
   // The model's integral starts where the fitted curve starts.
   const int c = fitCurve_->currentIndex();
   if (!model.StartTemperature && c >= 0 && c < static_cast<int>(curves_.size())) {
@@ -639,7 +640,7 @@ void TAnalysisWindow::ShowResidualsAndSummary() {
     const auto& curve = curves_[static_cast<std::size_t>(c)];
     std::vector<double> temperatures;
     for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
-    TModelSpec model = model_;
+    TModelSetup model = model_;
     if (!model.StartTemperature) model.StartTemperature = curve.front().Temperature;
     try {
       const TSimulation simulation = Simulate(model, temperatures);
@@ -669,14 +670,14 @@ void TAnalysisWindow::StartFit() {
     if (c < 0 || c >= static_cast<int>(curves_.size())) {
       throw EAnalysisModelError("フィットする測定曲線がありません。先に測定曲線を開いてください");
     }
-    for (const TLevelSpec& level : model_.Levels) {
+    for (const TLevelParameters& level : model_.Levels) {
       if (level.Kinetics != "first") {
         throw EAnalysisModelError(UnsupportedKineticsMessage(level.Kinetics));
       }
     }
-    const TFitSpec spec{
+    const TFitRequest request{
         .Levels = fitLevels_->value(), .AutoLevels = autoLevels_->isChecked(), .Curve = c};
-    runner_->Start(curves_[static_cast<std::size_t>(c)], model_, spec);
+    runner_->Start(curves_[static_cast<std::size_t>(c)], model_, request);
     SetFitBusy(true);
   });
 }

@@ -76,7 +76,7 @@ class TAnalysisWindow : public QMainWindow {
   // ---- What the window shows ----
   const std::vector<std::vector<TCurvePoint>>& Curves() const { return curves_; }
   const std::vector<TCurveSource>& Sources() const { return sources_; }
-  const TModelSpec& Model() const { return model_; }
+  const TModelSetup& Model() const { return model_; }
   const std::optional<TFitSummary>& Result() const { return result_; }
   bool FitRunning() const;
   TAnalysisChart* Chart() const { return chart_; }
@@ -103,9 +103,9 @@ class TAnalysisWindow : public QMainWindow {
   QWidget* BuildModelBox();
   QWidget* BuildFitBox();
   QWidget* BuildAnalysesBox();
-  void FillLevelTable(const std::vector<TLevelSpec>& levels,
+  void FillLevelTable(const std::vector<TLevelParameters>& levels,
                       const std::optional<TFitSummary>& result);
-  void SetLevelRow(int row, const TLevelSpec& level, const TLevelResult* result);
+  void SetLevelRow(int row, const TLevelParameters& level, const TLevelResult* result);
   void LevelCellChanged(int row, int column);
   void KineticsChosen(int row, int index);
   void SettingsEdited();
@@ -123,7 +123,7 @@ class TAnalysisWindow : public QMainWindow {
 
   std::vector<TCurveSource> sources_;
   std::vector<std::vector<TCurvePoint>> curves_;
-  TModelSpec model_;
+  TModelSetup model_;
   std::optional<TFitSummary> result_;
   TCurveSource lastOptions_;
   bool filling_ = false;

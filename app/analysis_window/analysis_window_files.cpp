@@ -37,7 +37,7 @@ QString TAnalysisWindow::ResultTableText() const {
       "準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\tNt [cm-2]\t"
       "誤差 Nt [cm-2]");
   for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
-    const TLevelSpec& v = model_.Levels[l];
+    const TLevelParameters& v = model_.Levels[l];
     const TLevelResult* r = result_ && l < result_->Levels.size() ? &result_->Levels[l] : nullptr;
     const auto error = [&](double e) { return r ? QString::fromStdString(Exact(e)) : QString(); };
     lines << QStringList{QString::number(l + 1),
@@ -77,7 +77,7 @@ void TAnalysisWindow::SaveCsv(const QString& fileName) {
     const auto& curve = curves_[static_cast<std::size_t>(c)];
     std::vector<double> temperatures;
     for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
-    TModelSpec model = model_;
+    TModelSetup model = model_;
     if (!model.StartTemperature) model.StartTemperature = curve.front().Temperature;
     const TSimulation simulation = Simulate(model, temperatures);
     std::string text = "T [K],I measured [A],I model [A],residual [A]";

@@ -29,18 +29,18 @@ int TFitRunner::ThreadsAlive() {
   return threadsAlive.load();
 }
 
-void TFitRunner::Start(std::vector<TCurvePoint> points, TModelSpec model, TFitSpec spec) {
+void TFitRunner::Start(std::vector<TCurvePoint> points, TModelSetup model, TFitRequest request) {
   if (run_ != nullptr) return;
   auto run = std::make_shared<TRun>();
   run_ = run;
   ++threadsAlive;
   // The thread shares only the run with the window; an abandoned run lives
   // on until its thread ends.
-  std::thread([run, points = std::move(points), model = std::move(model), spec] {
+  std::thread([run, points = std::move(points), model = std::move(model), request] {
     std::optional<TFitOutcome> outcome;
     std::string error;
     try {
-      outcome = FitModel(points, model, spec);
+      outcome = FitModel(points, model, request);
     } catch (const std::exception& e) {
       error = e.what();
     }

@@ -194,7 +194,7 @@ class AnalysisWindowTest : public QObject {
     Picture(window, "2_curve_opened");
 
     Named<QSpinBox>(window, "FitLevels")->setValue(2);
-    const std::vector<TLevelSpec> before = window.Model().Levels;
+    const std::vector<TLevelParameters> before = window.Model().Levels;
     Named<QPushButton>(window, "FitButton")->click();
     QVERIFY(window.FitRunning());
     QVERIFY(Named<QPushButton>(window, "CancelFitButton")->isEnabled());
@@ -349,7 +349,7 @@ class AnalysisWindowTest : public QObject {
     window.show();
     window.OpenCurves({file}, TCurveSource{});
     Named<QSpinBox>(window, "FitLevels")->setValue(3);
-    const TModelSpec before = window.Model();
+    const TModelSetup before = window.Model();
     window.StartFit();
     QVERIFY(window.FitRunning());
     QTest::qWait(300);
@@ -541,7 +541,7 @@ class AnalysisWindowTest : public QObject {
     TAnalysisWindow window;
     window.OpenCurves({curve}, TCurveSource{});
     window.AddLevel();
-    const TModelSpec model = window.Model();
+    const TModelSetup model = window.Model();
     TModalAnswerer answerer;
     TBox seen;
     AnswerBox(answerer, seen);
