@@ -1,6 +1,7 @@
 #include "analysis/curve_fit.h"
 
 #include <gsl/gsl_blas.h>
+#include <gsl/gsl_eigen.h>
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_matrix.h>
 #include <gsl/gsl_multifit_nlinear.h>
@@ -9,10 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <future>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <string>
 
+#include "analysis/peak_search.h"
 #include "analysis/peak_shape.h"
 #include "core/extended_precision.h"
 #include "model/constants.h"
@@ -23,169 +27,200 @@ namespace tscsim {
 namespace {
 
 constexpr long double BoltzmannEv = SIConstants.BoltzmannEv();
+constexpr std::size_t BinnedAbove = 20000;  // points per curve fitted as they are
+constexpr std::size_t Bins = 4000;
+constexpr double BoundHit = 12;  // |z| beyond: within 6e-6 of the range from a bound
 
-// Parameters of one level as the solver sees them: the energy (eV), the peak
-// temperature (K) and the logarithm of the density (cm-2). Position, width
+std::string Text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
+// ---- Parameters ----------------------------------------------------------
+// Per level: energy (eV), peak temperature at the first curve's rate (K), and
+// per curve ln of the density (cm-2) or of the scale (a.u. s). Position, width
 // and height of a peak depend on them nearly independently, which keeps the
 // problem well conditioned; energy and frequency alone are tightly coupled.
-constexpr std::size_t ParametersPerLevel = 3;
+// The frequency follows from the first-order peak condition, a mere change of
+// variables for any kinetics. Then per curve the background's parameters.
 
 struct TBounds {
   double Low = 0, High = 0;
+  bool Open = false;  // unbounded: the solver's value is the parameter
 };
 
-// Maps an unbounded solver value z into (low, high) and back.
 double Bounded(double z, const TBounds& b) {
-  return b.Low + (b.High - b.Low) / (1 + std::exp(-z));
+  return b.Open ? z : b.Low + (b.High - b.Low) / (1 + std::exp(-z));
 }
 double Unbounded(double p, const TBounds& b) {
+  if (b.Open) return p;
   const double margin = 1e-6 * (b.High - b.Low);
   p = std::clamp(p, b.Low + margin, b.High - margin);
   return std::log((p - b.Low) / (b.High - p));
 }
 double BoundedSlope(double z, const TBounds& b) {
+  if (b.Open) return 1;
   const double s = 1 / (1 + std::exp(-z));
   return (b.High - b.Low) * s * (1 - s);
 }
 
-long double HeatingRateSI(const TMeasurement& m) {
-  return KelvinPerSecond(m.HeatingRate);
+std::size_t BackgroundParameterCount(EBackground background) {
+  switch (background) {
+    case EBackground::Constant:
+      return 1;
+    case EBackground::Linear:
+    case EBackground::Exponential:
+      return 2;
+    default:
+      return 0;
+  }
 }
 
-// ln nu from the first-order peak condition.
-long double LogFrequency(long double energyEv, long double peakTemperature, const TMeasurement& m) {
-  return LogFirstOrderFrequency(SIConstants.ActivationTemperature(energyEv), peakTemperature,
-                                HeatingRateSI(m));
-}
-
-// The current of a level given ln nu and ln Nt.
-long double LevelCurrentLog(long double energyEv, long double logFrequency, long double logDensity,
-                            const TMeasurement& m, double t) {
-  const long double logCharge =
-      logDensity + std::log(TrappedCharge(SIConstants, 1, m.ElectrodeArea));
-  return std::exp(LogFirstOrderCurrent(SIConstants.ActivationTemperature(energyEv), logFrequency,
-                                       logCharge, HeatingRateSI(m), m.StartTemperature, t));
-}
-
-struct TLevelGuess {
-  double Energy = 0;           // eV
-  double PeakTemperature = 0;  // K
-  double Density = 0;          // cm-2
+struct TCurveData {
+  std::vector<double> T, Y, Weight;  // weight: the sigma each residual is divided by
+  long double Beta = 0;              // K/s
+  long double Start = 0;             // K
+  long double LogChargeUnit = 0;     // ln Q per unit of density
+  double Top = 0, First = 0, Span = 0;
 };
 
-// What the solver's functions need.
 struct TProblem {
-  const std::vector<TCurvePoint>* Data = nullptr;
-  TMeasurement Measurement;
+  std::vector<TCurveData> Curves;
+  const TLevelKinetics* Kinetics = nullptr;
   std::size_t Levels = 0;
-  std::vector<TBounds> Bounds;  // per parameter
-  double Scale = 1;             // 1 / largest current, so residuals are of order 1
+  EBackground Background = EBackground::None;
+  std::vector<TBounds> Bounds;
+  std::size_t Points = 0;
+
+  std::size_t PerLevel() const { return 2 + Curves.size(); }
+  std::size_t BackgroundOffset() const { return Levels * PerLevel(); }
+  std::size_t Parameters() const {
+    return BackgroundOffset() + Curves.size() * BackgroundParameterCount(Background);
+  }
 };
 
-TLevelGuess LevelAt(const gsl_vector* z, std::size_t level, const TProblem& problem) {
-  const std::size_t i = level * ParametersPerLevel;
-  return {Bounded(gsl_vector_get(z, i), problem.Bounds[i]),
-          Bounded(gsl_vector_get(z, i + 1), problem.Bounds[i + 1]),
-          std::exp(Bounded(gsl_vector_get(z, i + 2), problem.Bounds[i + 2]))};
+// The level's natural values on curve c from the parameters p.
+TLevelValues LevelValues(const std::vector<double>& p, std::size_t level, std::size_t c,
+                         const TProblem& problem) {
+  const std::size_t i = level * problem.PerLevel();
+  TLevelValues values;
+  values.Theta = SIConstants.ActivationTemperature(p[i]);
+  values.LogFrequency = LogFirstOrderFrequency(values.Theta, p[i + 1], problem.Curves[0].Beta);
+  values.LogCharge = p[i + 2 + c] + problem.Curves[c].LogChargeUnit;
+  return values;
 }
 
-long double ModelCurrent(const std::vector<TLevelGuess>& levels, const TMeasurement& m, double t) {
-  long double current = 0;
-  for (const TLevelGuess& level : levels) {
-    current += LevelCurrentLog(level.Energy, LogFrequency(level.Energy, level.PeakTemperature, m),
-                               std::log(static_cast<long double>(level.Density)), m, t);
+// Residuals (model - y) / weight and their Jacobian in the solver's values z,
+// row-major n x p.
+class TEvaluator {
+ public:
+  explicit TEvaluator(const TProblem& problem) : problem_(problem) {}
+
+  void Evaluate(const gsl_vector* z, gsl_vector* f, gsl_matrix* jacobian) {
+    const std::size_t np = problem_.Parameters();
+    std::vector<double> p(np), slope(np);
+    for (std::size_t k = 0; k < np; ++k) {
+      p[k] = Bounded(gsl_vector_get(z, k), problem_.Bounds[k]);
+      slope[k] = BoundedSlope(gsl_vector_get(z, k), problem_.Bounds[k]);
+    }
+    if (jacobian) gsl_matrix_set_zero(jacobian);
+    std::size_t row0 = 0;
+    for (std::size_t c = 0; c < problem_.Curves.size(); ++c) {
+      const TCurveData& curve = problem_.Curves[c];
+      const std::size_t n = curve.T.size();
+      model_.assign(n, 0);
+      for (std::size_t l = 0; l < problem_.Levels; ++l) {
+        const TLevelValues values = LevelValues(p, l, c, problem_);
+        points_.resize(n);
+        problem_.Kinetics->Evaluate(values, curve.Beta, curve.Start, curve.T, points_);
+        const std::size_t i = l * problem_.PerLevel();
+        const long double theta = values.Theta, tm = p[i + 1];
+        // d ln nu / d theta and d ln nu / d Tm of the peak condition.
+        const long double nuTheta = 1 / theta + 1 / tm;
+        const long double nuTm = -2 / tm - theta / (tm * tm);
+        for (std::size_t k = 0; k < n; ++k) {
+          const TLevelPoint& point = points_[k];
+          model_[k] += point.Current;
+          if (!jacobian) continue;
+          const double w = curve.Weight[k];
+          const double dE =
+              static_cast<double>((point.dTheta + point.dLogFrequency * nuTheta) / BoltzmannEv / w);
+          const double dTm = static_cast<double>(point.dLogFrequency * nuTm / w);
+          const double dA = static_cast<double>(point.dLogCharge / w);
+          gsl_matrix_set(jacobian, row0 + k, i, std::isfinite(dE) ? dE * slope[i] : 0);
+          gsl_matrix_set(jacobian, row0 + k, i + 1, std::isfinite(dTm) ? dTm * slope[i + 1] : 0);
+          gsl_matrix_set(jacobian, row0 + k, i + 2 + c,
+                         std::isfinite(dA) ? dA * slope[i + 2 + c] : 0);
+        }
+      }
+      const std::size_t nb = BackgroundParameterCount(problem_.Background);
+      const std::size_t b = problem_.BackgroundOffset() + c * nb;
+      for (std::size_t k = 0; k < n; ++k) {
+        const double u = (curve.T[k] - curve.First) / curve.Span;
+        double value = 0, d0 = 0, d1 = 0;
+        switch (problem_.Background) {
+          case EBackground::Constant:
+            value = p[b] * curve.Top;
+            d0 = curve.Top;
+            break;
+          case EBackground::Linear:
+            value = (p[b] + p[b + 1] * u) * curve.Top;
+            d0 = curve.Top;
+            d1 = u * curve.Top;
+            break;
+          case EBackground::Exponential:
+            value = curve.Top * std::exp(p[b] + p[b + 1] * u);
+            d0 = value;
+            d1 = value * u;
+            break;
+          default:
+            break;
+        }
+        const double w = curve.Weight[k];
+        double r = static_cast<double>((model_[k] + value - curve.Y[k]) / w);
+        if (!std::isfinite(r)) r = 1e10;  // keeps the solver away without ending it
+        gsl_vector_set(f, row0 + k, r);
+        if (jacobian && nb > 0) {
+          gsl_matrix_set(jacobian, row0 + k, b, d0 / w * slope[b]);
+          if (nb > 1) gsl_matrix_set(jacobian, row0 + k, b + 1, d1 / w * slope[b + 1]);
+        }
+      }
+      row0 += n;
+    }
   }
-  return current;
-}
 
-std::vector<TLevelGuess> Levels(const gsl_vector* z, const TProblem& problem) {
-  std::vector<TLevelGuess> levels;
-  for (std::size_t l = 0; l < problem.Levels; ++l) levels.push_back(LevelAt(z, l, problem));
-  return levels;
-}
+ private:
+  const TProblem& problem_;
+  std::vector<long double> model_;
+  std::vector<TLevelPoint> points_;
+};
 
-int Residuals(const gsl_vector* z, void* parameters, gsl_vector* f) {
-  TFloatEnvironmentGuard environment;
-  const TProblem& problem = *static_cast<const TProblem*>(parameters);
-  const std::vector<TLevelGuess> levels = Levels(z, problem);
-  const std::vector<TCurvePoint>& data = *problem.Data;
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    const long double model = ModelCurrent(levels, problem.Measurement, data[i].Temperature);
-    double r = static_cast<double>((model - data[i].Current) * problem.Scale);
-    if (!std::isfinite(r)) r = 1e10;  // keeps the solver away without ending it
-    gsl_vector_set(f, i, r);
-  }
+// GSL asks for f and then for the Jacobian at the same point: both come from
+// one evaluation, kept until the point changes.
+struct TSolveContext {
+  TEvaluator Evaluator;
+  gsl_vector* CachedZ = nullptr;
+  gsl_matrix* CachedJacobian = nullptr;
+};
+
+int Residuals(const gsl_vector* z, void* context, gsl_vector* f) {
+  auto& s = *static_cast<TSolveContext*>(context);
+  s.Evaluator.Evaluate(z, f, s.CachedJacobian);
+  gsl_vector_memcpy(s.CachedZ, z);
   return GSL_SUCCESS;
 }
 
-// The starting levels read off the curve: the highest local maxima as peak
-// temperatures, the energy from the low-side half width (Chen's tau formula
-// for first order), the densities from the charge under the curve.
-std::vector<TLevelGuess> InitialLevels(const std::vector<TCurvePoint>& data, std::size_t count,
-                                       const TMeasurement& m) {
-  const std::size_t n = data.size();
-  std::vector<double> smooth(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t from = i >= 2 ? i - 2 : 0, to = std::min(n - 1, i + 2);
-    double sum = 0;
-    for (std::size_t j = from; j <= to; ++j) sum += data[j].Current;
-    smooth[i] = sum / static_cast<double>(to - from + 1);
+int Jacobian(const gsl_vector* z, void* context, gsl_matrix* jacobian) {
+  auto& s = *static_cast<TSolveContext*>(context);
+  if (!gsl_vector_equal(z, s.CachedZ)) {
+    std::unique_ptr<gsl_vector, decltype(&gsl_vector_free)> f(gsl_vector_alloc(jacobian->size1),
+                                                              gsl_vector_free);
+    s.Evaluator.Evaluate(z, f.get(), s.CachedJacobian);
+    gsl_vector_memcpy(s.CachedZ, z);
   }
-  const double top = *std::max_element(smooth.begin(), smooth.end());
-  std::vector<std::size_t> maxima;
-  for (std::size_t i = 0; i < n; ++i) {
-    const bool left = i == 0 || smooth[i] >= smooth[i - 1];
-    const bool right = i + 1 == n || smooth[i] > smooth[i + 1];
-    if (left && right && smooth[i] > 0.02 * top) maxima.push_back(i);
-  }
-  std::sort(maxima.begin(), maxima.end(),
-            [&](std::size_t a, std::size_t b) { return smooth[a] > smooth[b]; });
-
-  // The charge under the curve, q Nt S = integral I dT / beta.
-  long double charge = 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    charge += 0.5L * (data[i].Current + data[i - 1].Current) *
-              (data[i].Temperature - data[i - 1].Temperature);
-  }
-  charge /= HeatingRateSI(m);
-  const long double totalDensity =
-      std::max<long double>(charge / TrappedCharge(SIConstants, 1, m.ElectrodeArea), 1);
-
-  const auto lowHalfWidth = [&](std::size_t peak) {
-    for (std::size_t i = peak; i > 0; --i) {
-      if (smooth[i - 1] <= smooth[peak] / 2)
-        return data[peak].Temperature - data[i - 1].Temperature;
-      if (smooth[i - 1] > smooth[i]) break;  // a valley before half height
-    }
-    return 0.0;
-  };
-
-  std::vector<TLevelGuess> levels;
-  double heights = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    TLevelGuess level;
-    double height;
-    if (k < maxima.size()) {
-      level.PeakTemperature = data[maxima[k]].Temperature;
-      height = smooth[maxima[k]];
-      const double tau = lowHalfWidth(maxima[k]);
-      const double tm = level.PeakTemperature;
-      if (tau > 0) level.Energy = ChenTauEnergy(tm, tau, FirstOrderSymmetryFactor, BoltzmannEv);
-    } else {
-      // More levels than maxima: spread the rest over the curve's span.
-      const double first = data.front().Temperature, last = data.back().Temperature;
-      level.PeakTemperature = first + (last - first) * (k + 1.0) / (count + 1.0);
-      height = 0.3 * top;
-    }
-    if (!(level.Energy > 0.05)) level.Energy = 30 * BoltzmannEv * level.PeakTemperature;
-    level.Density = height;
-    heights += height;
-    levels.push_back(level);
-  }
-  for (TLevelGuess& level : levels) {
-    level.Density = static_cast<double>(totalDensity * level.Density / heights);
-  }
-  return levels;
+  gsl_matrix_memcpy(jacobian, s.CachedJacobian);
+  return GSL_SUCCESS;
 }
 
 struct TGslDeleter {
@@ -210,183 +245,860 @@ class TGslErrorsReturned {
 };
 
 struct TSolution {
-  TGslVector Position;
-  TGslMatrix Covariance;  // of the solver's values, scaled by the residual variance
+  std::vector<double> Z;
+  std::vector<double> Jacobian;  // n x p at the solution, row-major
   double Cost = std::numeric_limits<double>::infinity();
 };
 
-TSolution Solve(TProblem& problem, const std::vector<TLevelGuess>& start) {
-  const std::size_t n = problem.Data->size();
-  const std::size_t p = problem.Levels * ParametersPerLevel;
-  TGslVector z(gsl_vector_alloc(p));
-  for (std::size_t l = 0; l < problem.Levels; ++l) {
-    const std::size_t i = l * ParametersPerLevel;
-    gsl_vector_set(z.get(), i, Unbounded(start[l].Energy, problem.Bounds[i]));
-    gsl_vector_set(z.get(), i + 1, Unbounded(start[l].PeakTemperature, problem.Bounds[i + 1]));
-    gsl_vector_set(z.get(), i + 2, Unbounded(std::log(start[l].Density), problem.Bounds[i + 2]));
+TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
+  const std::size_t n = problem.Points, np = problem.Parameters();
+  TSolution solution;
+  if (n <= np) return solution;
+  TGslVector z(gsl_vector_alloc(np));
+  for (std::size_t k = 0; k < np; ++k) {
+    gsl_vector_set(z.get(), k, Unbounded(start[k], problem.Bounds[k]));
   }
+  TGslVector cachedZ(gsl_vector_alloc(np));
+  TGslMatrix cachedJacobian(gsl_matrix_alloc(n, np));
+  TSolveContext context{TEvaluator(problem), cachedZ.get(), cachedJacobian.get()};
+  gsl_vector_set_all(cachedZ.get(), std::numeric_limits<double>::quiet_NaN());
 
   gsl_multifit_nlinear_fdf fdf{};
   fdf.f = Residuals;
-  fdf.df = nullptr;  // forward differences
-  fdf.fvv = nullptr;
+  fdf.df = Jacobian;
   fdf.n = n;
-  fdf.p = p;
-  fdf.params = &problem;
+  fdf.p = np;
+  fdf.params = &context;
   gsl_multifit_nlinear_parameters parameters = gsl_multifit_nlinear_default_parameters();
+  parameters.scale = gsl_multifit_nlinear_scale_more;
   TGslWorkspace workspace(
-      gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parameters, n, p));
-  TSolution solution;
+      gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parameters, n, np));
   if (!workspace || gsl_multifit_nlinear_init(z.get(), &fdf, workspace.get()) != GSL_SUCCESS) {
     return solution;
   }
   int info = 0;
-  const int status = gsl_multifit_nlinear_driver(100, 1e-12, 1e-12, 1e-14, nullptr, nullptr, &info,
-                                                 workspace.get());
-  if (status != GSL_SUCCESS && status != GSL_EMAXITER) return solution;
-
+  // Any ending counts (also "no further progress", usual on exact data): the
+  // starts are compared by their cost.
+  gsl_multifit_nlinear_driver(100, 1e-10, 1e-10, 1e-12, nullptr, nullptr, &info, workspace.get());
   const gsl_vector* residuals = gsl_multifit_nlinear_residual(workspace.get());
   double cost = 0;
   gsl_blas_ddot(residuals, residuals, &cost);
   if (!std::isfinite(cost)) return solution;
   solution.Cost = cost;
-  solution.Position.reset(gsl_vector_alloc(p));
-  gsl_vector_memcpy(solution.Position.get(), gsl_multifit_nlinear_position(workspace.get()));
-  solution.Covariance.reset(gsl_matrix_alloc(p, p));
-  gsl_multifit_nlinear_covar(gsl_multifit_nlinear_jac(workspace.get()), 0.0,
-                             solution.Covariance.get());
-  const double variance = n > p ? cost / static_cast<double>(n - p) : 0;
-  gsl_matrix_scale(solution.Covariance.get(), variance);
+  const gsl_vector* position = gsl_multifit_nlinear_position(workspace.get());
+  solution.Z.assign(position->data, position->data + np);
+  const gsl_matrix* jacobian = gsl_multifit_nlinear_jac(workspace.get());
+  solution.Jacobian.resize(n * np);
+  for (std::size_t r = 0; r < n; ++r) {
+    for (std::size_t k = 0; k < np; ++k)
+      solution.Jacobian[r * np + k] = gsl_matrix_get(jacobian, r, k);
+  }
   return solution;
 }
 
-void CheckSettings(const std::vector<TCurvePoint>& data, const TFitSettings& settings) {
-  if (settings.Levels < 1) throw EFitError("the number of levels must be at least 1");
-  if (!(settings.HeatingRate > 0) || !std::isfinite(settings.HeatingRate)) {
-    throw EFitError("the heating rate must be above 0 K/min");
+// The best of several starts, solved in parallel two at a time: when the
+// first two agree on the cost and stay off the bounds, the rest is not run.
+TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector<double>>& starts) {
+  constexpr std::size_t Batch = 2;
+  TSolution best;
+  std::vector<double> costs;
+  for (std::size_t from = 0; from < starts.size(); from += Batch) {
+    std::vector<std::future<TSolution>> runs;
+    for (std::size_t k = from; k < std::min(starts.size(), from + Batch); ++k) {
+      const std::vector<double>& start = starts[k];
+      runs.push_back(
+          std::async(std::launch::async, [&problem, &start] { return Solve(problem, start); }));
+    }
+    for (auto& run : runs) {
+      TSolution solution = run.get();
+      costs.push_back(solution.Cost);
+      if (solution.Cost < best.Cost) best = std::move(solution);
+    }
+    const bool agree = costs.size() >= 2 && std::isfinite(best.Cost) &&
+                       std::all_of(costs.begin(), costs.end(), [&](double c) {
+                         return std::fabs(c - best.Cost) <= 1e-6 * best.Cost;
+                       });
+    const bool offBounds = std::none_of(best.Z.begin(), best.Z.end(),
+                                        [&](double z) { return std::fabs(z) > BoundHit; });
+    if (agree && offBounds) break;
   }
-  if (!(settings.ElectrodeArea > 0) || !std::isfinite(settings.ElectrodeArea)) {
+  return best;
+}
+
+// ---- Data preparation ------------------------------------------------------
+
+TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std::size_t index,
+                        std::vector<std::string>& warnings, std::vector<TCurvePoint>& binned) {
+  TCurveData curve;
+  const std::size_t n = data.Points.size();
+  const bool withSigma = settings.Weights == EWeights::Sigma;
+  // A long curve is fitted on the means of consecutive points.
+  const std::size_t perBin = n > BinnedAbove ? (n + Bins - 1) / Bins : 1;
+  for (std::size_t from = 0; from < n; from += perBin) {
+    const std::size_t to = std::min(n, from + perBin);
+    double t = 0, y = 0, s2 = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      t += data.Points[i].Temperature;
+      y += data.Points[i].Current;
+      if (withSigma) s2 += data.Sigmas[i] * data.Sigmas[i];
+    }
+    const double m = static_cast<double>(to - from);
+    curve.T.push_back(t / m);
+    curve.Y.push_back(y / m);
+    if (withSigma) curve.Weight.push_back(std::sqrt(s2) / m);
+  }
+  if (perBin > 1) {
+    warnings.push_back("curve " + std::to_string(index + 1) + ": " + std::to_string(n) +
+                       " points fitted as " + std::to_string(curve.T.size()) + " means of " +
+                       std::to_string(perBin));
+    if (index == 0) {
+      for (std::size_t i = 0; i < curve.T.size(); ++i) binned.push_back({curve.T[i], curve.Y[i]});
+    }
+  }
+  for (const double y : curve.Y) curve.Top = std::max(curve.Top, std::fabs(y));
+  const std::size_t m = curve.T.size();
+  if (!withSigma) {
+    curve.Weight.resize(m);
+    for (std::size_t i = 0; i < m; ++i) {
+      // The current expected at the point from its neighbours, not from its
+      // own value: weights that follow a point's own noise bias the fit.
+      double sum = 0;
+      int count = 0;
+      for (std::size_t j = i >= 2 ? i - 2 : 0; j <= std::min(m - 1, i + 2); ++j) {
+        if (j != i) {
+          sum += curve.Y[j];
+          ++count;
+        }
+      }
+      const double y = std::fabs(count ? sum / count : curve.Y[i]);
+      switch (settings.Weights) {
+        case EWeights::Poisson:
+          curve.Weight[i] = std::sqrt(std::max(y, 1e-3 * curve.Top) * curve.Top);
+          break;
+        case EWeights::Relative:
+          // Down to a millionth of the top, where currents are read at all.
+          curve.Weight[i] = std::max(y, 1e-6 * curve.Top);
+          break;
+        default:
+          curve.Weight[i] = curve.Top;
+      }
+    }
+  }
+  curve.Beta = KelvinPerSecond(data.HeatingRate);
+  curve.Start = settings.StartTemperature.value_or(data.Points.front().Temperature);
+  curve.LogChargeUnit = settings.Units == EUnits::SI
+                            ? std::log(TrappedCharge(SIConstants, 1, settings.ElectrodeArea))
+                            : 0.0L;
+  curve.First = curve.T.front();
+  curve.Span = std::max(curve.T.back() - curve.T.front(), 1e-9);
+  return curve;
+}
+
+// ln of the density (or scale) that the area under the curve stands for.
+double LogTotalAmount(const TCurveData& curve) {
+  long double area = 0;
+  for (std::size_t i = 1; i < curve.T.size(); ++i) {
+    area += 0.5L * (std::max(curve.Y[i], 0.0) + std::max(curve.Y[i - 1], 0.0)) *
+            (curve.T[i] - curve.T[i - 1]);
+  }
+  area = std::max(area / curve.Beta, 1e-300L);
+  return static_cast<double>(std::log(area) - curve.LogChargeUnit);
+}
+
+void SetBounds(TProblem& problem) {
+  problem.Bounds.clear();
+  const TCurveData& first = problem.Curves[0];
+  double low = first.T.front(), high = first.T.back();
+  for (const TCurveData& c : problem.Curves) {
+    low = std::min(low, c.T.front());
+    high = std::max(high, c.T.back());
+  }
+  const double span = high - low;
+  for (std::size_t l = 0; l < problem.Levels; ++l) {
+    problem.Bounds.push_back({0.02, 5.0});
+    problem.Bounds.push_back({std::max(0.5 * low, low - 0.5 * span), high + 0.5 * span});
+    for (const TCurveData& c : problem.Curves) {
+      const double total = LogTotalAmount(c);
+      problem.Bounds.push_back({total - 30, total + 10});
+    }
+  }
+  for (std::size_t k = problem.BackgroundOffset(); k < problem.Parameters(); ++k) {
+    problem.Bounds.push_back({0, 0, true});
+  }
+}
+
+struct TLevelStart {
+  double Energy = 0, PeakTemperature = 0, Share = 0;  // share of the total amount
+};
+
+std::vector<double> StartVector(const TProblem& problem, const std::vector<TLevelStart>& levels,
+                                double energyFactor) {
+  std::vector<double> p;
+  for (const TLevelStart& level : levels) {
+    p.push_back(level.Energy * energyFactor);
+    p.push_back(level.PeakTemperature);
+    for (const TCurveData& c : problem.Curves) {
+      p.push_back(LogTotalAmount(c) + std::log(std::max(level.Share, 1e-6)));
+    }
+  }
+  for (std::size_t c = 0; c < problem.Curves.size(); ++c) {
+    if (problem.Background == EBackground::Exponential) {
+      p.push_back(std::log(1e-3));
+      p.push_back(0);
+    } else {
+      for (std::size_t k = 0; k < BackgroundParameterCount(problem.Background); ++k) p.push_back(0);
+    }
+  }
+  return p;
+}
+
+double GuessEnergy(double peakTemperature, double lowHalfWidth) {
+  if (lowHalfWidth > 0) {
+    const double e =
+        ChenTauEnergy(peakTemperature, lowHalfWidth, FirstOrderSymmetryFactor, BoltzmannEv);
+    if (e > 0.05 && e < 4) return e;
+  }
+  return static_cast<double>(30 * BoltzmannEv * peakTemperature);
+}
+
+// Starting levels from the peaks found on the first curve.
+std::vector<TLevelStart> PeakStarts(const std::vector<TPeakCandidate>& peaks,
+                                    const TCurveData& curve, std::size_t count) {
+  std::vector<TLevelStart> levels;
+  double heights = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    TLevelStart level;
+    double height;
+    if (k < peaks.size()) {
+      level.PeakTemperature = peaks[k].Temperature;
+      height = peaks[k].Height;
+      level.Energy = GuessEnergy(peaks[k].Temperature, peaks[k].LowHalfWidth);
+    } else {
+      level.PeakTemperature = curve.First + curve.Span * (k + 1.0) / (count + 1.0);
+      height = 0.3 * curve.Top;
+      level.Energy = GuessEnergy(level.PeakTemperature, 0);
+    }
+    level.Share = height;
+    heights += height;
+    levels.push_back(level);
+  }
+  for (TLevelStart& level : levels) level.Share /= heights;
+  std::sort(levels.begin(), levels.end(), [](const TLevelStart& a, const TLevelStart& b) {
+    return a.PeakTemperature < b.PeakTemperature;
+  });
+  return levels;
+}
+
+// The levels of a solution as starts, plus one where the residual is largest.
+std::vector<TLevelStart> GrownStarts(const TProblem& smaller, const TSolution& solution) {
+  std::vector<TLevelStart> levels;
+  std::vector<double> p(solution.Z.size());
+  for (std::size_t k = 0; k < p.size(); ++k) p[k] = Bounded(solution.Z[k], smaller.Bounds[k]);
+  const double total = LogTotalAmount(smaller.Curves[0]);
+  for (std::size_t l = 0; l < smaller.Levels; ++l) {
+    const std::size_t i = l * smaller.PerLevel();
+    levels.push_back({p[i], p[i + 1], std::exp(p[i + 2] - total)});
+  }
+  // The largest residual (data above the model) of the first curve.
+  TEvaluator evaluator(smaller);
+  TGslVector z(gsl_vector_alloc(p.size())), f(gsl_vector_alloc(smaller.Points));
+  std::copy(solution.Z.begin(), solution.Z.end(), z->data);
+  evaluator.Evaluate(z.get(), f.get(), nullptr);
+  const TCurveData& curve = smaller.Curves[0];
+  std::size_t worst = 0;
+  for (std::size_t i = 0; i < curve.T.size(); ++i) {
+    if (-gsl_vector_get(f.get(), i) * curve.Weight[i] >
+        -gsl_vector_get(f.get(), worst) * curve.Weight[worst]) {
+      worst = i;
+    }
+  }
+  const double height = -gsl_vector_get(f.get(), worst) * curve.Weight[worst];
+  levels.push_back(
+      {GuessEnergy(curve.T[worst], 0), curve.T[worst], std::max(height / curve.Top, 0.01) * 0.5});
+  return levels;
+}
+
+struct TTrial {
+  TProblem Problem;
+  TSolution Solution;
+  double Bic = std::numeric_limits<double>::infinity();
+};
+
+double InformationCriterion(double cost, std::size_t n, std::size_t np, double penalty,
+                            bool absolute) {
+  const double fit = absolute ? cost : static_cast<double>(n) * std::log(cost / n);
+  return fit + penalty * static_cast<double>(np);
+}
+
+// The weights of relative or Poisson noise from the model of a solution.
+void ReweightFromModel(TProblem& problem, const TSolution& solution, EWeights weights) {
+  TEvaluator evaluator(problem);
+  TGslVector z(gsl_vector_alloc(solution.Z.size())), f(gsl_vector_alloc(problem.Points));
+  std::copy(solution.Z.begin(), solution.Z.end(), z->data);
+  evaluator.Evaluate(z.get(), f.get(), nullptr);
+  std::size_t row = 0;
+  for (TCurveData& curve : problem.Curves) {
+    std::vector<double> model(curve.T.size());
+    for (std::size_t i = 0; i < curve.T.size(); ++i, ++row) {
+      model[i] = std::fabs(curve.Y[i] + gsl_vector_get(f.get(), row) * curve.Weight[i]);
+    }
+    for (std::size_t i = 0; i < curve.T.size(); ++i) {
+      curve.Weight[i] = weights == EWeights::Relative
+                            ? std::max(model[i], 1e-12 * curve.Top)
+                            : std::sqrt(std::max(model[i], 1e-3 * curve.Top) * curve.Top);
+    }
+  }
+}
+
+TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground background,
+                 const std::vector<TPeakCandidate>& peaks, const TTrial* smaller, bool absolute,
+                 EWeights weights) {
+  TTrial trial;
+  trial.Problem = base;
+  trial.Problem.Levels = levels;
+  trial.Problem.Background = background;
+  SetBounds(trial.Problem);
+  // The fit with one level less, grown by a level where it misses most, goes
+  // first; then the peaks found with energies scaled around their own (fewer
+  // when the grown starts are there).
+  std::vector<std::vector<double>> starts;
+  if (smaller && smaller->Solution.Cost < std::numeric_limits<double>::infinity() &&
+      smaller->Problem.Background == background) {
+    const std::vector<TLevelStart> grown = GrownStarts(smaller->Problem, smaller->Solution);
+    for (const double factor : {1.0, 1.3})
+      starts.push_back(StartVector(trial.Problem, grown, factor));
+  }
+  const std::vector<TLevelStart> fromPeaks = PeakStarts(peaks, base.Curves[0], levels);
+  const std::vector<double> factors =
+      smaller ? std::vector<double>{1.0, 0.8, 1.25} : std::vector<double>{1.0, 0.8, 1.25, 0.6, 1.6};
+  for (const double factor : factors)
+    starts.push_back(StartVector(trial.Problem, fromPeaks, factor));
+  trial.Solution = SolveFromStarts(trial.Problem, starts);
+  if (weights != EWeights::None && weights != EWeights::Sigma) {
+    // Weights from the fitted model in place of the data, twice: the far
+    // tails then weigh as the model says and not by a floor.
+    for (int round = 0; round < 2 && !trial.Solution.Z.empty(); ++round) {
+      ReweightFromModel(trial.Problem, trial.Solution, weights);
+      std::vector<double> p(trial.Solution.Z.size());
+      for (std::size_t k = 0; k < p.size(); ++k) {
+        p[k] = Bounded(trial.Solution.Z[k], trial.Problem.Bounds[k]);
+      }
+      TSolution again = Solve(trial.Problem, p);
+      if (again.Z.empty()) break;
+      trial.Solution = std::move(again);
+    }
+  }
+  if (trial.Solution.Cost < std::numeric_limits<double>::infinity()) {
+    trial.Bic =
+        InformationCriterion(trial.Solution.Cost, trial.Problem.Points, trial.Problem.Parameters(),
+                             std::log(static_cast<double>(trial.Problem.Points)), absolute);
+  }
+  return trial;
+}
+
+// ---- Results ----------------------------------------------------------------
+
+// The covariance of the solver's values from the Jacobian, scaled by the
+// residual variance unless the weights are absolute standard deviations.
+TGslMatrix Covariance(const TTrial& trial, bool absolute, double* conditionNumber) {
+  const std::size_t n = trial.Problem.Points, np = trial.Problem.Parameters();
+  TGslMatrix jacobian(gsl_matrix_alloc(n, np));
+  std::copy(trial.Solution.Jacobian.begin(), trial.Solution.Jacobian.end(), jacobian->data);
+  TGslMatrix covariance(gsl_matrix_alloc(np, np));
+  gsl_multifit_nlinear_covar(jacobian.get(), 0.0, covariance.get());
+  if (!absolute) {
+    gsl_matrix_scale(covariance.get(), trial.Solution.Cost / static_cast<double>(n - np));
+  }
+  // Condition number of the Jacobian with columns scaled to unit length.
+  TGslMatrix normal(gsl_matrix_alloc(np, np));
+  gsl_blas_dgemm(CblasTrans, CblasNoTrans, 1.0, jacobian.get(), jacobian.get(), 0.0, normal.get());
+  std::vector<double> norm(np);
+  for (std::size_t k = 0; k < np; ++k) norm[k] = std::sqrt(gsl_matrix_get(normal.get(), k, k));
+  for (std::size_t a = 0; a < np; ++a) {
+    for (std::size_t b = 0; b < np; ++b) {
+      const double d = norm[a] * norm[b];
+      gsl_matrix_set(normal.get(), a, b, d > 0 ? gsl_matrix_get(normal.get(), a, b) / d : 0);
+    }
+  }
+  TGslVector eigenvalues(gsl_vector_alloc(np));
+  gsl_eigen_symm_workspace* w = gsl_eigen_symm_alloc(np);
+  gsl_eigen_symm(normal.get(), eigenvalues.get(), w);
+  gsl_eigen_symm_free(w);
+  const double high = gsl_vector_max(eigenvalues.get()), low = gsl_vector_min(eigenvalues.get());
+  *conditionNumber = low > 0 ? std::sqrt(high / low) : std::numeric_limits<double>::infinity();
+  return covariance;
+}
+
+// Where a level's own current peaks on a curve, and how high.
+void LevelPeak(const TLevelValues& values, const TCurveData& curve, double* temperature,
+               double* current, const TLevelKinetics& kinetics) {
+  const std::size_t grid = 2001;
+  std::vector<double> t(grid);
+  for (std::size_t i = 0; i < grid; ++i) {
+    t[i] = std::max<double>(static_cast<double>(curve.Start),
+                            curve.First - 0.5 * curve.Span + 2 * curve.Span * i / (grid - 1.0));
+  }
+  std::vector<TLevelPoint> points(grid);
+  kinetics.Evaluate(values, curve.Beta, curve.Start, t, points);
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < grid; ++i) {
+    if (points[i].Current > points[best].Current) best = i;
+  }
+  *temperature = t[best];
+  *current = static_cast<double>(points[best].Current);
+  if (best > 0 && best + 1 < grid) {
+    // The vertex of the parabola through the three highest grid points.
+    const double a = static_cast<double>(points[best - 1].Current),
+                 b = static_cast<double>(points[best].Current),
+                 c = static_cast<double>(points[best + 1].Current);
+    const double denominator = a - 2 * b + c;
+    if (denominator < 0) *temperature += 0.5 * (a - c) / denominator * (t[best + 1] - t[best]);
+  }
+}
+
+struct TResidualTest {
+  bool Background = false;  // a tail above or below the model
+  bool Shape = false;       // runs of one sign across the peaks
+  std::string Side;
+};
+
+TResidualTest LookAtResiduals(const TProblem& problem, const std::vector<double>& model,
+                              const std::vector<double>& background) {
+  TResidualTest test;
+  const TCurveData& curve = problem.Curves[0];
+  const std::size_t n = curve.T.size();
+  double top = 0;
+  for (std::size_t i = 0; i < n; ++i) top = std::max(top, model[i]);
+  // The low-temperature tail: where the model is below 1 % of its top.
+  std::size_t peak = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (model[i] > model[peak]) peak = i;
+  }
+  std::vector<double> tail, runs;
+  for (std::size_t i = 0; i < peak; ++i) {
+    if (model[i] - background[i] < 0.01 * top)
+      tail.push_back((curve.Y[i] - model[i]) / curve.Weight[i]);
+  }
+  if (tail.size() >= 8) {
+    double mean = 0, sq = 0;
+    for (const double r : tail) mean += r;
+    mean /= tail.size();
+    for (const double r : tail) sq += (r - mean) * (r - mean);
+    const double sd = std::sqrt(sq / (tail.size() - 1));
+    const double scale = curve.Top / curve.Weight[0];
+    if (std::fabs(mean) > 5 * sd / std::sqrt(double(tail.size())) &&
+        std::fabs(mean) > 0.003 * std::fabs(scale)) {
+      test.Background = true;
+      test.Side = mean > 0 ? "above" : "below";
+    }
+  }
+  // Wald-Wolfowitz runs test on the signs where model or data are above 5 % of
+  // the model's top.
+  std::size_t plus = 0, minus = 0, count = 0;
+  int previous = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::max(model[i], curve.Y[i]) < 0.05 * top) continue;
+    const double r = curve.Y[i] - model[i];
+    const int sign = r > 0 ? 1 : (r < 0 ? -1 : 0);
+    if (sign == 0) continue;
+    (sign > 0 ? plus : minus) += 1;
+    if (sign != previous) ++count;
+    previous = sign;
+  }
+  const double np = plus, nm = minus, total = np + nm;
+  if (plus > 10 && minus > 10) {
+    const double mu = 2 * np * nm / total + 1;
+    const double var = (mu - 1) * (mu - 2) / (total - 1);
+    // Long runs alone may be the rounding of the data: the shape must also
+    // stand out, its moving average above 0.2 % of the top.
+    std::vector<double> residual(n);
+    for (std::size_t i = 0; i < n; ++i) residual[i] = curve.Y[i] - model[i];
+    const std::size_t half = std::max<std::size_t>(2, n / 50);
+    double largest = 0;
+    for (std::size_t i = half; i + half < n; ++i) {
+      double sum = 0;
+      for (std::size_t j = i - half; j <= i + half; ++j) sum += residual[j];
+      largest = std::max(largest, std::fabs(sum) / static_cast<double>(2 * half + 1));
+    }
+    if ((count - mu) / std::sqrt(var) < -4 && largest > 2e-3 * top) test.Shape = true;
+  }
+  return test;
+}
+
+// Whether each level of a trial stands on the data: no parameter at a bound,
+// energy and amount known to 10 % and 50 %, and a peak of at least 0.5 % of
+// the curve. A level count is chosen only among trials where all do.
+bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
+  const TProblem& problem = trial.Problem;
+  double condition = 0;
+  const TGslMatrix cz = Covariance(trial, absolute, &condition);
+  const std::vector<double>& z = trial.Solution.Z;
+  std::vector<double> p(z.size());
+  for (std::size_t k = 0; k < z.size(); ++k) p[k] = Bounded(z[k], problem.Bounds[k]);
+  for (std::size_t l = 0; l < problem.Levels; ++l) {
+    const std::size_t i = l * problem.PerLevel();
+    for (std::size_t k = 0; k < problem.PerLevel(); ++k) {
+      if (std::fabs(z[i + k]) > BoundHit) return false;
+      const double error = BoundedSlope(z[i + k], problem.Bounds[i + k]) *
+                           std::sqrt(std::max(0.0, gsl_matrix_get(cz.get(), i + k, i + k)));
+      if (k == 0 && !(error < 0.1 * p[i])) return false;
+      if (k >= 2 && !(error < std::log(1.5))) return false;  // ln of the amount
+    }
+    double peak = 0, height = 0;
+    LevelPeak(LevelValues(p, l, 0, problem), problem.Curves[0], &peak, &height, *problem.Kinetics);
+    if (!(height > 0.005 * problem.Curves[0].Top)) return false;
+  }
+  return true;
+}
+
+TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
+                    const TFitSettings& settings, const TLevelKinetics& kinetics) {
+  const TProblem& problem = trial.Problem;
+  const bool absolute = settings.Weights == EWeights::Sigma;
+  TFitResult result;
+  result.Units = settings.Units;
+  result.Background = problem.Background;
+  const std::size_t n = problem.Points, np = problem.Parameters();
+  const std::vector<double>& z = trial.Solution.Z;
+  std::vector<double> p(np), slope(np);
+  for (std::size_t k = 0; k < np; ++k) {
+    p[k] = Bounded(z[k], problem.Bounds[k]);
+    slope[k] = BoundedSlope(z[k], problem.Bounds[k]);
+  }
+  TGslMatrix cz = Covariance(trial, absolute, &result.ConditionNumber);
+  const auto cov = [&](std::size_t a, std::size_t b) {
+    return slope[a] * slope[b] * gsl_matrix_get(cz.get(), a, b);
+  };
+  result.ChiSquare = trial.Solution.Cost;
+  result.Dof = static_cast<int>(n - np);
+  result.ReducedChiSquare = result.ChiSquare / result.Dof;
+  result.Aic = InformationCriterion(trial.Solution.Cost, n, np, 2, absolute);
+  result.Bic = trial.Bic;
+  result.Correlation.assign(np, std::vector<double>(np));
+  for (std::size_t a = 0; a < np; ++a) {
+    for (std::size_t b = 0; b < np; ++b) {
+      const double d = std::sqrt(gsl_matrix_get(cz.get(), a, a) * gsl_matrix_get(cz.get(), b, b));
+      result.Correlation[a][b] = d > 0 ? gsl_matrix_get(cz.get(), a, b) / d : 0;
+    }
+  }
+
+  std::vector<std::size_t> order(problem.Levels);
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return p[a * problem.PerLevel() + 1] < p[b * problem.PerLevel() + 1];
+  });
+  const std::string amount = settings.Units == EUnits::SI ? "ln density" : "ln scale";
+  std::vector<std::size_t> names(np);
+  for (std::size_t rank = 0; rank < order.size(); ++rank) {
+    const std::size_t l = order[rank], i = l * problem.PerLevel();
+    const std::string level = "level " + std::to_string(rank + 1) + " ";
+    result.ParameterNames.push_back(level + "energy");
+    result.ParameterNames.push_back(level + "peak temperature");
+    for (std::size_t c = 0; c < problem.Curves.size(); ++c) {
+      result.ParameterNames.push_back(
+          level + amount + (problem.Curves.size() > 1 ? " " + std::to_string(c + 1) : ""));
+    }
+    const long double theta = SIConstants.ActivationTemperature(p[i]);
+    const long double tm = p[i + 1];
+    const long double logFrequency = LogFirstOrderFrequency(theta, tm, problem.Curves[0].Beta);
+    const double dE = static_cast<double>((1 / theta + 1 / tm) / BoltzmannEv);
+    const double dT = static_cast<double>(-2 / tm - theta / (tm * tm));
+    const double logFrequencyVariance =
+        dE * dE * cov(i, i) + 2 * dE * dT * cov(i, i + 1) + dT * dT * cov(i + 1, i + 1);
+    TLevelFit fit;
+    fit.Level.ActivationEnergy = p[i];
+    fit.Level.EscapeFrequency = static_cast<double>(std::exp(logFrequency));
+    fit.Error.ActivationEnergy = std::sqrt(std::max(0.0, cov(i, i)));
+    fit.Error.EscapeFrequency =
+        fit.Level.EscapeFrequency * std::sqrt(std::max(0.0, logFrequencyVariance));
+    for (std::size_t c = 0; c < problem.Curves.size(); ++c) {
+      const double density = std::exp(p[i + 2 + c]);
+      fit.Densities.push_back(density);
+      fit.DensityErrors.push_back(density * std::sqrt(std::max(0.0, cov(i + 2 + c, i + 2 + c))));
+    }
+    fit.Level.TrapDensity = fit.Densities[0];
+    fit.Error.TrapDensity = fit.DensityErrors[0];
+    LevelPeak(LevelValues(p, l, 0, problem), problem.Curves[0], &fit.PeakTemperature,
+              &fit.MaximumCurrent, kinetics);
+
+    const std::string label = "level " + std::to_string(rank + 1);
+    const char* parameterNames[] = {"energy", "peak temperature"};
+    for (std::size_t k = 0; k < problem.PerLevel(); ++k) {
+      if (std::fabs(z[i + k]) > BoundHit) {
+        fit.Undetermined = true;
+        const std::string what =
+            k < 2 ? parameterNames[k] : (settings.Units == EUnits::SI ? "density" : "scale");
+        result.Warnings.push_back(
+            label + ": the " + what + " ended at its bound (" +
+            Text(z[i + k] > 0 ? problem.Bounds[i + k].High : problem.Bounds[i + k].Low) +
+            (k == 0   ? " eV"
+             : k == 1 ? " K"
+                      : "") +
+            ")");
+      }
+    }
+    const bool undetermined = !(fit.Error.TrapDensity < fit.Level.TrapDensity) ||
+                              !(fit.Error.ActivationEnergy < 0.5 * fit.Level.ActivationEnergy);
+    if (undetermined) fit.Undetermined = true;
+    if (fit.Undetermined) {
+      result.Warnings.push_back(label + " (E " + Text(fit.Level.ActivationEnergy) + " eV, nu " +
+                                Text(fit.Level.EscapeFrequency) +
+                                " Hz) is not determined by the data; they may hold fewer levels");
+    }
+    result.Levels.push_back(fit);
+  }
+  // The correlation in the order of the levels as reported.
+  std::vector<std::size_t> permutation;
+  for (const std::size_t l : order) {
+    for (std::size_t k = 0; k < problem.PerLevel(); ++k)
+      permutation.push_back(l * problem.PerLevel() + k);
+  }
+  for (std::size_t k = problem.BackgroundOffset(); k < np; ++k) permutation.push_back(k);
+  std::vector<std::vector<double>> correlation(np, std::vector<double>(np));
+  for (std::size_t a = 0; a < np; ++a) {
+    for (std::size_t b = 0; b < np; ++b)
+      correlation[a][b] = result.Correlation[permutation[a]][permutation[b]];
+  }
+  result.Correlation = std::move(correlation);
+
+  // Background parameters in physical units, per curve.
+  const std::size_t nb = BackgroundParameterCount(problem.Background);
+  for (std::size_t c = 0; c < problem.Curves.size(); ++c) {
+    const TCurveData& curve = problem.Curves[c];
+    const std::size_t b = problem.BackgroundOffset() + c * nb;
+    const std::string suffix = problem.Curves.size() > 1 ? " " + std::to_string(c + 1) : "";
+    const auto error = [&](std::size_t k) { return std::sqrt(std::max(0.0, cov(k, k))); };
+    if (problem.Background == EBackground::Constant || problem.Background == EBackground::Linear) {
+      result.BackgroundParameters.push_back(p[b] * curve.Top);
+      result.BackgroundErrors.push_back(error(b) * curve.Top);
+      result.ParameterNames.push_back("background offset" + suffix);
+    }
+    if (problem.Background == EBackground::Linear) {
+      result.BackgroundParameters.push_back(p[b + 1] * curve.Top / curve.Span);
+      result.BackgroundErrors.push_back(error(b + 1) * curve.Top / curve.Span);
+      result.ParameterNames.push_back("background slope" + suffix);
+    }
+    if (problem.Background == EBackground::Exponential) {
+      const double a = curve.Top * std::exp(p[b]);
+      result.BackgroundParameters.push_back(a);
+      result.BackgroundErrors.push_back(a * error(b));
+      result.BackgroundParameters.push_back(p[b + 1] / curve.Span);
+      result.BackgroundErrors.push_back(error(b + 1) / curve.Span);
+      result.ParameterNames.push_back("background amplitude" + suffix);
+      result.ParameterNames.push_back("background rate" + suffix);
+    }
+  }
+
+  // The model on every data point of every curve.
+  long double deviation = 0, fittedSum = 0;
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    const TCurveData& curve = problem.Curves[c];
+    const std::vector<TCurvePoint>& data = curves[c].Points;
+    TCurveFit out;
+    out.Measurement = {curves[c].HeatingRate, settings.ElectrodeArea,
+                       static_cast<double>(curve.Start)};
+    std::vector<double> t(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) t[i] = data[i].Temperature;
+    std::vector<long double> model(data.size(), 0);
+    std::vector<TLevelPoint> points(data.size());
+    for (const std::size_t l : order) {
+      kinetics.Evaluate(LevelValues(p, l, c, problem), curve.Beta, curve.Start, t, points);
+      std::vector<double> level(data.size());
+      for (std::size_t i = 0; i < data.size(); ++i) {
+        level[i] = static_cast<double>(points[i].Current);
+        model[i] += points[i].Current;
+      }
+      out.LevelCurrents.push_back(std::move(level));
+    }
+    const std::size_t b = problem.BackgroundOffset() + c * nb;
+    out.Background.assign(data.size(), 0);
+    long double curveDeviation = 0, curveSum = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      const double u = (t[i] - curve.First) / curve.Span;
+      double& bg = out.Background[i];
+      if (problem.Background == EBackground::Constant) bg = p[b] * curve.Top;
+      if (problem.Background == EBackground::Linear) bg = (p[b] + p[b + 1] * u) * curve.Top;
+      if (problem.Background == EBackground::Exponential)
+        bg = curve.Top * std::exp(p[b] + p[b + 1] * u);
+      model[i] += bg;
+      out.Fitted.push_back(static_cast<double>(model[i]));
+      curveDeviation += std::fabs(data[i].Current - model[i]);
+      curveSum += model[i];
+    }
+    out.FigureOfMerit = static_cast<double>(100 * curveDeviation / curveSum);
+    deviation += curveDeviation;
+    fittedSum += curveSum;
+    result.Curves.push_back(std::move(out));
+  }
+  result.FigureOfMerit = static_cast<double>(100 * deviation / fittedSum);
+  return result;
+}
+
+void CheckSettings(const std::vector<TFitData>& curves, const TFitSettings& settings) {
+  if (curves.empty()) throw EFitError("no curve to fit");
+  if (settings.Levels < 0 || settings.Levels > MaxLevels) {
+    throw EFitError("the number of levels must be from 1 to " + std::to_string(MaxLevels));
+  }
+  if (settings.Units == EUnits::SI &&
+      (!(settings.ElectrodeArea > 0) || !std::isfinite(settings.ElectrodeArea))) {
     throw EFitError("the electrode area must be above 0 mm2");
   }
-  const std::size_t needed = ParametersPerLevel * static_cast<std::size_t>(settings.Levels) + 1;
-  if (data.size() < needed) {
-    throw EFitError("a fit of " + std::to_string(settings.Levels) + " level" +
-                    (settings.Levels > 1 ? "s" : "") + " needs at least " + std::to_string(needed) +
-                    " points, the data have " + std::to_string(data.size()));
+  for (const TFitData& curve : curves) {
+    if (!(curve.HeatingRate > 0) || !std::isfinite(curve.HeatingRate)) {
+      throw EFitError("the heating rate must be above 0 K/min");
+    }
+    const std::size_t needed =
+        (2 + curves.size()) * static_cast<std::size_t>(std::max(settings.Levels, 1)) + 1;
+    if (curve.Points.size() < needed) {
+      throw EFitError("a fit of " + std::to_string(std::max(settings.Levels, 1)) + " level" +
+                      (settings.Levels > 1 ? "s" : "") + " needs at least " +
+                      std::to_string(needed) + " points, the data have " +
+                      std::to_string(curve.Points.size()));
+    }
+    if (settings.Weights == EWeights::Sigma && curve.Sigmas.size() != curve.Points.size()) {
+      throw EFitError("weights from sigmas need a sigma for every point");
+    }
+    if (settings.StartTemperature &&
+        !(*settings.StartTemperature > 0 &&
+          *settings.StartTemperature <= curve.Points.front().Temperature)) {
+      throw EFitError(
+          "the start temperature must be above 0 K and not above the first data "
+          "temperature");
+    }
+    const bool positive = std::any_of(curve.Points.begin(), curve.Points.end(),
+                                      [](const TCurvePoint& p) { return p.Current > 0; });
+    if (!positive) throw EFitError("the data have no current above 0 A");
   }
-  if (settings.StartTemperature &&
-      !(*settings.StartTemperature > 0 && *settings.StartTemperature <= data.front().Temperature)) {
-    throw EFitError(
-        "the start temperature must be above 0 K and not above the first data "
-        "temperature");
-  }
-  const bool positive =
-      std::any_of(data.begin(), data.end(), [](const TCurvePoint& p) { return p.Current > 0; });
-  if (!positive) throw EFitError("the data have no current above 0 A");
 }
 
 }  // namespace
 
+std::string BackgroundName(EBackground background) {
+  switch (background) {
+    case EBackground::None:
+      return "none";
+    case EBackground::Constant:
+      return "constant";
+    case EBackground::Linear:
+      return "linear";
+    case EBackground::Exponential:
+      return "exponential";
+    case EBackground::Auto:
+      return "auto";
+  }
+  return {};
+}
+
 long double LevelCurrent(const TTrapLevel& level, const TMeasurement& measurement, double t) {
   TFloatEnvironmentGuard environment;
-  return LevelCurrentLog(level.ActivationEnergy,
-                         std::log(static_cast<long double>(level.EscapeFrequency)),
-                         std::log(static_cast<long double>(level.TrapDensity)), measurement, t);
+  const long double logCharge = std::log(static_cast<long double>(level.TrapDensity)) +
+                                std::log(TrappedCharge(SIConstants, 1, measurement.ElectrodeArea));
+  return std::exp(LogFirstOrderCurrent(SIConstants.ActivationTemperature(level.ActivationEnergy),
+                                       std::log(static_cast<long double>(level.EscapeFrequency)),
+                                       logCharge, KelvinPerSecond(measurement.HeatingRate),
+                                       measurement.StartTemperature, t));
 }
 
 TFitResult FitCurve(const std::vector<TCurvePoint>& data, const TFitSettings& settings) {
-  CheckSettings(data, settings);
+  return FitCurves({TFitData{data, {}, settings.HeatingRate}}, settings);
+}
+
+TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& settings) {
+  CheckSettings(curves, settings);
   const TGslErrorsReturned gslErrors;
-
-  TProblem problem;
-  problem.Data = &data;
-  problem.Levels = static_cast<std::size_t>(settings.Levels);
-  problem.Measurement = {settings.HeatingRate, settings.ElectrodeArea,
-                         settings.StartTemperature.value_or(data.front().Temperature)};
-  double top = 0;
-  for (const TCurvePoint& point : data) top = std::max(top, std::fabs(point.Current));
-  problem.Scale = 1 / top;
-
-  const std::vector<TLevelGuess> guess = InitialLevels(data, problem.Levels, problem.Measurement);
-  const double first = data.front().Temperature, last = data.back().Temperature;
-  const double span = last - first;
-  long double totalDensity = 0;
-  for (const TLevelGuess& level : guess) totalDensity += level.Density;
-  const double logTotal = std::log(static_cast<double>(totalDensity));
-  for (std::size_t l = 0; l < problem.Levels; ++l) {
-    problem.Bounds.push_back({0.02, 5.0});                                                     // eV
-    problem.Bounds.push_back({std::max(0.5 * first, first - 0.5 * span), last + 0.5 * span});  // K
-    problem.Bounds.push_back({logTotal - 30, logTotal + 10});  // ln cm-2
-  }
-
-  // Several starts: the curve's own estimate and the energies scaled around it.
-  TSolution best;
-  for (const double factor : {1.0, 0.7, 1.4, 0.5, 2.0}) {
-    std::vector<TLevelGuess> start = guess;
-    for (TLevelGuess& level : start) level.Energy *= factor;
-    TSolution solution = Solve(problem, start);
-    if (solution.Cost < best.Cost) best = std::move(solution);
-  }
-  if (!best.Position) throw EFitError("the fit did not converge from any start");
-
   TFloatEnvironmentGuard environment;
-  TFitResult result;
-  result.Measurement = problem.Measurement;
-  const std::vector<TLevelGuess> levels = Levels(best.Position.get(), problem);
-  std::vector<std::size_t> order(problem.Levels);
-  for (std::size_t l = 0; l < order.size(); ++l) order[l] = l;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return levels[a].PeakTemperature < levels[b].PeakTemperature;
-  });
-  for (const std::size_t l : order) {
-    const std::size_t i = l * ParametersPerLevel;
-    const TLevelGuess& level = levels[l];
-    // Covariance of (E, Tm, ln Nt) from that of the solver's values.
-    double slope[ParametersPerLevel];
-    for (std::size_t k = 0; k < ParametersPerLevel; ++k) {
-      slope[k] = BoundedSlope(gsl_vector_get(best.Position.get(), i + k), problem.Bounds[i + k]);
-    }
-    const auto covariance = [&](std::size_t a, std::size_t b) {
-      return slope[a] * slope[b] * gsl_matrix_get(best.Covariance.get(), i + a, i + b);
-    };
-    const long double logFrequency =
-        LogFrequency(level.Energy, level.PeakTemperature, problem.Measurement);
-    // d ln nu / dE and d ln nu / dTm.
-    const double dE = static_cast<double>(1 / static_cast<long double>(level.Energy) +
-                                          1 / (BoltzmannEv * level.PeakTemperature));
-    const double dT = static_cast<double>(
-        -2 / static_cast<long double>(level.PeakTemperature) -
-        level.Energy / (BoltzmannEv * level.PeakTemperature * level.PeakTemperature));
-    const double logFrequencyVariance =
-        dE * dE * covariance(0, 0) + 2 * dE * dT * covariance(0, 1) + dT * dT * covariance(1, 1);
-    TLevelFit fit;
-    fit.Level = {level.Energy, static_cast<double>(std::exp(logFrequency)), level.Density};
-    fit.Error = {std::sqrt(std::max(0.0, covariance(0, 0))),
-                 fit.Level.EscapeFrequency * std::sqrt(std::max(0.0, logFrequencyVariance)),
-                 level.Density * std::sqrt(std::max(0.0, covariance(2, 2)))};
-    for (std::size_t k = 0; k < ParametersPerLevel; ++k) {
-      // z beyond 12 puts the parameter within 6e-6 of the bound's range.
-      if (std::fabs(gsl_vector_get(best.Position.get(), i + k)) > 12) fit.Undetermined = true;
-    }
-    if (!(fit.Error.TrapDensity < fit.Level.TrapDensity)) fit.Undetermined = true;
-    result.Levels.push_back(fit);
-  }
+  const TLevelKinetics& kinetics = LevelKinetics(settings.Kinetics);
+  const bool absolute = settings.Weights == EWeights::Sigma;
 
-  long double absoluteDeviation = 0, fittedSum = 0;
-  result.LevelCurrents.assign(problem.Levels, std::vector<double>(data.size()));
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    long double model = 0;
-    for (std::size_t l = 0; l < result.Levels.size(); ++l) {
-      const long double current =
-          LevelCurrent(result.Levels[l].Level, result.Measurement, data[i].Temperature);
-      result.LevelCurrents[l][i] = static_cast<double>(current);
-      model += current;
-    }
-    result.Fitted.push_back(static_cast<double>(model));
-    absoluteDeviation += std::fabs(data[i].Current - model);
-    fittedSum += model;
+  TProblem base;
+  base.Kinetics = &kinetics;
+  std::vector<std::string> notes;
+  std::vector<TCurvePoint> binned;
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    base.Curves.push_back(PrepareCurve(curves[c], settings, c, notes, binned));
+    base.Points += base.Curves.back().T.size();
   }
-  result.FigureOfMerit = static_cast<double>(100 * absoluteDeviation / fittedSum);
+  std::vector<TCurvePoint> firstCurve;
+  for (std::size_t i = 0; i < base.Curves[0].T.size(); ++i) {
+    firstCurve.push_back({base.Curves[0].T[i], base.Curves[0].Y[i]});
+  }
+  const std::vector<TPeakCandidate> peaks = FindPeaks(firstCurve);
+
+  std::vector<EBackground> backgrounds = {settings.Background};
+  if (settings.Background == EBackground::Auto) {
+    backgrounds = {EBackground::None, EBackground::Constant, EBackground::Linear,
+                   EBackground::Exponential};
+  }
+  TTrial best;
+  for (const EBackground background : backgrounds) {
+    if (settings.Levels > 0) {
+      TTrial trial = FitLevels(base, static_cast<std::size_t>(settings.Levels), background, peaks,
+                               nullptr, absolute, settings.Weights);
+      if (trial.Bic < best.Bic) best = std::move(trial);
+      continue;
+    }
+    // The count by BIC: grow until one more level brings no improvement.
+    TTrial previous, chosen;
+    for (std::size_t levels = 1; levels <= static_cast<std::size_t>(MaxLevels); ++levels) {
+      const std::size_t needed =
+          levels * base.PerLevel() + curves.size() * BackgroundParameterCount(background) + 1;
+      if (base.Points < needed) break;
+      TTrial trial = FitLevels(base, levels, background, peaks, levels > 1 ? &previous : nullptr,
+                               absolute, settings.Weights);
+      const bool first = chosen.Solution.Z.empty();
+      const bool better = trial.Bic < chosen.Bic - 1e-9 * std::fabs(chosen.Bic) &&
+                          AllLevelsDetermined(trial, absolute);
+      if ((first && trial.Bic < std::numeric_limits<double>::infinity()) || better) {
+        chosen = trial;
+      } else {
+        break;  // each count starts from the one before: no better, no further
+      }
+      previous = std::move(trial);
+    }
+    if (chosen.Bic < best.Bic) best = std::move(chosen);
+  }
+  if (best.Solution.Z.empty()) throw EFitError("the fit did not converge from any start");
+
+  TFitResult result = Assemble(best, curves, settings, kinetics);
+  result.FittedOn = std::move(binned);
+  result.Warnings.insert(result.Warnings.begin(), notes.begin(), notes.end());
+
+  if (settings.Diagnose) {
+    const TCurveData& curve = best.Problem.Curves[0];
+    TEvaluator evaluator(best.Problem);
+    TGslVector z(gsl_vector_alloc(best.Solution.Z.size())),
+        f(gsl_vector_alloc(best.Problem.Points));
+    std::copy(best.Solution.Z.begin(), best.Solution.Z.end(), z->data);
+    evaluator.Evaluate(z.get(), f.get(), nullptr);
+    std::vector<double> model(curve.T.size()), background(curve.T.size(), 0);
+    for (std::size_t i = 0; i < curve.T.size(); ++i) {
+      model[i] = curve.Y[i] + gsl_vector_get(f.get(), i) * curve.Weight[i];
+    }
+    if (result.Background != EBackground::None &&
+        result.Curves[0].Background.size() == curve.T.size()) {
+      background = result.Curves[0].Background;
+    }
+    const TResidualTest test = LookAtResiduals(best.Problem, model, background);
+    if (test.Background && settings.Background == EBackground::None) {
+      result.Warnings.push_back("the residuals say background: the low-temperature tail lies " +
+                                test.Side + " the model; try --background");
+    }
+    if (test.Shape) {
+      bool moreLevels = false;
+      if (settings.Levels > 0 && settings.Levels < MaxLevels) {
+        TTrial more = FitLevels(base, best.Problem.Levels + 1, best.Problem.Background, peaks,
+                                &best, absolute, settings.Weights);
+        moreLevels =
+            more.Bic < best.Bic - 10 && !Assemble(more, curves, settings, kinetics).Warnings.size();
+      }
+      result.Warnings.push_back(
+          moreLevels ? "the residuals say wrong number of levels: one more level fits clearly "
+                       "better; try --levels " +
+                           std::to_string(best.Problem.Levels + 1) + " or --levels auto"
+                     : "the residuals say wrong kinetics: they keep one sign in long runs "
+                       "across the peaks");
+    }
+  }
   return result;
 }
 

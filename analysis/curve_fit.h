@@ -1,12 +1,15 @@
-// Fitting first-order trap levels to a measured TSC curve: the energy,
-// escape frequency and trap density of each level by non-linear least squares
-// (GSL's trust-region solver) on the model with the exact temperature
-// integral.
+// Fitting trap levels to measured TSC curves: the energy, escape frequency
+// and trap density of each level by weighted non-linear least squares with
+// an analytic Jacobian on the model with the exact temperature integral,
+// optionally with a background, over one curve or a heating-rate series
+// (shared energy and frequency, one density per curve).
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "analysis/level_kinetics.h"
 #include "core/curve.h"
 #include "core/errors.h"
 
@@ -23,7 +26,7 @@ class EFitError : public Exception {
 struct TTrapLevel {
   double ActivationEnergy = 0;  // eV
   double EscapeFrequency = 0;   // Hz
-  double TrapDensity = 0;       // cm-2
+  double TrapDensity = 0;       // cm-2 (a.u. s, the area over beta, in arbitrary units)
 };
 
 // The measurement a curve comes from.
@@ -38,35 +41,81 @@ struct TMeasurement {
 // intermediate leaves the extended range.
 long double LevelCurrent(const TTrapLevel& level, const TMeasurement& measurement, double t);
 
+enum class EBackground { None, Constant, Linear, Exponential, Auto };
+enum class EWeights { None, Poisson, Relative, Sigma };
+// SI: currents in A, densities in cm-2 through q Nt S. Arbitrary: glow-curve
+// intensities, each level's scale fitted in place of q Nt S.
+enum class EUnits { SI, Arbitrary };
+
+std::string BackgroundName(EBackground background);
+
 struct TFitSettings {
-  int Levels = 1;
-  double HeatingRate = 0;    // K/min
-  double ElectrodeArea = 0;  // mm2
+  int Levels = 1;            // 0: chosen by BIC from 1 to MaxLevels
+  double HeatingRate = 0;    // K/min, of a single curve
+  double ElectrodeArea = 0;  // mm2 (SI units only)
   // Where heating started; the first data temperature when empty.
   std::optional<double> StartTemperature;
+  EKinetics Kinetics = EKinetics::First;
+  EBackground Background = EBackground::None;
+  EWeights Weights = EWeights::None;
+  EUnits Units = EUnits::SI;
+  bool Diagnose = true;  // look at the residuals and warn what they say
+};
+
+inline constexpr int MaxLevels = 10;
+
+// One measured curve of a fit.
+struct TFitData {
+  std::vector<TCurvePoint> Points;  // temperatures rising
+  std::vector<double> Sigmas;       // with EWeights::Sigma, one per point
+  double HeatingRate = 0;           // K/min
 };
 
 struct TLevelFit {
-  TTrapLevel Level;
-  TTrapLevel Error;  // one standard error of each parameter
+  TTrapLevel Level;                              // density of the first curve
+  TTrapLevel Error;                              // one standard error of each parameter
+  std::vector<double> Densities, DensityErrors;  // per curve
+  double PeakTemperature = 0;                    // K, of the level's own current on the first curve
+  double MaximumCurrent = 0;                     // A (or a.u.), there
   // The data do not determine this level: a parameter ended at one of its
-  // bounds (energy 0.02 or 5 eV, a peak far outside the data, a vanishing
-  // density), or the density is smaller than its own error.
+  // bounds, or the density is smaller than its own error.
   bool Undetermined = false;
 };
 
-struct TFitResult {
-  std::vector<TLevelFit> Levels;  // by rising peak temperature
+struct TCurveFit {
   TMeasurement Measurement;
-  std::vector<double> Fitted;                      // A, the model at every data temperature
-  std::vector<std::vector<double>> LevelCurrents;  // A, per level, at every data temperature
+  std::vector<double> Fitted;                      // the model at every data temperature
+  std::vector<std::vector<double>> LevelCurrents;  // per level, at every data temperature
+  std::vector<double> Background;                  // at every data temperature
   double FigureOfMerit = 0;                        // %, sum |y - f| / sum f
 };
 
+struct TFitResult {
+  std::vector<TLevelFit> Levels;               // by rising peak temperature
+  std::vector<TCurveFit> Curves;               // one per data curve
+  EBackground Background = EBackground::None;  // the kind fitted (never Auto)
+  // Per curve: constant c [A]; linear c [A], slope [A/K] at the first data
+  // temperature; exponential a [A] at the first temperature, rate [1/K].
+  std::vector<double> BackgroundParameters, BackgroundErrors;
+  EUnits Units = EUnits::SI;
+  double FigureOfMerit = 0;  // %, over all curves
+  double ChiSquare = 0;      // weighted, in the units of the weights
+  int Dof = 0;
+  double ReducedChiSquare = 0, Aic = 0, Bic = 0;
+  double ConditionNumber = 0;                    // of the column-scaled Jacobian
+  std::vector<std::string> ParameterNames;       // the solver's, in correlation order
+  std::vector<std::vector<double>> Correlation;  // of those parameters
+  std::vector<std::string> Warnings;             // bound hits, undetermined levels, residuals
+  std::vector<TCurvePoint> FittedOn;             // the binned points a long curve was fitted on
+};
+
 // Fits settings.Levels levels to data (temperatures rising). Each level is
-// fitted as energy, peak temperature and density, bounded, from several
-// starts; the frequency follows from the first-order peak condition. The
-// errors come from the covariance of the fit, scaled by the residual variance.
+// fitted as energy, peak temperature and log density, bounded, from several
+// starts in parallel; the frequency follows from the peak condition.
 TFitResult FitCurve(const std::vector<TCurvePoint>& data, const TFitSettings& settings);
+
+// The same over one or more curves, each with its heating rate and sigmas;
+// energy and frequency shared, one density per curve and level.
+TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& settings);
 
 }  // namespace tscsim

@@ -1,8 +1,10 @@
 #include "analysis/measured_curve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <string_view>
 
 #include "core/parse_real.h"
 
@@ -10,23 +12,25 @@ namespace tscsim {
 
 namespace {
 
+constexpr double CelsiusZero = 273.15;  // K
+constexpr int BackwardLinesDropped = 3;
+constexpr double BackwardStepsAllowed = 3;
+constexpr std::size_t LinesNamed = 8;  // per warning, the rest counted
+
 bool IsFieldSeparator(char c, char decimalSeparator) {
   if (c == ',' && decimalSeparator == ',') return false;
   return c == ' ' || c == '\t' || c == ';' || c == ',' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::vector<std::string> SplitFields(const std::string& line, char decimalSeparator) {
-  std::vector<std::string> fields;
-  std::string field;
-  for (const char c : line) {
-    if (IsFieldSeparator(c, decimalSeparator)) {
-      if (!field.empty()) fields.push_back(std::move(field));
-      field.clear();
-    } else {
-      field += c;
+std::vector<std::string_view> SplitFields(std::string_view line, char decimalSeparator) {
+  std::vector<std::string_view> fields;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i <= line.size(); ++i) {
+    if (i == line.size() || IsFieldSeparator(line[i], decimalSeparator)) {
+      if (i > begin) fields.push_back(line.substr(begin, i - begin));
+      begin = i + 1;
     }
   }
-  if (!field.empty()) fields.push_back(std::move(field));
   return fields;
 }
 
@@ -40,73 +44,204 @@ std::string Number(double value) {
   return text;
 }
 
+// "nan", "NaN", "-nan(ind)": the way programs write a missing value.
+bool IsNaNText(std::string_view field) {
+  if (!field.empty() && (field[0] == '-' || field[0] == '+')) field.remove_prefix(1);
+  if (field.size() < 3) return false;
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  if (!(lower(field[0]) == 'n' && lower(field[1]) == 'a' && lower(field[2]) == 'n')) return false;
+  field.remove_prefix(3);
+  return field.empty() || (field.front() == '(' && field.back() == ')');
+}
+
+// Line numbers of one kind of repair, the first few kept for the warning.
+struct TLineList {
+  std::vector<std::size_t> Named;
+  std::size_t Count = 0;
+  void Add(std::size_t line) {
+    if (Named.size() < LinesNamed && (Named.empty() || Named.back() != line)) {
+      Named.push_back(line);
+    }
+    ++Count;
+  }
+  std::string Text() const {
+    std::string text = Named.size() == 1 && Count == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < Named.size(); ++i) {
+      text += (i ? ", " : "") + std::to_string(Named[i]);
+    }
+    if (Count > Named.size()) text += " and " + std::to_string(Count - Named.size()) + " more";
+    return text;
+  }
+};
+
+void CheckOptions(const TReadOptions& options) {
+  const auto column = [](int c) { return c >= 1 && c <= 1000; };
+  if (!column(options.TemperatureColumn) || !column(options.CurrentColumn) ||
+      (options.SigmaColumn != 0 && !column(options.SigmaColumn))) {
+    throw EDataError("columns are numbered from 1 to 1000");
+  }
+  if (options.TemperatureColumn == options.CurrentColumn ||
+      options.SigmaColumn == options.TemperatureColumn ||
+      options.SigmaColumn == options.CurrentColumn) {
+    throw EDataError("the temperature, current and sigma columns must differ");
+  }
+  if (!(options.CurrentScale > 0) || !std::isfinite(options.CurrentScale)) {
+    throw EDataError("the current scale must be a finite number above 0");
+  }
+}
+
 }  // namespace
 
-std::vector<TCurvePoint> ReadMeasuredCurve(const std::string& text, char decimalSeparator) {
-  std::vector<TCurvePoint> points;
+TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& options) {
+  CheckOptions(options);
+  if (text.size() > MaxDataBytes) {
+    throw EDataError("the file has " + std::to_string(text.size()) + " bytes; a curve may have " +
+                     std::to_string(MaxDataBytes >> 20) + " MiB at most");
+  }
+  const std::size_t used = static_cast<std::size_t>(
+      std::max({options.TemperatureColumn, options.CurrentColumn, options.SigmaColumn}));
+  const bool withSigma = options.SigmaColumn != 0;
+  const char separator = options.DecimalSeparator;
+
+  TMeasuredCurve curve;
+  TLineList nanLines, repeatedLines, backwardLines;
+  std::size_t repeats = 0;  // how many lines the last point averages, minus one
+  int backwardRun = 0;      // lines dropped since the last kept one
+  double lastStep = 0;      // K, the last rising step
+  std::size_t lastKeptLine = 0;
   bool headerAllowed = true;
   std::size_t lineNumber = 0;
+  const std::string_view all(text);
   std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+  while (start <= all.size()) {
+    std::size_t end = all.find('\n', start);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(start, end - start);
     start = end + 1;
     ++lineNumber;
-    if (const auto comment = line.find('#'); comment != std::string::npos) line.resize(comment);
-    const std::vector<std::string> fields = SplitFields(line, decimalSeparator);
+    if (const auto comment = line.find('#'); comment != std::string_view::npos) {
+      line = line.substr(0, comment);
+    }
+    const std::vector<std::string_view> fields = SplitFields(line, separator);
     if (fields.empty()) continue;
 
-    double values[2] = {0, 0};
-    bool numbers = fields.size() == 2;
-    if (numbers) {
-      for (int i = 0; i < 2; ++i) {
-        try {
-          values[i] = ParseReal(fields[i], decimalSeparator);
-        } catch (const EConvertError&) {
-          if (headerAllowed) {
-            numbers = false;
-            break;
-          }
-          Fail(lineNumber, "\"" + fields[i] + "\" is not a number");
-        } catch (const EMathError&) {
-          Fail(lineNumber, "\"" + fields[i] + "\" is beyond the range of numbers");
-        }
-      }
-    }
     const bool firstLine = headerAllowed;
     headerAllowed = false;
-    if (!numbers && firstLine) {
-      // A header of column names, or a first line that is simply wrong: only
-      // a line whose fields are not all numbers counts as a header.
-      bool allNumbers = true;
-      for (const std::string& field : fields) {
+    if (firstLine) {
+      // A header of column names: a first line whose fields are not all numbers.
+      const bool allNumbers = std::all_of(fields.begin(), fields.end(), [&](std::string_view f) {
         try {
-          ParseReal(field, decimalSeparator);
+          ParseReal(std::string(f), separator);
+          return true;
+        } catch (const EConvertError&) {
+          return IsNaNText(f);
         } catch (const Exception&) {
-          allNumbers = false;
+          return true;  // a number, if beyond the range
         }
-      }
+      });
       if (!allNumbers) continue;
     }
-    if (fields.size() != 2) {
-      Fail(lineNumber, "expected two columns (temperature in K and current in A), found " +
-                           std::to_string(fields.size()));
+    const std::size_t needed = options.ExactColumns ? used : 0;
+    if ((needed && fields.size() != needed) || fields.size() < used) {
+      Fail(lineNumber,
+           "expected " + std::to_string(used) + " columns (temperature in K" +
+               std::string(options.TemperatureUnit == ETemperatureUnit::Celsius ? " or °C" : "") +
+               ", current" + (withSigma ? ", its standard deviation" : "") + "), found " +
+               std::to_string(fields.size()) +
+               (options.ExactColumns ? "; --columns chooses columns" : ""));
     }
-    const double temperature = values[0], current = values[1];
+    const auto field = [&](int column) { return fields[static_cast<std::size_t>(column - 1)]; };
+    if (IsNaNText(field(options.TemperatureColumn)) || IsNaNText(field(options.CurrentColumn)) ||
+        (withSigma && IsNaNText(field(options.SigmaColumn)))) {
+      nanLines.Add(lineNumber);
+      continue;
+    }
+    const auto read = [&](int column) {
+      const std::string f(field(column));
+      try {
+        return ParseReal(f, separator);
+      } catch (const EConvertError&) {
+        Fail(lineNumber, "\"" + f + "\" is not a number");
+      } catch (const EMathError&) {
+        Fail(lineNumber, "\"" + f + "\" is beyond the range of numbers");
+      }
+    };
+    double temperature = read(options.TemperatureColumn);
+    const double raw = temperature;
+    if (options.TemperatureUnit == ETemperatureUnit::Celsius) temperature += CelsiusZero;
+    const double current = read(options.CurrentColumn) * options.CurrentScale;
+    const double sigma = withSigma ? read(options.SigmaColumn) * options.CurrentScale : 0;
     if (!(temperature > 0) || !std::isfinite(temperature)) {
-      Fail(lineNumber, "the temperature must be above 0 K");
+      Fail(lineNumber,
+           options.TemperatureUnit == ETemperatureUnit::Celsius
+               ? "the temperature must be above -273.15 °C"
+               : "the temperature must be above 0 K" +
+                     std::string(raw > -273.15 && raw <= 0 ? " (--temperature-unit C reads °C)"
+                                                           : ""));
     }
     if (!std::isfinite(current)) Fail(lineNumber, "the current must be a finite number");
-    if (!points.empty() && !(temperature > points.back().Temperature)) {
-      Fail(lineNumber, "the temperature " + Number(temperature) +
-                           " K does not rise above the one before, " +
-                           Number(points.back().Temperature) + " K");
+    if (withSigma && !(sigma > 0 && std::isfinite(sigma))) {
+      Fail(lineNumber, "the standard deviation must be above 0");
     }
-    points.push_back({temperature, current});
+
+    if (!curve.Points.empty()) {
+      TCurvePoint& last = curve.Points.back();
+      if (temperature == last.Temperature) {
+        // Averaged with the point before: a running mean, sigma of the mean,
+        // in forms that neither overflow nor underflow on the way.
+        ++repeats;
+        const double n = static_cast<double>(repeats + 1);
+        last.Current = last.Current * ((n - 1) / n) + current / n;
+        if (withSigma) {
+          double& s = curve.Sigmas.back();
+          s = std::hypot(s * ((n - 1) / n), sigma / n);
+          if (!(s > 0) || !std::isfinite(s)) {
+            Fail(lineNumber, "the standard deviation of the averaged lines is out of range");
+          }
+        }
+        if (repeats == 1) repeatedLines.Add(lastKeptLine);
+        repeatedLines.Add(lineNumber);
+        continue;
+      }
+      if (temperature < last.Temperature) {
+        if (lastStep > 0 && backwardRun < BackwardLinesDropped &&
+            last.Temperature - temperature <= BackwardStepsAllowed * lastStep) {
+          ++backwardRun;
+          backwardLines.Add(lineNumber);
+          continue;
+        }
+        Fail(lineNumber, "the temperature " + Number(temperature) +
+                             " K does not rise above the one before, " + Number(last.Temperature) +
+                             " K");
+      }
+      lastStep = temperature - last.Temperature;
+    }
+    if (curve.Points.size() >= MaxDataPoints) {
+      Fail(lineNumber, "more than " + std::to_string(MaxDataPoints) +
+                           " points; bin the curve before fitting it");
+    }
+    repeats = 0;
+    backwardRun = 0;
+    lastKeptLine = lineNumber;
+    curve.Points.push_back({temperature, current});
+    if (withSigma) curve.Sigmas.push_back(sigma);
   }
-  if (points.empty()) throw EDataError("the file holds no data lines");
-  return points;
+  if (curve.Points.empty()) throw EDataError("the file holds no data lines");
+  if (repeatedLines.Count) {
+    curve.Warnings.push_back(repeatedLines.Text() +
+                             ": repeated temperatures, their currents averaged");
+  }
+  if (backwardLines.Count) {
+    curve.Warnings.push_back(backwardLines.Text() + ": a short step back in temperature, dropped");
+  }
+  if (nanLines.Count) curve.Warnings.push_back(nanLines.Text() + ": NaN, skipped");
+  return curve;
+}
+
+std::vector<TCurvePoint> ReadMeasuredCurve(const std::string& text, char decimalSeparator) {
+  TReadOptions options;
+  options.DecimalSeparator = decimalSeparator;
+  return ReadMeasuredCurve(text, options).Points;
 }
 
 }  // namespace tscsim

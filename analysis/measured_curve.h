@@ -1,7 +1,8 @@
-// A measured TSC curve as a text file: two columns, temperature in K and
-// current in A, one point per line.
+// A measured TSC curve as a text file: columns of temperature and current
+// (and optionally the current's standard deviation), one point per line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,46 @@ class EDataError : public Exception {
   using Exception::Exception;
 };
 
+enum class ETemperatureUnit { Kelvin, Celsius };
+
+// The largest file read as a curve: beyond these the reader refuses before
+// it holds more than this much, so that a mistaken file cannot exhaust memory.
+inline constexpr std::size_t MaxDataBytes = 256u << 20;  // 256 MiB
+inline constexpr std::size_t MaxDataPoints = 4'000'000;
+
+struct TReadOptions {
+  char DecimalSeparator = '.';  // the file's, never the command line's
+  ETemperatureUnit TemperatureUnit = ETemperatureUnit::Kelvin;
+  double CurrentScale = 1;  // A per unit of the current column: 1e-12 for pA
+  // 1-based columns. With ExactColumns every data line has exactly the
+  // columns used (two, or three with a sigma column); otherwise more are
+  // allowed and ignored.
+  int TemperatureColumn = 1;
+  int CurrentColumn = 2;
+  int SigmaColumn = 0;  // 0: no column of standard deviations
+  bool ExactColumns = true;
+};
+
+struct TMeasuredCurve {
+  std::vector<TCurvePoint> Points;  // K, A; temperatures strictly rising
+  std::vector<double> Sigmas;       // A, one per point with a sigma column, else empty
+  // What was repaired, each naming the lines: repeated temperatures averaged,
+  // short backward steps dropped, NaN rows skipped.
+  std::vector<std::string> Warnings;
+};
+
 // Reads the text of a data file. Columns are separated by blanks, tabs,
 // semicolons or commas (not commas when the decimal separator is a comma);
 // "#" starts a comment up to the end of the line; blank lines are skipped; the
-// first line with text may be a header of names. Numbers are read with the
-// decimal separator as the run's fields are. Temperatures must be above zero
-// and rise from line to line, currents must be finite. Throws EDataError.
+// first line with text may be a header of names. Temperatures must be above
+// 0 K (after conversion from Celsius), currents finite, sigmas above zero.
+// A temperature equal to the one before is averaged with it; one up to three
+// lines that step back by no more than three of the last rising steps are
+// dropped; a row holding "nan" is skipped; each with a warning naming the
+// lines. Anything else bad throws EDataError "line N: ...".
+TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& options);
+
+// Two columns, temperature in K and current in A: the points only.
 std::vector<TCurvePoint> ReadMeasuredCurve(const std::string& text, char decimalSeparator);
 
 }  // namespace tscsim

@@ -9,6 +9,11 @@
 // R. Chen, J. Appl. Phys. 40 (1969) 570; J. Electrochem. Soc. 116 (1969) 1254.
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "core/curve.h"
+
 namespace tscsim {
 
 inline constexpr double FirstOrderSymmetryFactor = 0.42;
@@ -24,5 +29,32 @@ struct TChenEnergies {
 // All three energies, mu_g taken from the widths.
 TChenEnergies ChenEnergies(double tm, double tau, double delta, double omega,
                            long double boltzmannEv);
+
+// The vertex of the parabola through three points; the middle point when the
+// parabola does not open downwards.
+TCurvePeak ParabolaVertex(const TCurvePoint& a, const TCurvePoint& b, const TCurvePoint& c);
+
+// The temperature between two points where the current crosses level,
+// linearly interpolated.
+double HalfCrossing(const TCurvePoint& a, const TCurvePoint& b, double level);
+
+// One peak of a curve: a point higher than every point around it down to half
+// its height on each side. Widths and energies are empty where the curve does
+// not fall to half the peak within the data.
+struct TPeakShape {
+  TCurvePeak Peak;                          // K, A: the top as LocatePeakAt places it
+  std::optional<double> Low, High;          // K, T1 and T2 at half maximum
+  std::optional<double> Tau, Delta, Omega;  // K
+  std::optional<double> SymmetryFactor;     // delta / omega
+  std::optional<TChenEnergies> Energies;    // eV
+  // Their standard errors for the noise the curve shows about its own
+  // smooth course near the peak (0 for a smooth curve sampled finely).
+  std::optional<TChenEnergies> EnergyErrors;
+};
+
+// Every peak of the curve, in the order of rising temperature. A maximum that
+// does not fall to half its height before the curve rises above it again (a
+// shoulder or a ripple of noise) is not a peak of its own.
+std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv);
 
 }  // namespace tscsim

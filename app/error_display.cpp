@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
+
+#include "app/message_box.h"
 
 namespace tscsim {
 
@@ -32,9 +33,8 @@ QString ProgramFileName() {
 }
 
 void ShowErrorBox(QWidget* owner, const char* message) {
-  QMessageBox box(QMessageBox::Critical, ErrorBoxTitle(),
-                  MessageWithFullStop(QString::fromUtf8(message)), QMessageBox::Ok, owner);
-  box.exec();
+  ShowMessageBox(owner, QMessageBox::Critical, ErrorBoxTitle(),
+                 MessageWithFullStop(QString::fromUtf8(message)));
 }
 
 }  // namespace tscsim

@@ -1,14 +1,20 @@
 #include "app/form1.h"
 
 #include <QEvent>
-#include <QMessageBox>
+#include <QShortcut>
+#include <algorithm>
+#include <chrono>
+#include <limits>
 
 #include "app/analysis_window/analysis_menu.h"
 #include "app/app_icon.h"
+#include "app/background_run.h"
+#include "app/enter_clicks_button.h"
 #include "app/error_display.h"
 #include "app/form2.h"
 #include "app/listing_file_dialog.h"
 #include "app/listing_view.h"
+#include "app/message_box.h"
 #include "app/version_box.h"
 #include "app/window_font.h"
 #include "app/window_placement.h"
@@ -26,6 +32,20 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QRect DesignedFrame(344, 169, 689, 495);
+
+// A run that ends within this time is carried out as if the window's own
+// thread computed it: nothing is painted and input waits until it is over.
+constexpr std::chrono::milliseconds QuickRunLimit(200);
+
+// The start and end temperature the texts give, or none.
+std::optional<std::pair<double, double>> TemperatureSpan(const TInputTexts& texts, char decimal) {
+  try {
+    const TRunParameters params = ReadParameters(texts, decimal);
+    return std::make_pair(params.StartTemperature, params.EndTemperature);
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+}
 
 // A peak field shows its text from the first character, like a typed one.
 void ShowPeakText(QLineEdit& field, double value, char decimalSeparator) {
@@ -45,6 +65,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   setFont(WindowFont());
   setWindowIcon(ApplicationIcon());
   PlaceWindow(*this, DesignedFrame);
+  LetEnterClickButtons(*this);
+  // The fields take text of any length.
+  for (QLineEdit* field : findChildren<QLineEdit*>()) {
+    field->setMaxLength(std::numeric_limits<int>::max());
+  }
   // Labels size themselves to their text in whatever face is installed.
   for (QLabel* label : findChildren<QLabel*>()) {
     label->resize(label->size().expandedTo(label->sizeHint()));
@@ -70,10 +95,23 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   connect(ui_->N3, &QAction::triggered, this, &TForm1::N3Click);
 
   ReadSeparators();
+  // The start texts are written with the separator the next run reads.
+  for (QLineEdit* field : {ui_->Edit8, ui_->Edit9}) {
+    field->setText(WithDecimalSeparator(field->text().toStdString(), separators_.Decimal));
+  }
   ShowListing();
+  ui_->PageControl1->setFocus();
+
+  // Esc stops a long run.
+  auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(stop, &QShortcut::activated, this, [this] {
+    if (run_) run_->Cancel();
+  });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  run_.reset();
+}
 
 std::array<QLineEdit*, 9> TForm1::InputFields() const {
   return {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5,
@@ -105,6 +143,13 @@ void TForm1::ClearCurve() {
 
 void TForm1::AddCurvePoint(const TCurvePoint& point) {
   ui_->Chart1->AddCurvePoint(point.Temperature, point.Current);
+  if (progressSpan_) {
+    const auto [from, to] = *progressSpan_;
+    const double done = to > from ? (point.Temperature - from) / (to - from) : 1;
+    const int position = static_cast<int>(std::clamp(done, 0.0, 1.0) * 100);
+    ui_->ProgressBar1->setValue(position);
+    ui_->ProgressBar2->setValue(position);
+  }
 }
 
 void TForm1::ShowPeak(const TCurvePeak& peak) {
@@ -129,26 +174,27 @@ void TForm1::FillProgress() {
 
 void TForm1::ShowError(const std::string& message) {
   ShowGatheredOutput();
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("エラー"), QString::fromStdString(message),
-                  QMessageBox::Ok, this);
-  box.exec();
+  ShowMessageBox(this, QMessageBox::NoIcon, QStringLiteral("エラー"),
+                 QString::fromStdString(message));
 }
 
 void TForm1::ReportMathError(const std::string& message) {
   ShowGatheredOutput();
-  QMessageBox box(QMessageBox::Critical, ProgramFileName(), QString::fromStdString(message),
-                  QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  // This report holds up every window of the program, not only this one.
+  ShowMessageBox(nullptr, QMessageBox::Critical, ProgramFileName(), QString::fromStdString(message),
+                 Qt::ApplicationModal);
 }
 
 void TForm1::ShowGatheredOutput() {
   if (listingChanged_) ShowListing();
-  if (peakChanged_) {
-    peakChanged_ = false;
-    ShowPeakText(*ui_->Edit10, peak_.PeakTemperature, separators_.Decimal);
-    ShowPeakText(*ui_->Edit11, peak_.PeakCurrent, separators_.Decimal);
-  }
+  ShowGatheredPeak();
+}
+
+void TForm1::ShowGatheredPeak() {
+  if (!peakChanged_) return;
+  peakChanged_ = false;
+  ShowPeakText(*ui_->Edit10, peak_.PeakTemperature, separators_.Decimal);
+  ShowPeakText(*ui_->Edit11, peak_.PeakCurrent, separators_.Decimal);
 }
 
 void TForm1::ShowListing() {
@@ -162,49 +208,57 @@ template <class Command>
 void TForm1::Guarded(Command&& command) {
   try {
     command();
-  } catch (const Exception& error) {
-    ShowGatheredOutput();
-    ShowErrorBox(this, error.what());
-  } catch (const std::exception& error) {
+  } catch (const std::exception& error) {  // the program's own Exception among them
     ShowGatheredOutput();
     ShowErrorBox(this, error.what());
   }
   ShowGatheredOutput();
 }
 
+template <class Command>
+void TForm1::GuardedWhenIdle(Command&& command) {
+  if (run_) {
+    ShowMessageBox(
+        this, QMessageBox::Information, ErrorBoxTitle(),
+        QStringLiteral("計算中です。終わるまでお待ちください（Esc キーで中止できます）。"));
+    return;
+  }
+  Guarded(std::forward<Command>(command));
+}
+
 void TForm1::Button1Click() {
-  Guarded([this] { Run(); });
+  GuardedWhenIdle([this] { Run(); });
 }
 void TForm1::N2Click() {
-  Guarded([this] { Run(); });
+  GuardedWhenIdle([this] { Run(); });
 }
 void TForm1::Button2Click() {
-  Guarded([this] { Save(); });
+  GuardedWhenIdle([this] { Save(); });
 }
 void TForm1::Save1Click() {
-  Guarded([this] { Save(); });
+  GuardedWhenIdle([this] { Save(); });
 }
 void TForm1::Open1Click() {
-  Guarded([this] { Open(); });
+  GuardedWhenIdle([this] { Open(); });
 }
 void TForm1::Button3Click() {
-  Guarded([this] { Clear(); });
+  GuardedWhenIdle([this] { Clear(); });
 }
 void TForm1::N3Click() {
-  Guarded([this] { Clear(); });
+  GuardedWhenIdle([this] { Clear(); });
 }
 void TForm1::Button4Click() {
-  Guarded([this] { ui_->Edit8->clear(); });
+  GuardedWhenIdle([this] { ui_->Edit8->clear(); });
 }
 void TForm1::Button5Click() {
-  Guarded([this] { ui_->Edit9->clear(); });
+  GuardedWhenIdle([this] { ui_->Edit9->clear(); });
 }
 
 void TForm1::N4Click() {
-  Guarded([this] {
+  GuardedWhenIdle([this] {
     const auto fields = InputFields();
     for (std::size_t i = 0; i < DefaultInputTexts.size(); ++i) {
-      fields[i]->setText(QString::fromStdString(DefaultInputTexts[i]));
+      fields[i]->setText(WithDecimalSeparator(DefaultInputTexts[i], separators_.Decimal));
     }
   });
 }
@@ -227,12 +281,47 @@ void TForm1::N5Click() {
 }
 
 void TForm1::Run() {
-  const TListingTexts listingTexts(separators_.Decimal);
-  const TRunEnvironment environment{
-      .DecimalSeparator = separators_.Decimal,
-      .Listing = listingTexts,
-      .ReportMathError = [this](const std::string& message) { ReportMathError(message); }};
-  RunCalculation(*this, InputTexts(), environment);
+  const TInputTexts texts = InputTexts();
+  const char decimal = separators_.Decimal;
+  run_ = std::make_unique<TBackgroundRun>(
+      *this,
+      [this, texts, decimal](TRunView& view, TBackgroundRun& run) {
+        const TListingTexts listingTexts(decimal);
+        const TRunEnvironment environment{
+            .DecimalSeparator = decimal,
+            .Listing = listingTexts,
+            .ReportMathError = [this, &run](const std::string& message) {
+              run.CallAndWait([this, message] { ReportMathError(message); });
+            }};
+        RunCalculation(view, texts, environment);
+      },
+      this);
+  if (run_->WaitFor(QuickRunLimit)) {
+    const std::exception_ptr failure = run_->Failure();
+    run_.reset();
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
+  // A long run: the window goes on, the bars show how far the run has come.
+  progressSpan_ = TemperatureSpan(texts, decimal);
+  // The peak fields follow it; the listing, which may grow to megabytes and
+  // would jump back to its top each time, is shown when the run ends.
+  connect(run_.get(), &TBackgroundRun::Progressed, this, &TForm1::ShowGatheredPeak);
+  connect(run_.get(), &TBackgroundRun::Finished, this, &TForm1::FinishBackgroundRun);
+  run_->ContinueInBackground();
+}
+
+void TForm1::FinishBackgroundRun() {
+  if (!run_) return;
+  progressSpan_.reset();
+  const bool cancelled = run_->Cancelled();
+  const std::exception_ptr failure = run_->Failure();
+  // Deleted once its own signal has returned.
+  run_.release()->deleteLater();
+  if (cancelled || failure) ResetProgress();
+  Guarded([failure] {
+    if (failure) std::rethrow_exception(failure);
+  });
 }
 
 void TForm1::Clear() {
@@ -266,6 +355,15 @@ void TForm1::Open() {
 void TForm1::ReadSeparators() {
   separators_ = ReadNumberSeparators(QLocale::system());
   ui_->Chart1->SetNumberSeparators(separators_.Decimal, separators_.Thousands);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // A long run stops at its next point; what it computed stays on show.
+  if (run_) {
+    run_->Cancel();
+    run_.reset();
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void TForm1::changeEvent(QEvent* event) {

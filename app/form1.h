@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/locale_separators.h"
 #include "core/run_parameters.h"
@@ -16,8 +18,9 @@
 class QLineEdit;
 
 namespace tscsim {
+class TBackgroundRun;
 class TListingFileDialog;
-}
+}  // namespace tscsim
 
 namespace Ui {
 class TForm1;
@@ -50,6 +53,8 @@ class TForm1 : public QMainWindow, public TRunView {
   TInputTexts InputTexts() const;
   // The separators in force, from the regional settings.
   const TNumberSeparators& Separators() const { return separators_; }
+  // True while a long run goes on beside the event loop.
+  bool Running() const { return run_ != nullptr; }
 
   // The file name of the last confirmed save or open dialog.
   QString FileName;
@@ -75,15 +80,23 @@ class TForm1 : public QMainWindow, public TRunView {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
   template <class Command>
   void Guarded(Command&& command);
+  // The same for a command that would meddle with a run: refused with a
+  // message while a long run goes on.
+  template <class Command>
+  void GuardedWhenIdle(Command&& command);
 
   // Edit1 to Edit9, the fields a run reads and Default parameters writes.
   std::array<QLineEdit*, 9> InputFields() const;
   void Run();
+  // Ends a long run once its thread has ended: cancelled or failed, the bars
+  // go back to 0 and a failure is shown like any other.
+  void FinishBackgroundRun();
   void Clear();
   void Save();
   void Open();
@@ -91,6 +104,7 @@ class TForm1 : public QMainWindow, public TRunView {
   void ReportMathError(const std::string& message);
   // Hands the gathered listing and peak to their controls.
   void ShowGatheredOutput();
+  void ShowGatheredPeak();
   void ShowListing();
 
   std::unique_ptr<Ui::TForm1> ui_;
@@ -100,6 +114,9 @@ class TForm1 : public QMainWindow, public TRunView {
   bool peakChanged_ = false;
   TNumberSeparators separators_;
   bool placed_ = false;
+  // During a long run: its start and end temperature, for the bars.
+  std::optional<std::pair<double, double>> progressSpan_;
+  std::unique_ptr<TBackgroundRun> run_;
 };
 
 // The one main window (nullptr before it is created).

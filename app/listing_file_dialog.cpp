@@ -1,6 +1,12 @@
 #include "app/listing_file_dialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTreeView>
 
 namespace tscsim {
 
@@ -20,7 +26,25 @@ TListingFileDialog::TListingFileDialog(QWidget* owner, AcceptMode mode)
   setNameFilters(NameFilters);
   setDefaultSuffix(QStringLiteral("txt"));
   setSizeGripEnabled(true);
+  // Room for every column and the places on the left, uncut.
+  resize(760, 440);
+  if (auto* places = findChild<QSplitter*>(QStringLiteral("splitter")))
+    places->setSizes({150, 610});
+  if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    details->header()->setStretchLastSection(false);
+  }
   connect(this, &QFileDialog::filterSelected, this, &TListingFileDialog::ListEveryNameForAllFiles);
+  connect(this, &QDialog::finished, this, &TListingFileDialog::CloseNamePopups);
+}
+
+void TListingFileDialog::CloseNamePopups() {
+  // The name completer's popup is a window of its own; confirmed by Enter
+  // while it shows, it would stay over the main window after the dialog.
+  for (QLineEdit* field : findChildren<QLineEdit*>()) {
+    if (QCompleter* completer = field->completer()) completer->popup()->hide();
+  }
+  for (QCompleter* completer : findChildren<QCompleter*>()) completer->popup()->hide();
 }
 
 void TListingFileDialog::ListEveryNameForAllFiles() {

@@ -24,6 +24,7 @@ class TListingFileDialog : public QFileDialog {
 
  private:
   void ListEveryNameForAllFiles();
+  void CloseNamePopups();
 
   QString fileName_;
   QString filter_;

@@ -16,4 +16,12 @@ TNumberSeparators ReadNumberSeparators(const QLocale& locale) {
   return separators;
 }
 
+QString WithDecimalSeparator(const std::string& text, char decimalSeparator) {
+  std::string written = text;
+  for (char& c : written) {
+    if (c == '.') c = decimalSeparator;
+  }
+  return QString::fromStdString(written);
+}
+
 }  // namespace tscsim

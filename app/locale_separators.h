@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <string>
 
 namespace tscsim {
 
@@ -17,5 +18,9 @@ struct TNumberSeparators {
 // ASCII character, "," when it has no thousands separator.
 //   en_US -> '.', ","    de_DE -> ',', "."    fr_FR -> ',', U+202F
 TNumberSeparators ReadNumberSeparators(const QLocale& locale);
+
+// A number text of the program's own written with the decimal separator in
+// force, so that a run reads it back: ("0.05", ',') -> "0,05"; "1e8" stays.
+QString WithDecimalSeparator(const std::string& text, char decimalSeparator);
 
 }  // namespace tscsim

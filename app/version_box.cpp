@@ -1,7 +1,8 @@
 #include "app/version_box.h"
 
-#include <QMessageBox>
 #include <QStringList>
+
+#include "app/message_box.h"
 
 namespace tscsim {
 
@@ -26,9 +27,7 @@ QString VersionText() {
 }
 
 void ShowVersionBox(QWidget* owner) {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("バージョン情報"), VersionText(),
-                  QMessageBox::Ok, owner);
-  box.exec();
+  ShowMessageBox(owner, QMessageBox::NoIcon, QStringLiteral("バージョン情報"), VersionText());
 }
 
 }  // namespace tscsim

@@ -14,8 +14,8 @@ namespace tscsim {
 void PlaceWindow(QWidget& window, const QRect& outer);
 
 // For a window's showEvent: the first time the window is shown, places it
-// again now and once more when the event loop runs, since with some window
-// systems the frame is known only after the window has been framed. Later
+// again now and again whenever the window manager reports the frame it put
+// around the window (which comes only after the window is mapped). Later
 // showings leave the window where the user left it.
 void PlaceOnFirstShow(QWidget& window, const QRect& outer, bool& placed);
 

@@ -109,6 +109,13 @@ double TimeCli(const std::string& cli) {
   return SecondsSince(start);
 }
 
+// A run that outlasts the window's short wait goes on beside the event loop:
+// the command ends when the run does.
+void RunToTheEnd(TForm1& form) {
+  form.Button1Click();
+  while (form.Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 int MeasureRun(int argc, char** argv, const std::string& cli) {
   QApplication application(argc, argv);
   application.setWindowIcon(ApplicationIcon());
@@ -123,7 +130,7 @@ int MeasureRun(int argc, char** argv, const std::string& cli) {
 
   // The first run, then what it left for the event loop, then the graph tab.
   TClock::time_point start = TClock::now();
-  form.Button1Click();
+  RunToTheEnd(form);
   double window = SecondsSince(start);
   start = TClock::now();
   ProcessPendingEvents();
@@ -141,7 +148,7 @@ int MeasureRun(int argc, char** argv, const std::string& cli) {
   // Two more runs, with the graph tab showing; the fastest run counts.
   for (int i = 0; i < 2; ++i) {
     start = TClock::now();
-    form.Button1Click();
+    RunToTheEnd(form);
     window = std::min(window, SecondsSince(start));
     ProcessPendingEvents();
   }

@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -77,13 +78,43 @@ void SetUpFrameAxis(QCPAxis* axis) {
   axis->grid()->setVisible(false);
 }
 
-// The range of the drawn points; one value alone gets room on either side.
+// The range of the points; one value alone gets room on either side.
 QCPRange RangeAround(QCPRange range) {
   if (range.lower == range.upper) {
     const double room = range.lower == 0 ? 1 : std::fabs(range.lower) / 10;
     range = QCPRange(range.lower - room, range.upper + room);
   }
-  return QCPRange::validRange(range) ? range : QCPRange(-1, 1);
+  return range;
+}
+
+// value × 10^exponent, formed in extended precision so that neither the power
+// nor the product leaves the range of a double on the way.
+double TimesPowerOfTen(double value, int exponent) {
+  if (exponent == 0) return value;
+  return static_cast<double>(static_cast<long double>(value) * std::pow(10.0L, exponent));
+}
+
+// QCustomPlot draws only ranges within ±1e250 that are wider than 1e-280.
+// A range outside those bounds is drawn divided by a power of ten that brings
+// its largest magnitude near 1; this is that power's exponent (0 when none is
+// needed). [-1e300, 2e300] -> 300; [1e-300, 3e-300] -> -300; [200, 400] -> 0.
+int DrawingExponent(const QCPRange& range) {
+  if (QCPRange::validRange(range)) return 0;
+  const double largest = std::max(std::fabs(range.lower), std::fabs(range.upper));
+  return static_cast<int>(std::floor(std::log10(largest)));
+}
+
+QCPRange Scaled(const QCPRange& range, int exponent) {
+  return QCPRange(TimesPowerOfTen(range.lower, -exponent), TimesPowerOfTen(range.upper, -exponent));
+}
+
+// QCustomPlot also refuses a range whose ends differ by a factor beyond the
+// largest double, such as [1e-314, 1.69]; the end nearer zero is then zero
+// to within far less than a pixel, and is drawn as zero.
+QCPRange DrawableEnds(QCPRange range) {
+  if (range.lower > 0 && std::isinf(range.upper / range.lower)) range.lower = 0;
+  if (range.upper < 0 && std::isinf(range.lower / range.upper)) range.upper = 0;
+  return range;
 }
 
 QStringList LabelsInside(const QCPAxis* axis) {
@@ -94,11 +125,6 @@ QStringList LabelsInside(const QCPAxis* axis) {
     if (axis->range().contains(ticks[i])) inside << labels[i];
   }
   return inside;
-}
-
-QCPGraphData SeriesData(const TCurvePoint& point) {
-  const double current = std::isfinite(point.Current) ? point.Current : std::nan("");
-  return QCPGraphData(point.Temperature, current);
 }
 
 }  // namespace
@@ -128,10 +154,12 @@ TCurveChart::TCurveChart(QWidget* parent) : QCustomPlot(parent) {
   SetUpFrameAxis(xAxis2);
   SetUpFrameAxis(yAxis2);
   xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TFormattedTicker([this](double v) {
-    return FormatBottomAxisLabel(v, decimalSeparator_, thousandsSeparator_);
+    return FormatBottomAxisLabel(TimesPowerOfTen(v, keyExponent_), decimalSeparator_,
+                                 thousandsSeparator_);
   })));
-  yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TFormattedTicker(
-      [this](double v) { return FormatLeftAxisLabel(v, decimalSeparator_); })));
+  yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TFormattedTicker([this](double v) {
+    return FormatLeftAxisLabel(TimesPowerOfTen(v, valueExponent_), decimalSeparator_);
+  })));
 
   series_ = addGraph(xAxis, yAxis);
   series_->setObjectName("Series1");
@@ -178,10 +206,10 @@ int TCurveChart::PointCount() const {
 }
 
 QCPRange TCurveChart::BottomRange() const {
-  return xAxis->range();
+  return Scaled(xAxis->range(), -keyExponent_);
 }
 QCPRange TCurveChart::LeftRange() const {
-  return yAxis->range();
+  return Scaled(yAxis->range(), -valueExponent_);
 }
 QStringList TCurveChart::BottomTickLabels() const {
   return LabelsInside(xAxis);
@@ -230,17 +258,43 @@ void TCurveChart::PrepareReplot() {
   if (rangesFollowPoints_) SetAutomaticRanges();
 }
 
+QCPGraphData TCurveChart::SeriesData(const TCurvePoint& point) const {
+  const double current =
+      std::isfinite(point.Current) ? TimesPowerOfTen(point.Current, -valueExponent_) : std::nan("");
+  return QCPGraphData(TimesPowerOfTen(point.Temperature, -keyExponent_), current);
+}
+
 void TCurveChart::SetAutomaticRanges() {
   rangesFollowPoints_ = false;
+  // The ranges of the points that are drawn: finite temperature and current.
   bool found = false;
-  const QCPRange keys = series_->getKeyRange(found);
-  if (!found) {  // no point with a finite current
+  QCPRange keys, values;
+  for (const TCurvePoint& point : points_) {
+    if (!std::isfinite(point.Temperature) || !std::isfinite(point.Current)) continue;
+    if (!found) {
+      keys = QCPRange(point.Temperature, point.Temperature);
+      values = QCPRange(point.Current, point.Current);
+      found = true;
+    }
+    keys.expand(point.Temperature);
+    values.expand(point.Current);
+  }
+  if (!found) {
     xAxis->setRange(0, 1);
     yAxis->setRange(0, 1);
     return;
   }
-  xAxis->setRange(RangeAround(keys));
-  yAxis->setRange(RangeAround(series_->getValueRange(found)));
+  keys = RangeAround(keys);
+  values = RangeAround(values);
+  const int keyExponent = DrawingExponent(keys);
+  const int valueExponent = DrawingExponent(values);
+  if (keyExponent != keyExponent_ || valueExponent != valueExponent_) {
+    keyExponent_ = keyExponent;
+    valueExponent_ = valueExponent;
+    CopyPointsToSeries();
+  }
+  xAxis->setRange(DrawableEnds(Scaled(keys, keyExponent_)));
+  yAxis->setRange(DrawableEnds(Scaled(values, valueExponent_)));
 }
 
 }  // namespace tscsim

@@ -5,7 +5,10 @@
 // The chart draws nothing while points arrive: every change only queues one
 // replot for the next pass of the event loop, where the axis ranges are taken
 // from the points again. A current that is not finite stays in the series but
-// is drawn as a gap and left out of both ranges. The mouse may drag and zoom
+// is drawn as a gap and left out of both ranges. Any finite values get axes
+// that span them: values beyond what QCustomPlot draws (about ±1e250, or a
+// spread below 1e-280) are drawn divided by a power of ten, and the labels
+// show the values themselves. The mouse may drag and zoom
 // the axes; a double click, or the next change of the points, returns them to
 // the automatic ranges.
 #pragma once
@@ -40,11 +43,12 @@ class TCurveChart : public QCustomPlot {
   int PointCount() const;
   const std::vector<TCurvePoint>& Points() const { return points_; }
   // The series as drawn: the points with a finite temperature, a current
-  // that is not finite replaced by NaN (a gap in the line).
+  // that is not finite replaced by NaN (a gap in the line), each value
+  // divided by its axis's power of ten (1 unless the values need one).
   QCPGraph* Series1() const { return series_; }
 
-  // What the last replot drew: the axis ranges and the labels of the ticks
-  // inside them, from left to right and from bottom to top.
+  // What the last replot drew: the axis ranges (in kelvin and ampere) and the
+  // labels of the ticks inside them, from left to right and from bottom to top.
   QCPRange BottomRange() const;
   QCPRange LeftRange() const;
   QStringList BottomTickLabels() const;
@@ -60,12 +64,16 @@ class TCurveChart : public QCustomPlot {
   void SetMarginsFromSize();
   void PrepareReplot();
   void SetAutomaticRanges();
+  QCPGraphData SeriesData(const TCurvePoint& point) const;
 
   std::vector<TCurvePoint> points_;
   QCPGraph* series_ = nullptr;
   char decimalSeparator_ = '.';
   std::string thousandsSeparator_ = ",";
   bool rangesFollowPoints_ = true;
+  // The series holds temperature / 10^keyExponent_, current / 10^valueExponent_.
+  int keyExponent_ = 0;
+  int valueExponent_ = 0;
 };
 
 }  // namespace tscsim

@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "analysis/curve_check.h"
+#include "cli/analyze_command.h"
 #include "cli/check_report.h"
 #include "cli/command_line.h"
 #include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
 #include "cli/file_messages.h"
 #include "cli/fit_command.h"
+#include "cli/simulate_command.h"
 #include "core/run_calculation.h"
 #include "model/exact_run.h"
 #include "presentation/code_page.h"
@@ -31,6 +33,9 @@ constexpr std::string_view kUsage =
     "                  [--output FILE] [--integral numeric|exact] [--check] [--csv FILE]\n"
     "                  [--png FILE] [--svg FILE]\n"
     "       tscsim-cli fit DATA --rate R --area S [--levels N] ... (fit --help)\n"
+    "       tscsim-cli simulate [--kinetics K] ... (simulate --help): other kinetics\n"
+    "                  and heatings, in exact SI constants\n"
+    "       tscsim-cli analyze METHOD DATA... [--rate R] ... (analyze --help)\n"
     "Runs the TSC calculation of one first-order trap level and prints its listing.\n"
     "  --energy      activation energy Et [eV]        --frequency  escape frequency [Hz]\n"
     "  --density     trap surface density Nt [cm-2]   --start      start temperature To [K]\n"
@@ -168,8 +173,14 @@ class TCliView final : public TRunView {
 
 int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std::ostream& out,
            std::ostream& err) {
+  if (!arguments.empty() && arguments.front() == "analyze") {
+    return RunAnalyzeCommand({arguments.begin() + 1, arguments.end()}, localeSeparator, out, err);
+  }
   if (!arguments.empty() && arguments.front() == "fit") {
     return RunFitCommand({arguments.begin() + 1, arguments.end()}, localeSeparator, out, err);
+  }
+  if (!arguments.empty() && arguments.front() == "simulate") {
+    return RunSimulateCommand({arguments.begin() + 1, arguments.end()}, out, err);
   }
   TOptions options;
   try {

@@ -5,6 +5,7 @@
 // tscsim-cli fit.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,9 @@ namespace tscsim {
 std::string FormatRunCsv(const TRunParameters& params, const std::string& integralName,
                          const std::vector<TCurvePoint>& points, char decimalSeparator);
 
-// A fit: the data, the fitted current, the residual (data - fit) and, with
-// several levels, each level's current.
-std::string FormatFitCsv(const TFitResult& fit, const std::vector<TCurvePoint>& data,
-                         char decimalSeparator);
+// One curve of a fit: the data, the fitted current, the residual (data -
+// fit), each level's current and the background.
+std::string FormatFitCsv(const TFitResult& fit, std::size_t curveIndex,
+                         const std::vector<TCurvePoint>& data, char decimalSeparator);
 
 }  // namespace tscsim

@@ -1,7 +1,10 @@
 #include "cli/fit_command.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 
@@ -20,30 +23,47 @@ namespace tscsim {
 namespace {
 
 constexpr std::string_view kFitUsage =
-    "usage: tscsim-cli fit DATA --rate R --area S [--levels N] [--start T]\n"
-    "                  [--decimal-separator C] [--csv FILE] [--png FILE] [--svg FILE]\n"
+    "usage: tscsim-cli fit DATA... --rate R[,R...] (--area S | --units arbitrary)\n"
+    "                  [--levels N|auto] [--background KIND] [--weights KIND]\n"
+    "                  [--sigma-column N] [--kinetics first] [--start T]\n"
+    "                  [--rate-unit K/min|K/s] [--temperature-unit K|C]\n"
+    "                  [--current-scale F] [--columns T,I] [--decimal-separator C]\n"
+    "                  [--json FILE|-] [--csv FILE] [--png FILE] [--svg FILE]\n"
     "Fits the energy, escape frequency and trap density of N first-order levels\n"
-    "(default 1) to the measured curve in DATA.\n"
-    "  DATA          two columns, temperature [K] and current [A], separated by blanks,\n"
-    "                tabs, commas or semicolons; '#' starts a comment; a header line\n"
-    "                is allowed\n"
-    "  --rate        heating rate [K/min]             --area    electrode area [mm2]\n"
-    "  --levels      number of trap levels (1)\n"
+    "(default 1) to the measured curve in DATA; with several DATA files (one rate\n"
+    "each) energy and frequency are shared and each curve has its densities.\n"
+    "  DATA          columns of temperature and current, separated by blanks, tabs,\n"
+    "                commas or semicolons; '#' starts a comment; a header line is\n"
+    "                allowed; repeated temperatures are averaged, NaN rows skipped\n"
+    "  --rate        heating rate(s) [K/min]          --area    electrode area [mm2]\n"
+    "  --levels      number of trap levels (1), or auto (chosen by BIC, up to 10)\n"
+    "  --background  none|constant|linear|exponential|auto (none)\n"
+    "  --weights     none|poisson|relative (none); --sigma-column N reads sigmas\n"
+    "  --units       si (A, cm-2) or arbitrary (glow curves: a scale per level)\n"
     "  --start       where heating started [K] (the first data temperature)\n"
-    "  --decimal-separator C   the separator of numbers (default: the locale's)\n"
-    "  --csv FILE    also write data, fit and residuals as CSV\n"
+    "  --temperature-unit K|C   the data's temperatures (K)\n"
+    "  --current-scale F        A per unit of the current column (1; 1e-12 for pA)\n"
+    "  --columns T,I            the columns of temperature and current (1,2)\n"
+    "  --decimal-separator C    the data file's separator (default: the locale's);\n"
+    "                numbers on the command line are always written with a point\n"
+    "  --json FILE   also write the result as JSON ('-': standard output only)\n"
+    "  --csv FILE    also write data, fit, residuals, levels and background as CSV\n"
     "  --png FILE, --svg FILE  also draw the data (red) and the fit (blue)\n"
     "Exit status: 0 fitted, 2 the fit failed, 64 usage error, 65 bad data,\n"
     "66 DATA cannot be read, 74 an output file could not be written.\n";
 
 struct TFitOptions {
-  std::optional<std::string> data;
-  std::optional<std::string> rate, area, start, levels;
+  std::vector<std::string> data;
+  std::optional<std::string> rate, area, start, levels, json, csv;
   std::optional<char> separator;
-  std::optional<std::string> csv;
   std::vector<TPictureRequest> pictures;
+  std::map<std::string, std::string> named;  // the options that take one word
   bool help = false;
 };
+
+const std::vector<std::string> kWordOptions = {"background",       "weights",       "sigma-column",
+                                               "kinetics",         "units",         "rate-unit",
+                                               "temperature-unit", "current-scale", "columns"};
 
 TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
   TFitOptions options;
@@ -55,8 +75,7 @@ TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
     }
     const std::optional<TOption> option = SplitOption(argument);
     if (!option) {
-      if (options.data) throw TUsageError("one data file only: " + argument);
-      options.data = argument;
+      options.data.push_back(argument);
       continue;
     }
     const std::string& name = option->name;
@@ -71,6 +90,10 @@ TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
       options.levels = takeValue();
     } else if (name == "csv") {
       options.csv = takeValue();
+    } else if (name == "json") {
+      options.json = takeValue();
+    } else if (std::find(kWordOptions.begin(), kWordOptions.end(), name) != kWordOptions.end()) {
+      options.named[name] = takeValue();
     } else if (const auto format = PictureFormatOption(name)) {
       options.pictures.push_back({takeValue(), *format});
     } else if (name == "decimal-separator") {
@@ -80,33 +103,182 @@ TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (!options.help) {
-    if (!options.data) throw TUsageError("fit needs a data file");
+    if (options.data.empty()) throw TUsageError("fit needs a data file");
     if (!options.rate) throw TUsageError("fit needs --rate (the heating rate in K/min)");
-    if (!options.area) throw TUsageError("fit needs --area (the electrode area in mm2)");
+    const bool arbitrary = options.named.count("units") && options.named["units"] == "arbitrary";
+    if (!options.area && !arbitrary) {
+      throw TUsageError("fit needs --area (the electrode area in mm2) or --units arbitrary");
+    }
   }
   return options;
 }
 
-double ReadNumberOption(const std::string& name, const std::string& text, char separator) {
+// Numbers on the command line: always with a point, whatever the data's separator.
+double ReadNumberOption(const std::string& name, const std::string& text) {
   try {
-    return ParseReal(text, separator);
+    return ParseReal(text, '.');
   } catch (const Exception&) {
     throw TUsageError("--" + name + " is not a number: " + text);
   }
 }
 
-int ReadLevels(const std::string& text) {
-  int levels = 0;
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    items.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
+    if (comma == std::string::npos) return items;
+    start = comma + 1;
+  }
+}
+
+int ReadWhole(const std::string& name, const std::string& text, int low, int high) {
+  int value = 0;
   std::size_t used = 0;
   try {
-    levels = std::stoi(text, &used);
+    value = std::stoi(text, &used);
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used == 0 || used != text.size() || levels < 1 || levels > 10) {
-    throw TUsageError("--levels needs a whole number from 1 to 10, not " + text);
+  if (used == 0 || used != text.size() || value < low || value > high) {
+    throw TUsageError("--" + name + " needs a whole number from " + std::to_string(low) + " to " +
+                      std::to_string(high) + ", not " + text);
   }
-  return levels;
+  return value;
+}
+
+template <typename T>
+T ReadChoice(const std::string& name, const std::string& text,
+             const std::vector<std::pair<std::string, T>>& choices) {
+  for (const auto& [word, value] : choices) {
+    if (word == text) return value;
+  }
+  std::string words;
+  for (const auto& choice : choices) words += (words.empty() ? "" : "|") + choice.first;
+  throw TUsageError("--" + name + " takes " + words + ", not " + text);
+}
+
+struct TFitRequest {
+  TFitSettings Settings;
+  TReadOptions Read;
+  std::vector<double> Rates;  // K/min, one per data file
+};
+
+TFitRequest ReadRequest(TFitOptions& options, char separator) {
+  TFitRequest request;
+  TFitSettings& settings = request.Settings;
+  std::map<std::string, std::string>& named = options.named;
+  if (named.count("units")) {
+    settings.Units = ReadChoice<EUnits>("units", named["units"],
+                                        {{"si", EUnits::SI}, {"arbitrary", EUnits::Arbitrary}});
+  }
+  if (options.area) settings.ElectrodeArea = ReadNumberOption("area", *options.area);
+  if (options.start) settings.StartTemperature = ReadNumberOption("start", *options.start);
+  if (options.levels) {
+    settings.Levels =
+        *options.levels == "auto" ? 0 : ReadWhole("levels", *options.levels, 1, MaxLevels);
+  }
+  if (named.count("kinetics") && named["kinetics"] != "first") {
+    const std::string k = named["kinetics"];
+    if (k == "second" || k == "general" || k == "mixed" || k == "gaussian") {
+      throw TUsageError("--kinetics " + k + " is not yet available; first order only for now");
+    }
+    throw TUsageError("--kinetics takes first, not " + k);
+  }
+  if (named.count("background")) {
+    settings.Background = ReadChoice<EBackground>("background", named["background"],
+                                                  {{"none", EBackground::None},
+                                                   {"constant", EBackground::Constant},
+                                                   {"linear", EBackground::Linear},
+                                                   {"exponential", EBackground::Exponential},
+                                                   {"auto", EBackground::Auto}});
+  }
+  if (named.count("weights")) {
+    settings.Weights = ReadChoice<EWeights>("weights", named["weights"],
+                                            {{"none", EWeights::None},
+                                             {"poisson", EWeights::Poisson},
+                                             {"relative", EWeights::Relative}});
+  }
+  TReadOptions& read = request.Read;
+  read.DecimalSeparator = separator;
+  if (named.count("sigma-column")) {
+    if (named.count("weights"))
+      throw TUsageError("--sigma-column and --weights exclude each other");
+    read.SigmaColumn = ReadWhole("sigma-column", named["sigma-column"], 1, 1000);
+    settings.Weights = EWeights::Sigma;
+  }
+  if (named.count("temperature-unit")) {
+    read.TemperatureUnit = ReadChoice<ETemperatureUnit>(
+        "temperature-unit", named["temperature-unit"],
+        {{"K", ETemperatureUnit::Kelvin}, {"C", ETemperatureUnit::Celsius}});
+  }
+  if (named.count("current-scale")) {
+    read.CurrentScale = ReadNumberOption("current-scale", named["current-scale"]);
+    if (!(read.CurrentScale > 0)) throw TUsageError("--current-scale must be above 0");
+  }
+  if (named.count("columns")) {
+    const std::vector<std::string> columns = SplitList(named["columns"]);
+    if (columns.size() != 2)
+      throw TUsageError("--columns takes two columns, T,I: " + named["columns"]);
+    read.TemperatureColumn = ReadWhole("columns", columns[0], 1, 1000);
+    read.CurrentColumn = ReadWhole("columns", columns[1], 1, 1000);
+    if (read.TemperatureColumn == read.CurrentColumn) throw TUsageError("--columns must differ");
+    read.ExactColumns = false;
+  } else if (read.SigmaColumn != 0) {
+    read.ExactColumns = false;
+  }
+  if (read.SigmaColumn != 0 &&
+      (read.SigmaColumn == read.TemperatureColumn || read.SigmaColumn == read.CurrentColumn)) {
+    throw TUsageError("--sigma-column must differ from the temperature and current columns");
+  }
+  double perMinute = 1;
+  if (named.count("rate-unit")) {
+    perMinute = ReadChoice<double>("rate-unit", named["rate-unit"], {{"K/min", 1}, {"K/s", 60}});
+  }
+  for (const std::string& rate : SplitList(*options.rate)) {
+    request.Rates.push_back(ReadNumberOption("rate", rate) * perMinute);
+  }
+  if (request.Rates.size() != options.data.size()) {
+    throw TUsageError(
+        "--rate needs one heating rate per data file: " + std::to_string(options.data.size()) +
+        " file(s), " + std::to_string(request.Rates.size()) + " rate(s)");
+  }
+  settings.HeatingRate = request.Rates.front();
+  return request;
+}
+
+// A data file that is not read: its exit status, the message said.
+struct TUnread {
+  int Status = 0;
+};
+
+// The file's text, refused unread when it is larger than a curve may be.
+std::string ReadDataFile(const std::string& path, std::ostream& err) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error && size > MaxDataBytes) {
+    err << path << ": " << size << " bytes; a curve may have " << (MaxDataBytes >> 20)
+        << " MiB at most\n";
+    throw TUnread{ExitDataError};
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::string text;
+  if (file.is_open() && std::filesystem::is_regular_file(path, error)) {
+    std::vector<char> buffer(1 << 16);
+    while (file.read(buffer.data(), buffer.size()) || file.gcount() > 0) {
+      text.append(buffer.data(), static_cast<std::size_t>(file.gcount()));
+      if (text.size() > MaxDataBytes) {  // grown since its size was asked
+        err << path << ": more than " << (MaxDataBytes >> 20) << " MiB; too large for a curve\n";
+        throw TUnread{ExitDataError};
+      }
+    }
+  }
+  if (!file.is_open() || file.bad() || !std::filesystem::is_regular_file(path, error)) {
+    err << path << ": cannot be read\n";
+    throw TUnread{ExitNoInput};
+  }
+  return text;
 }
 
 }  // namespace
@@ -114,7 +286,7 @@ int ReadLevels(const std::string& text) {
 int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparator,
                   std::ostream& out, std::ostream& err) {
   TFitOptions options;
-  TFitSettings settings;
+  TFitRequest request;
   char separator = localeSeparator;
   try {
     options = ParseFitOptions(arguments);
@@ -123,55 +295,52 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
       return ExitCompleted;
     }
     separator = options.separator.value_or(localeSeparator);
-    settings.HeatingRate = ReadNumberOption("rate", *options.rate, separator);
-    settings.ElectrodeArea = ReadNumberOption("area", *options.area, separator);
-    if (options.start)
-      settings.StartTemperature = ReadNumberOption("start", *options.start, separator);
-    if (options.levels) settings.Levels = ReadLevels(*options.levels);
+    request = ReadRequest(options, separator);
   } catch (const TUsageError& usage) {
     err << "tscsim-cli fit: " << usage.what() << '\n' << kFitUsage;
     return ExitUsage;
   }
 
-  std::ifstream file(*options.data, std::ios::binary);
-  std::string text;
-  if (file.is_open()) text.assign(std::istreambuf_iterator<char>(file), {});
-  if (!file.is_open() || file.bad()) {
-    err << *options.data << ": cannot be read\n";
-    return ExitNoInput;
-  }
-
-  std::vector<TCurvePoint> data;
-  try {
-    data = ReadMeasuredCurve(text, separator);
-  } catch (const EDataError& bad) {
-    err << *options.data << ": " << bad.what() << '\n';
-    return ExitDataError;
+  std::vector<TFitData> curves;
+  for (std::size_t c = 0; c < options.data.size(); ++c) {
+    const std::string& path = options.data[c];
+    try {
+      TMeasuredCurve curve = ReadMeasuredCurve(ReadDataFile(path, err), request.Read);
+      for (const std::string& warning : curve.Warnings) err << path << ": " << warning << '\n';
+      curves.push_back({std::move(curve.Points), std::move(curve.Sigmas), request.Rates[c]});
+    } catch (const EDataError& bad) {
+      err << path << ": " << bad.what() << '\n';
+      return ExitDataError;
+    } catch (const TUnread& unread) {
+      return unread.Status;
+    }
   }
 
   TFitResult fit;
   try {
-    fit = FitCurve(data, settings);
+    fit = FitCurves(curves, request.Settings);
   } catch (const Exception& failure) {
     err << "tscsim-cli fit: " << failure.what() << '\n';
     return ExitFailed;
   }
-  for (const std::string& line : FormatFitReport(fit, separator)) out << line << '\n';
-  out.flush();
-  for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
-    if (fit.Levels[l].Undetermined) {
-      err << "tscsim-cli fit: the data do not determine level " << l + 1
-          << "; they may hold fewer levels\n";
-    }
+  const bool jsonOnly = options.json && *options.json == "-";
+  if (jsonOnly) {
+    out << FormatFitJson(fit);
+  } else {
+    for (const std::string& line : FormatFitReport(fit, separator)) out << line << '\n';
   }
+  out.flush();
+  for (const std::string& warning : fit.Warnings) err << "tscsim-cli fit: " << warning << '\n';
 
   try {
-    if (options.csv) SaveListingFile(*options.csv, FormatFitCsv(fit, data, separator));
+    if (options.json && !jsonOnly) SaveListingFile(*options.json, FormatFitJson(fit));
+    if (options.csv)
+      SaveListingFile(*options.csv, FormatFitCsv(fit, 0, curves[0].Points, separator));
     std::vector<TCurvePoint> fitted;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      fitted.push_back({data[i].Temperature, fit.Fitted[i]});
+    for (std::size_t i = 0; i < curves[0].Points.size(); ++i) {
+      fitted.push_back({curves[0].Points[i].Temperature, fit.Curves[0].Fitted[i]});
     }
-    SaveCurvePictures(data, fitted, separator, options.pictures);
+    SaveCurvePictures(curves[0].Points, fitted, separator, options.pictures);
   } catch (const Exception& failure) {
     err << failure.what() << '\n';
     return ExitOutputFailed;

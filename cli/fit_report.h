@@ -1,5 +1,5 @@
-// The text of a fit's result: each parameter with its error, then the figure
-// of merit.
+// The text of a fit's result: each parameter with its error, the level's
+// peak, the statistics of the fit and its warnings; and the same as JSON.
 #pragma once
 
 #include <string>
@@ -17,9 +17,17 @@ struct TValueText {
 };
 TValueText FormatWithError(double value, double error, char decimalSeparator);
 
-// "energy = V ± E eV", "frequency = V ± E Hz", "density = V ± E cm-2" per
-// level (with several levels each line begins with the level's number), then
-// "FOM = V %".
+// "energy = V ± E eV", "frequency = V ± E Hz", "density = V ± E cm-2" (or
+// "scale = V ± E a.u. s"), "peak temperature = T K", "maximum current = I A"
+// per level (with several levels each line begins with the level's number),
+// the background, then "FOM = V %", chi2, dof, reduced chi2, AIC, BIC and the
+// condition number.
 std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSeparator);
+
+// The result as a JSON object (numbers always with a point):
+//   {"levels": [{"energy": {"value": v, "error": e}, "frequency": {...},
+//   "density": {...}, "order": {...}, "peak_temperature": v, ...}], "background":
+//   {"kind": "...", "parameters": [...]}, "fom": v, "chi2": v, "dof": n, ...}
+std::string FormatFitJson(const TFitResult& fit);
 
 }  // namespace tscsim

@@ -13,7 +13,9 @@ namespace tscsim {
 // Holds the floating-point environment of a calculation for its lifetime:
 // round to nearest, extended precision for x87 operations, no traps. The
 // caller's environment (its flags, rounding mode and precision) comes back on
-// destruction, also when the calculation ends in an exception.
+// destruction, also when the calculation ends in an exception. Guards nest:
+// within a guard of the same thread another costs nothing, so a function
+// that holds one may be called point by point from a curve that holds one.
 class TFloatEnvironmentGuard {
  public:
   TFloatEnvironmentGuard();

@@ -23,6 +23,10 @@ struct TPhysicalConstants {
 inline constexpr TPhysicalConstants SIConstants{1.602176634e-19L, 1.380649e-23L};
 inline constexpr TPhysicalConstants ListingConstants{ElementaryCharge, BoltzmannConstant};
 
+// The vacuum permittivity eps0 in F/m (CODATA 2018; measured since 2019, no
+// longer exact).
+inline constexpr long double VacuumPermittivity = 8.8541878128e-12L;
+
 // Unit factors between the fields' units and SI.
 inline constexpr long double SecondsPerMinute = 60;
 inline constexpr long double SquareMetresPerSquareCentimetre = 1e-4;

@@ -2,10 +2,14 @@
 // only in the plain types of the analysis file (levels by kinetics name, the
 // fit's summary), and this adapter turns them into the model's and the fit's
 // calls. New kinetics and a new fit plug in here alone:
-//   KineticsChoices()  which kinetics the table offers and which it can compute;
-//   Simulate()         the current of each level and the total at given temperatures;
-//   FitModel()         a fit of the model's levels to one curve;
+//   KineticsChoices()  which kinetics the table offers (all are computed) and
+//                      which of them the fit accepts;
+//   Simulate()         the current of each level and the total at given temperatures
+//                      (analysis_simulation.cpp, the model's kinetics);
+//   FitModel()         a fit of the model's levels to the curves (analysis_fit.cpp);
 //   AnalyticPeakTemperature()  where a level's peak lies by the model.
+// The model's and the fit's level types share a name, so each side has a file
+// of its own.
 #pragma once
 
 #include <optional>
@@ -26,14 +30,23 @@ class EAnalysisModelError : public Exception {
 };
 
 struct TKineticsChoice {
-  std::string Id;     // as stored in the analysis file: "first", ...
-  std::string Label;  // as the table shows it: "一次", ...
-  bool Supported = false;
-  std::string ShapeName;  // what the b-or-sigma column means for it; empty when unused
+  std::string Id;           // as stored in the analysis file: "first", ...
+  std::string Label;        // as the table shows it: "一次", ...
+  bool Supported = false;   // the fit accepts it (every kinetics is simulated)
+  std::string ShapeName;    // what the b-or-sigma column means for it; empty when unused
+  double DefaultShape = 0;  // b, alpha or sigma a new level of this kinetics starts with
 };
 const std::vector<TKineticsChoice>& KineticsChoices();
-// The message for a kinetics the model cannot compute yet.
+// Whether the fit accepts levels of this kinetics.
+bool FitAccepts(const std::string& kinetics);
+// The message for a kinetics the fit does not accept yet.
 std::string UnsupportedKineticsMessage(const std::string& id);
+
+// Where heating starts when neither the model nor a curve says, K.
+inline constexpr double DefaultModelStart = 200;
+
+// Throws EAnalysisModelError naming the first value the model cannot use.
+void CheckModel(const TModelSetup& model);
 
 struct TSimulation {
   std::vector<std::vector<double>> LevelCurrents;  // A, per level at every temperature
@@ -51,9 +64,9 @@ struct TFitOutcome {
   std::vector<double> Fitted;  // A, the fitted total at every data temperature
 };
 
-// Fits request.Levels first-order levels (or 1 to MaxAutoLevels, keeping the
-// lowest BIC) to the points with the model's heating rate, area, start
-// temperature and constant background. Blocks for the whole fit: the window
+// Fits request.Levels levels of the model's kinetics (or, with AutoLevels,
+// the number of lowest BIC) to the points with the model's heating rate,
+// area, start temperature and constant background. Blocks for the whole fit: the window
 // runs it on a thread of its own. Throws EAnalysisModelError.
 TFitOutcome FitModel(const std::vector<TCurvePoint>& points, const TModelSetup& model,
                      const TFitRequest& request);

@@ -28,24 +28,28 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "analysis/initial_rise.h"
 #include "analysis/measured_curve.h"
+#include "analysis/peak_shape.h"
 #include "app/analysis_window/analysis_chart.h"
-#include "app/analysis_window/curve_analyses.h"
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/curve_reading.h"
 #include "app/analysis_window/fit_runner.h"
 #include "app/analysis_window/window_texts.h"
 #include "app/error_display.h"
 #include "core/parse_real.h"
+#include "model/constants.h"
 
 namespace tscsim {
 
 namespace {
 
 constexpr int SimulationPoints = 1000;
-constexpr double DefaultLowTemperature = 200, DefaultHighTemperature = 500;  // K, no data
+constexpr double DefaultLowTemperature = DefaultModelStart,
+                 DefaultHighTemperature = 500;  // K, no data
 
 // The number in a field; an empty field is empty.
 std::optional<double> FieldNumber(const QLineEdit* field, const char* what) {
@@ -409,8 +413,9 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
   cell(EnergyColumn, Shown(level.Energy), true);
   cell(FrequencyColumn, Shown(level.Frequency), true);
   cell(DensityColumn, Shown(level.Density), true);
-  cell(ShapeColumn, level.Kinetics == "first" ? QString() : Shown(level.Shape),
-       level.Kinetics != "first");
+  const bool shaped =
+      level.Kinetics == "general" || level.Kinetics == "mixed" || level.Kinetics == "gaussian";
+  cell(ShapeColumn, shaped ? Shown(level.Shape) : QString(), shaped);
   cell(EnergyErrorColumn, result ? Shown(result->Error.Energy) : QString(), false);
   cell(FrequencyErrorColumn, result ? Shown(result->Error.Frequency) : QString(), false);
   cell(DensityErrorColumn, result ? Shown(result->Error.Density) : QString(), false);
@@ -463,17 +468,16 @@ void TAnalysisWindow::KineticsChosen(int row, int index) {
     }
     const TKineticsChoice& choice = choices[static_cast<std::size_t>(index)];
     TLevelParameters& level = model_.Levels[static_cast<std::size_t>(row)];
-    if (!choice.Supported) {
-      // Back to what the level had; the box comes after the combo box's signal.
-      filling_ = true;
-      auto* box = qobject_cast<QComboBox*>(table_->cellWidget(row, KineticsColumn));
-      box->setCurrentIndex(box->findData(QString::fromStdString(level.Kinetics)));
-      filling_ = false;
-      const QString message = QString::fromStdString(UnsupportedKineticsMessage(choice.Id));
-      QTimer::singleShot(0, this, [this, message] { ShowPlainErrorBox(this, message); });
-      return;
-    }
+    if (level.Kinetics == choice.Id) return;
     level.Kinetics = choice.Id;
+    level.Shape = choice.DefaultShape;
+    // The row is refilled after the combo box's own signal has ended.
+    QTimer::singleShot(0, this, [this, row] {
+      if (row >= static_cast<int>(model_.Levels.size())) return;
+      filling_ = true;
+      SetLevelRow(row, model_.Levels[static_cast<std::size_t>(row)], nullptr);
+      filling_ = false;
+    });
     Redraw();
   });
 }
@@ -671,7 +675,7 @@ void TAnalysisWindow::StartFit() {
       throw EAnalysisModelError("フィットする測定曲線がありません。先に測定曲線を開いてください");
     }
     for (const TLevelParameters& level : model_.Levels) {
-      if (level.Kinetics != "first") {
+      if (!FitAccepts(level.Kinetics)) {
         throw EAnalysisModelError(UnsupportedKineticsMessage(level.Kinetics));
       }
     }
@@ -757,13 +761,13 @@ void TAnalysisWindow::ShowInitialRise() {
     if (!range || c < 0) {
       throw EAnalysisModelError("先に測定曲線を開き、グラフ上で温度範囲をドラッグしてください");
     }
-    const auto rise =
-        InitialRiseOverRange(curves_[static_cast<std::size_t>(c)], range->first, range->second);
-    if (!rise) throw EAnalysisModelError("範囲の中に電流が正の点が 3 つ以上ありません");
+    const TInitialRise rise = InitialRise(curves_[static_cast<std::size_t>(c)],
+                                          {.Low = range->first, .High = range->second});
+    const auto used = std::count(rise.Used.begin(), rise.Used.end(), true);
     analysesText_->appendPlainText(
         QStringLiteral("初期立ち上がり %1–%2 K: E = %3 ± %4 eV（%5 点）")
-            .arg(Shown(range->first), Shown(range->second), Shown(rise->Energy), Shown(rise->Error))
-            .arg(rise->Points));
+            .arg(Shown(rise.Low), Shown(rise.High), Shown(rise.Energy), Shown(rise.EnergyError))
+            .arg(used));
   });
 }
 
@@ -774,23 +778,39 @@ void TAnalysisWindow::ShowPeakShape() {
     if (!range || c < 0) {
       throw EAnalysisModelError("先に測定曲線を開き、ピークを含む温度範囲をドラッグしてください");
     }
-    const auto shape =
-        PeakShapeInRange(curves_[static_cast<std::size_t>(c)], range->first, range->second);
-    if (!shape) throw EAnalysisModelError("ピークの両側で電流が半分まで下がっていません");
+    // The highest peak whose top lies in the range.
+    std::optional<TPeakShape> shape;
+    for (const TPeakShape& peak :
+         PeakShapes(curves_[static_cast<std::size_t>(c)], SIConstants.BoltzmannEv())) {
+      const double tm = peak.Peak.PeakTemperature;
+      if (tm >= range->first && tm <= range->second &&
+          (!shape || peak.Peak.PeakCurrent > shape->Peak.PeakCurrent)) {
+        shape = peak;
+      }
+    }
+    if (!shape) throw EAnalysisModelError("範囲の中にピークがありません");
+    if (!shape->Energies || !shape->Low || !shape->High) {
+      throw EAnalysisModelError("ピークの両側で電流が半分まで下がっていません");
+    }
     analysesText_->appendPlainText(
         QStringLiteral("ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, "
                        "Eω = %6 eV")
-            .arg(Shown(shape->PeakTemperature), Shown(shape->LowHalf), Shown(shape->HighHalf),
-                 Shown(shape->Energies.Tau), Shown(shape->Energies.Delta),
-                 Shown(shape->Energies.Omega)));
+            .arg(Shown(shape->Peak.PeakTemperature), Shown(*shape->Low), Shown(*shape->High),
+                 Shown(shape->Energies->Tau), Shown(shape->Energies->Delta),
+                 Shown(shape->Energies->Omega)));
   });
 }
 
 void TAnalysisWindow::ShowAnalyticPeaks() {
   Guarded([&] {
     if (model_.Levels.empty()) throw EAnalysisModelError("モデルに準位がありません");
-    for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
-      const auto tm = AnalyticPeakTemperature(model_.Levels[l], model_);
+    TModelSetup model = model_;
+    const int c = fitCurve_->currentIndex();
+    if (!model.StartTemperature && c >= 0 && c < static_cast<int>(curves_.size())) {
+      model.StartTemperature = curves_[static_cast<std::size_t>(c)].front().Temperature;
+    }
+    for (std::size_t l = 0; l < model.Levels.size(); ++l) {
+      const auto tm = AnalyticPeakTemperature(model.Levels[l], model);
       analysesText_->appendPlainText(
           tm ? QStringLiteral("準位 %1 の解析的ピーク温度 Tm = %2 K").arg(l + 1).arg(Shown(*tm))
              : QStringLiteral("準位 %1 にはピークがありません").arg(l + 1));

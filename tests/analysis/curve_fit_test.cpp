@@ -55,7 +55,7 @@ TEST_P(FitCurve_, RecoversTheLevelsOfASyntheticCurve) {
   const auto data = SyntheticCurve(c.Levels, c.Noise);
   const TFitResult fit = FitCurve(data, Settings(int(c.Levels.size())));
   ASSERT_EQ(fit.Levels.size(), c.Levels.size());
-  EXPECT_EQ(fit.Measurement.StartTemperature, 150);
+  EXPECT_EQ(fit.Curves[0].Measurement.StartTemperature, 150);
   for (std::size_t l = 0; l < c.Levels.size(); ++l) {
     const TTrapLevel& truth = c.Levels[l];
     const TLevelFit& found = fit.Levels[l];
@@ -74,7 +74,7 @@ TEST_P(FitCurve_, RecoversTheLevelsOfASyntheticCurve) {
     EXPECT_GT(found.Error.TrapDensity, 0);
     EXPECT_FALSE(found.Undetermined) << "level " << l + 1;
   }
-  ASSERT_EQ(fit.Fitted.size(), data.size());
+  ASSERT_EQ(fit.Curves[0].Fitted.size(), data.size());
   EXPECT_LT(fit.FigureOfMerit, c.Noise > 0 ? 20.0 : 1e-6);
 }
 
@@ -108,7 +108,7 @@ TEST(FitCurve, RefusesWhatCannotBeFitted) {
   lateStart.StartTemperature = 160;
   for (const auto& [points, settings, message] :
        std::vector<std::tuple<std::vector<TCurvePoint>, TFitSettings, std::string>>{
-           {data, Settings(0), "at least 1"},
+           {data, Settings(11), "from 1 to 10"},
            {few, Settings(2), "needs at least 7 points, the data have 6"},
            {data, noRate, "heating rate"},
            {data, noArea, "electrode area"},
@@ -121,6 +121,143 @@ TEST(FitCurve, RefusesWhatCannotBeFitted) {
       EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
     }
   }
+}
+
+// A curve of one level at the given rate with a background and noise: Gaussian
+// of noiseFraction of the top, or proportional to each point's current.
+struct TCurveRecipe {
+  std::vector<TTrapLevel> Levels;
+  double Rate = 2;  // K/min
+  double Step = 1;  // K
+  double (*Background)(double t) = nullptr;
+  double Noise = 0;
+  bool Proportional = false;
+};
+
+std::vector<TCurvePoint> MakeCurve(const TCurveRecipe& recipe, std::mt19937& generator) {
+  const TMeasurement measurement{recipe.Rate, 1, 150};
+  std::vector<TCurvePoint> points;
+  double top = 0;
+  for (double t = 150; t <= 450; t += recipe.Step) {
+    long double current = recipe.Background ? recipe.Background(t) : 0;
+    for (const TTrapLevel& level : recipe.Levels) current += LevelCurrent(level, measurement, t);
+    points.push_back({t, double(current)});
+    top = std::max(top, points.back().Current);
+  }
+  std::normal_distribution<double> unit(0, 1);
+  for (TCurvePoint& point : points) {
+    point.Current += recipe.Noise * (recipe.Proportional ? point.Current : top) * unit(generator);
+  }
+  return points;
+}
+
+const TTrapLevel Level08{0.8, 1e8, 1e13};  // peak 1.37e-11 A at 378 K
+
+struct TBackgroundCase {
+  const char* Name;
+  double (*Background)(double t);
+  EBackground Fitted;
+};
+
+class Background_ : public ::testing::TestWithParam<TBackgroundCase> {};
+
+TEST_P(Background_, IsFittedBesideTheLevelAndChosenByAuto) {
+  const TBackgroundCase& c = GetParam();
+  std::mt19937 generator(7);
+  const auto data = MakeCurve({{Level08}, 2, 1, c.Background, 0.002}, generator);
+  for (const EBackground kind : {c.Fitted, EBackground::Auto}) {
+    TFitSettings settings = Settings(1);
+    settings.Background = kind;
+    const TFitResult fit = FitCurve(data, settings);
+    EXPECT_NEAR(fit.Levels[0].Level.ActivationEnergy, 0.8, 0.008) << BackgroundName(kind);
+    EXPECT_LT(std::fabs(std::log(fit.Levels[0].Level.EscapeFrequency / 1e8)), std::log(1.3));
+    EXPECT_NEAR(fit.Levels[0].Level.TrapDensity, 1e13, 0.02e13);
+    for (std::size_t i = 0; i < data.size(); i += 50) {
+      EXPECT_NEAR(fit.Curves[0].Background[i], c.Background(data[i].Temperature), 0.01 * 1.37e-11)
+          << BackgroundName(kind) << " at " << data[i].Temperature << " K";
+    }
+  }
+  // Without a background the fit says what the residuals show.
+  const TFitResult plain = FitCurve(data, Settings(1));
+  std::string warnings;
+  for (const std::string& w : plain.Warnings) warnings += w + "\n";
+  EXPECT_NE(warnings.find("background"), std::string::npos) << warnings;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Background_,
+    ::testing::Values(
+        TBackgroundCase{"Constant", [](double) { return 7e-13; }, EBackground::Constant},
+        TBackgroundCase{"Linear", [](double t) { return 2e-13 + 3e-15 * (t - 150); },
+                        EBackground::Linear},
+        TBackgroundCase{"Exponential", [](double t) { return 2e-13 * std::exp((t - 150) / 150); },
+                        EBackground::Exponential}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FitCurve, RelativeWeightsGiveErrorsThatCoverTheTruthAsOftenAsTheyShould) {
+  std::mt19937 generator(12);
+  const int draws = 200;
+  int covered = 0;
+  TFitSettings settings = Settings(1);
+  settings.Weights = EWeights::Relative;
+  settings.Diagnose = false;
+  for (int draw = 0; draw < draws; ++draw) {
+    const auto data = MakeCurve({{Level08}, 2, 2, nullptr, 0.01, true}, generator);
+    const TFitResult fit = FitCurve(data, settings);
+    const TLevelFit& level = fit.Levels[0];
+    if (std::fabs(level.Level.ActivationEnergy - 0.8) <= level.Error.ActivationEnergy) ++covered;
+  }
+  EXPECT_GE(covered, 0.60 * draws);
+  EXPECT_LE(covered, 0.75 * draws);
+}
+
+TEST(FitCurve, ChoosesTheNumberOfLevelsAndWarnsOfTooMany) {
+  std::mt19937 generator(3);
+  const std::vector<std::vector<TTrapLevel>> truths = {
+      {Level08},
+      {{0.6, 1e8, 5e12}, {1.0, 1e11, 1e13}},
+      {{0.55, 1e8, 4e12}, {0.7, 1e8, 6e12}, {1.0, 1e11, 1e13}}};
+  for (const auto& truth : truths) {
+    const auto data = MakeCurve({truth, 2, 1, nullptr, 0.002}, generator);
+    const TFitResult fit = FitCurve(data, Settings(0));
+    ASSERT_EQ(fit.Levels.size(), truth.size());
+    for (std::size_t l = 0; l < truth.size(); ++l) {
+      EXPECT_NEAR(fit.Levels[l].Level.ActivationEnergy, truth[l].ActivationEnergy,
+                  0.03 * truth[l].ActivationEnergy);
+      EXPECT_FALSE(fit.Levels[l].Undetermined);
+    }
+    EXPECT_TRUE(fit.Warnings.empty()) << fit.Warnings.front();
+  }
+  // Too few levels asked for: the residuals say so.
+  const auto two = MakeCurve({truths[1], 2, 1, nullptr, 0.002}, generator);
+  const TFitResult fewer = FitCurve(two, Settings(1));
+  ASSERT_FALSE(fewer.Warnings.empty()) << fewer.Levels[0].Level.ActivationEnergy;
+  EXPECT_NE(fewer.Warnings.back().find("wrong number of levels"), std::string::npos)
+      << fewer.Warnings.back() << " of " << fewer.Warnings.size();
+}
+
+TEST(FitCurves, SharesEnergyAndFrequencyOverAHeatingRateSeries) {
+  std::mt19937 generator(5);
+  const double rates[] = {1, 3, 10};
+  const double densities[] = {1e13, 2e13, 5e12};
+  std::vector<TFitData> curves;
+  for (int c = 0; c < 3; ++c) {
+    curves.push_back(
+        {MakeCurve({{{0.8, 1e8, densities[c]}}, rates[c], 1, nullptr, 0.003}, generator),
+         {},
+         rates[c]});
+  }
+  const TFitResult fit = FitCurves(curves, Settings(1));
+  ASSERT_EQ(fit.Levels.size(), 1u);
+  ASSERT_EQ(fit.Curves.size(), 3u);
+  const TLevelFit& level = fit.Levels[0];
+  EXPECT_NEAR(level.Level.ActivationEnergy, 0.8, 0.004);
+  EXPECT_LT(std::fabs(std::log(level.Level.EscapeFrequency / 1e8)), std::log(1.1));
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(level.Densities[c], densities[c], 0.01 * densities[c]) << c;
+    EXPECT_EQ(fit.Curves[c].Measurement.HeatingRate, rates[c]);
+  }
+  EXPECT_LE(std::fabs(level.Level.ActivationEnergy - 0.8), 4 * level.Error.ActivationEnergy);
 }
 
 }  // namespace

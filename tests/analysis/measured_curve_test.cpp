@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,12 @@ TEST(ReadMeasuredCurve, NamesTheLineAndWhatIsWrong) {
       {"T I\n200 1e-13\n201 abc\n", "line 3: \"abc\" is not a number"},
       {"200 1e-13\nT I\n", "line 2: \"T\" is not a number"},
       {"200 1e-13\n201 2e-13 5\n",
-       "line 2: expected two columns (temperature in K and current "
-       "in A), found 3"},
-      {"# no data\n200\n", "line 2: expected two columns"},
-      {"200 1e-13\n200 2e-13\n",
-       "line 2: the temperature 200 K does not rise above the one "
-       "before, 200 K"},
+       "line 2: expected 2 columns (temperature in K, current), found 3; --columns chooses"},
+      {"# no data\n200\n", "line 2: expected 2 columns"},
+      {"200 1e-13\n201 1e-13\n196 2e-13\n",
+       "line 3: the temperature 196 K does not rise above the one "
+       "before, 201 K"},
+      {"200 1 nan\n", "line 1: expected 2 columns"},
       {"200 1e-13\n\n199.5 2e-13\n", "line 3: the temperature 199.5 K does not rise"},
       {"0 1e-13\n", "line 1: the temperature must be above 0 K"},
       {"-5 1e-13\n", "line 1: the temperature must be above 0 K"},
@@ -58,6 +59,78 @@ TEST(ReadMeasuredCurve, NamesTheLineAndWhatIsWrong) {
       EXPECT_NE(std::string(error.what()).find(message), std::string::npos)
           << "got: " << error.what() << "\nwanted: " << message;
     }
+  }
+}
+
+TEST(ReadMeasuredCurve, RepairsRepeatsShortStepsBackAndNaNRowsNamingTheLines) {
+  const std::string text =
+      "T I\n"
+      "200 1\n"
+      "201 2\n"
+      "201 4\n"  // line 4: averaged with line 3
+      "202 5\n"
+      "201.5 9\n"  // line 6: half a step back, dropped
+      "NaN 7\n"    // line 7: skipped
+      "203 nan\n"  // line 8: skipped
+      "204 6\n";
+  const TMeasuredCurve curve = ReadMeasuredCurve(text, TReadOptions{});
+  ASSERT_EQ(curve.Points.size(), 4u);
+  EXPECT_EQ(curve.Points[1].Current, 3);
+  EXPECT_EQ(curve.Points[3].Temperature, 204);
+  const std::vector<std::string> warnings = {
+      "lines 3, 4: repeated temperatures, their currents averaged",
+      "line 6: a short step back in temperature, dropped", "lines 7, 8: NaN, skipped"};
+  EXPECT_EQ(curve.Warnings, warnings);
+
+  // Four lines back in a row, or a step back of more than three steps, is no
+  // glitch but a wrong file.
+  EXPECT_THROW(
+      ReadMeasuredCurve("200 1\n201 1\n200.9 1\n200.8 1\n200.7 1\n200.6 1\n", TReadOptions{}),
+      EDataError);
+  EXPECT_THROW(ReadMeasuredCurve("200 1\n201 1\n197.9 1\n", TReadOptions{}), EDataError);
+}
+
+TEST(ReadMeasuredCurve, TakesUnitsScaleColumnsAndSigmas) {
+  TReadOptions options;
+  options.DecimalSeparator = ',';
+  options.TemperatureUnit = ETemperatureUnit::Celsius;
+  options.CurrentScale = 1e-12;
+  options.TemperatureColumn = 2;
+  options.CurrentColumn = 4;
+  options.SigmaColumn = 3;
+  options.ExactColumns = false;
+  const TMeasuredCurve curve =
+      ReadMeasuredCurve("t;T;s;I;x\n0;-20,5;0,5;3,5;9\n1;-20;1;4;9\n1;-20;1;6;9\n", options);
+  ASSERT_EQ(curve.Points.size(), 2u);
+  EXPECT_DOUBLE_EQ(curve.Points[0].Temperature, 252.65);
+  EXPECT_DOUBLE_EQ(curve.Points[0].Current, 3.5e-12);
+  EXPECT_DOUBLE_EQ(curve.Points[1].Current, 5e-12);
+  EXPECT_DOUBLE_EQ(curve.Sigmas[0], 0.5e-12);
+  EXPECT_DOUBLE_EQ(curve.Sigmas[1], std::sqrt(2.0) / 2 * 1e-12);  // sigma of the mean of two
+
+  // Celsius read as kelvin is refused with a hint; a sigma must be above zero.
+  try {
+    ReadMeasuredCurve("-20 1\n", TReadOptions{});
+    ADD_FAILURE();
+  } catch (const EDataError& e) {
+    EXPECT_STREQ(e.what(),
+                 "line 1: the temperature must be above 0 K (--temperature-unit C reads °C)");
+  }
+  TReadOptions sigma;
+  sigma.SigmaColumn = 3;
+  EXPECT_THROW(ReadMeasuredCurve("200 1 0\n", sigma), EDataError);
+  TReadOptions same;
+  same.CurrentColumn = 1;
+  EXPECT_THROW(ReadMeasuredCurve("200 1\n", same), EDataError);
+}
+
+TEST(ReadMeasuredCurve, RefusesAFileBeyondTheBoundsWithoutReadingIt) {
+  const std::string huge(MaxDataBytes + 1, ' ');
+  try {
+    ReadMeasuredCurve(huge, TReadOptions{});
+    ADD_FAILURE();
+  } catch (const EDataError& e) {
+    EXPECT_NE(std::string(e.what()).find("256 MiB at most"), std::string::npos);
   }
 }
 

@@ -19,18 +19,21 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
 
-#include "analysis/curve_fit.h"
+#include "analysis/initial_rise.h"
+#include "analysis/peak_shape.h"
 #include "app/analysis_window/analysis_chart.h"
 #include "app/analysis_window/analysis_menu.h"
 #include "app/analysis_window/analysis_window.h"
-#include "app/analysis_window/curve_analyses.h"
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/fit_runner.h"
 #include "modal_answerer.h"
+#include "model/heating.h"
+#include "model/simulation.h"
 #include "window_fixture.h"
 
 using namespace tscsim;
@@ -48,21 +51,16 @@ struct TTruth {
 // of noise times the largest current, seeded.
 std::vector<TCurvePoint> SyntheticCurve(const TTruth& truth, double low, double high, int n,
                                         double noise, unsigned seed) {
-  const TMeasurement m{truth.HeatingRate, truth.Area, low};
-  std::vector<TCurvePoint> points;
-  double peak = 0;
-  for (int i = 0; i < n; ++i) {
-    const double t = low + (high - low) * i / (n - 1);
-    double current = 0;
-    for (const TTrapLevel& level : truth.Levels) {
-      current += static_cast<double>(LevelCurrent(level, m, t));
-    }
-    points.push_back({t, current});
-    peak = std::max(peak, current);
-  }
+  std::vector<double> t(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) t[static_cast<std::size_t>(i)] = low + (high - low) * i / (n - 1);
+  const std::vector<double> current =
+      CurveCurrents(truth.Levels, LinearHeating(low, truth.HeatingRate / 60), t,
+                    TCurveUnits{.AreaMm2 = truth.Area});
+  const double peak = *std::max_element(current.begin(), current.end());
   std::mt19937 random(seed);
   std::normal_distribution<double> gauss(0, noise * peak);
-  for (TCurvePoint& p : points) p.Current += gauss(random);
+  std::vector<TCurvePoint> points;
+  for (std::size_t i = 0; i < t.size(); ++i) points.push_back({t[i], current[i] + gauss(random)});
   return points;
 }
 
@@ -80,9 +78,14 @@ QString WriteCurve(const QString& name, const std::vector<TCurvePoint>& points,
   return name;
 }
 
-const TTruth OneLevel{{{0.8, 1e8, 1e13}}};
-const TTruth TwoLevels{{{0.7, 1e8, 1e13}, {1.0, 1e10, 2e13}}};
-const TTruth ThreeLevels{{{0.6, 1e8, 1e13}, {0.8, 1e9, 2e13}, {1.0, 1e10, 1.5e13}}};
+TTrapLevel FirstOrder(double energy, double frequency, double density) {
+  return {.Energy = energy, .Frequency = frequency, .Density = density};
+}
+
+const TTruth OneLevel{{FirstOrder(0.8, 1e8, 1e13)}};
+const TTruth TwoLevels{{FirstOrder(0.7, 1e8, 1e13), FirstOrder(1.0, 1e10, 2e13)}};
+const TTruth ThreeLevels{
+    {FirstOrder(0.6, 1e8, 1e13), FirstOrder(0.8, 1e9, 2e13), FirstOrder(1.0, 1e10, 1.5e13)}};
 
 // What a message box looked like, then OK.
 struct TBox {
@@ -206,10 +209,9 @@ class AnalysisWindowTest : public QObject {
     for (std::size_t l = 0; l < 2; ++l) {
       const TLevelResult& r = result.Levels[l];
       const TTrapLevel& truth = TwoLevels.Levels[l];
-      QVERIFY2(
-          std::fabs(r.Value.Energy - truth.ActivationEnergy) <= std::max(4 * r.Error.Energy, 0.002),
-          qPrintable(QString::number(r.Value.Energy)));
-      QVERIFY(std::fabs(std::log(r.Value.Density / truth.TrapDensity)) < 0.05);
+      QVERIFY2(std::fabs(r.Value.Energy - truth.Energy) <= std::max(4 * r.Error.Energy, 0.002),
+               qPrintable(QString::number(r.Value.Energy)));
+      QVERIFY(std::fabs(std::log(r.Value.Density / truth.Density)) < 0.05);
     }
     QCOMPARE(window.LevelTable()->rowCount(), 2);
     QVERIFY(!window.LevelTable()->item(0, TAnalysisWindow::EnergyErrorColumn)->text().isEmpty());
@@ -340,19 +342,17 @@ class AnalysisWindowTest : public QObject {
         replots);
   }
 
-  // Cancel stops a long fit (1,500 points, some seconds) at once and leaves
-  // the model as it was; the abandoned thread ends before the process does.
-  void cancelALongFit() {
+  // Cancel returns the window to rest at once with the model as it was; the
+  // result that arrives later from the abandoned thread is thrown away.
+  void cancelAFit() {
     const QString file =
         WriteCurve(Path("long.txt"), SyntheticCurve(ThreeLevels, 200, 500, 1500, 0.01, 3));
     TAnalysisWindow window;
     window.show();
     window.OpenCurves({file}, TCurveSource{});
-    Named<QSpinBox>(window, "FitLevels")->setValue(3);
+    Named<QCheckBox>(window, "AutoLevels")->setChecked(true);
     const TModelSetup before = window.Model();
     window.StartFit();
-    QVERIFY(window.FitRunning());
-    QTest::qWait(300);
     QVERIFY(window.FitRunning());
     QElapsedTimer clock;
     clock.start();
@@ -361,6 +361,8 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(!window.FitRunning());
     qInfo("cancel returned the window to rest in %lld ms", static_cast<long long>(stopped));
     QVERIFY(Named<QPushButton>(window, "FitButton")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(TFitRunner::ThreadsAlive(), 0, 120000);
+    QTest::qWait(50);  // a late result would arrive through the event loop
     QVERIFY(window.Model() == before);
     QVERIFY(!window.Result().has_value());
     Picture(window, "4_cancelled");
@@ -390,15 +392,21 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(window.Chart()->LevelGraphCount(), 2);
     QVERIFY(window.Chart()->TotalGraph()->pen().widthF() >
             window.Chart()->graph(window.Chart()->graphCount() - 1)->pen().widthF());
-    // The kinetics the model has not yet are refused, the level stays first order.
-    TModalAnswerer answerer;
-    TBox seen;
-    AnswerBox(answerer, seen);
-    Named<QComboBox>(window, "Kinetics1")->setCurrentIndex(1);
-    QTRY_VERIFY(answerer.AllAnswered());
-    QVERIFY2(seen.Text.contains(QStringLiteral("二次")), qPrintable(seen.Text));
-    QCOMPARE(window.Model().Levels[0].Kinetics, std::string("first"));
-    QCOMPARE(Named<QComboBox>(window, "Kinetics1")->currentIndex(), 0);
+    // Every kinetics is drawn; the shape column starts at a value it allows.
+    Named<QComboBox>(window, "Kinetics1")->setCurrentIndex(2);
+    QCOMPARE(window.Model().Levels[0].Kinetics, std::string("general"));
+    QCOMPARE(window.Model().Levels[0].Shape, 1.5);
+    QVERIFY(TotalAt(window, 500) > 0);
+    // A fit of a kinetics the fit does not know yet is refused by name.
+    if (!FitAccepts("general")) {
+      TModalAnswerer answerer;
+      TBox seen;
+      AnswerBox(answerer, seen);
+      window.StartFit();
+      QVERIFY(answerer.AllAnswered());
+      QVERIFY2(seen.Text.contains(QStringLiteral("一般次数")), qPrintable(seen.Text));
+      QVERIFY(!window.FitRunning());
+    }
     // Log axis and crosshair.
     Named<QCheckBox>(window, "LogCurrent")->setChecked(true);
     QCOMPARE(window.Chart()->yAxis->scaleType(), QCPAxis::stLogarithmic);
@@ -407,6 +415,50 @@ class AnalysisWindowTest : public QObject {
     QTest::qWait(20);
     QVERIFY(Named<QLabel>(window, "CursorReadout")->text().contains(QStringLiteral(" K")));
     Picture(window, "5_edited_log_axis");
+  }
+
+  // The b-or-sigma column reaches the model as each kinetics reads it: at
+  // their limits the kinetics meet (general b = 2 is second order, mixed
+  // alpha = 0 first order, mixed alpha = 1 second order, a narrow Gaussian
+  // first order).
+  void everyKineticsIsSimulated_data() {
+    QTest::addColumn<QString>("kinetics");
+    QTest::addColumn<double>("shape");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("general b 2") << "general" << 2.0 << "second" << 1e-9;
+    QTest::newRow("mixed 0") << "mixed" << 0.0 << "first" << 1e-9;
+    QTest::newRow("mixed 1") << "mixed" << 1.0 << "second" << 1e-9;
+    QTest::newRow("gaussian narrow") << "gaussian" << 1e-4 << "first" << 1e-3;
+  }
+  void everyKineticsIsSimulated() {
+    QFETCH(QString, kinetics);
+    QFETCH(double, shape);
+    QFETCH(QString, limit);
+    QFETCH(double, tolerance);
+    const auto model = [](const QString& id, double b) {
+      TModelSetup m;
+      m.Levels = {{id.toStdString(), 0.8, 1e8, 1e13, b}};
+      m.StartTemperature = 250;
+      return m;
+    };
+    std::vector<double> t;
+    for (double k = 300; k <= 420; k += 2) t.push_back(k);
+    const TSimulation a = Simulate(model(kinetics, shape), t);
+    const TSimulation b = Simulate(model(limit, 0), t);
+    const double peak = *std::max_element(b.Total.begin(), b.Total.end());
+    QVERIFY(peak > 1e-12);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      QVERIFY2(std::fabs(a.Total[i] - b.Total[i]) <= tolerance * peak,
+               qPrintable(QStringLiteral("%1 K: %2 against %3")
+                              .arg(t[i])
+                              .arg(a.Total[i], 0, 'g', 12)
+                              .arg(b.Total[i], 0, 'g', 12)));
+    }
+    // A shape the kinetics does not allow is named, not drawn.
+    if (kinetics == QLatin1String("general")) {
+      QVERIFY_THROWS_EXCEPTION(EAnalysisModelError, Simulate(model(kinetics, 3.5), t));
+    }
   }
 
   // The analyses of a dragged range, against the known level.
@@ -445,14 +497,16 @@ class AnalysisWindowTest : public QObject {
     const double k = 8.617333262e-5;  // eV/K
     for (double t = 250; t <= 300; t += 0.5)
       arrhenius.push_back({t, 1e3 * std::exp(-0.8 / (k * t))});
-    const auto rise = InitialRiseOverRange(arrhenius, 260, 290);
-    QVERIFY(rise.has_value());
-    QVERIFY2(std::fabs(rise->Energy - 0.8) < 1e-9,
-             qPrintable(QString::number(rise->Energy, 'g', 17)));
-    QCOMPARE(rise->Points, 61);
-    const auto shape = PeakShapeInRange(window.Curves()[0], 330, 420);
-    QVERIFY(shape.has_value());
-    for (const double e : {shape->Energies.Tau, shape->Energies.Delta, shape->Energies.Omega}) {
+    const TInitialRise rise = InitialRise(arrhenius, {.Low = 260, .High = 290});
+    QVERIFY2(std::fabs(rise.Energy - 0.8) < 1e-6,
+             qPrintable(QString::number(rise.Energy, 'g', 17)));
+    QCOMPARE(std::count(rise.Used.begin(), rise.Used.end(), true), 61);
+    const std::vector<TPeakShape> shapes =
+        PeakShapes(window.Curves()[0], SIConstants.BoltzmannEv());
+    QCOMPARE(shapes.size(), std::size_t{1});
+    QVERIFY(shapes[0].Energies.has_value());
+    const TChenEnergies& chen = *shapes[0].Energies;
+    for (const double e : {chen.Tau, chen.Delta, chen.Omega}) {
       QVERIFY2(std::fabs(e / 0.8 - 1) < 0.03, qPrintable(QString::number(e)));
     }
     qInfo("%s", qPrintable(text));

@@ -2,6 +2,9 @@
 // Exit, the history window and the version box.
 #include <QApplication>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "app/version_box.h"
@@ -163,6 +166,13 @@ class CommandsTest : public QObject {
         QStringLiteral("　　　２００１．５．１４　Ver.1.0　　　とりあえず一通り使えます。（笑）"));
     QCOMPARE(lines[15], QStringLiteral("　　　２００１．５．　８　Ver.0.8　　　設定項目を追加。"));
     QCOMPARE(lines[16], QStringLiteral("　　　２００１．４．３０　Ver.0.1　　　開発着手。　"));
+    // Every line stands on one line of the box, and the last one inside it.
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+      QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+    }
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY(memo->cursorRect(end).bottom() < memo->viewport()->height());
 
     // "閉じる" hides it; showing it again finds it where it was left.
     history.move(100, 120);

@@ -75,7 +75,8 @@ class ErrorDisplayTest : public QObject {
     QTest::newRow("fr_FR") << "fr_FR" << ',' << QString(QChar(0x202F));
     QTest::newRow("de_CH") << "de_CH" << '.' << QString(QChar(0x2019));
     // A decimal separator that is not one ASCII character falls back to ".".
-    QTest::newRow("ar_EG") << "ar_EG" << '.' << QLocale("ar_EG").groupSeparator().left(1);
+    QTest::newRow("ar_EG") << "ar_EG" << '.'
+                           << QString(QChar(0x066C));  // ARABIC THOUSANDS SEPARATOR
   }
   void separators() {
     QFETCH(QString, locale);

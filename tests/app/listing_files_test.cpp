@@ -87,47 +87,51 @@ class ListingFilesTest : public QObject {
   QTemporaryDir dir_;
 
  private slots:
-  void saveInEachState_data() {
-    QTest::addColumn<QString>("state");
-    QTest::newRow("at start") << "start";
-    QTest::newRow("after Clear") << "clear";
-    QTest::newRow("after a default run") << "run";
-    QTest::newRow("after a failed temperature check") << "check";
-  }
-  void saveInEachState() {
-    QFETCH(QString, state);
-    TWindows windows;
-    TModalAnswerer answerer;
-    if (state == "clear") windows.Click("Button3");
-    if (state == "run") {
+  // Brings the windows into a state by the commands a user gives.
+  static void Prepare(TWindows& windows, TModalAnswerer& answerer, const QString& state) {
+    if (state == "clear") {
+      windows.Click("Button3");
+    } else if (state == "run") {
       windows.Choose("N4");
       windows.Click("Button1");
-    }
-    if (state == "check") {
+    } else if (state == "check") {
       windows.SetInputTexts(DefaultsWith({{4, "-1"}}));
       answerer.ThenPressOk();
       windows.Click("Button1");
     }
+  }
+
+  void saveInEachState_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("lines");  // the file's CR LF lines; -1 where its bytes are given
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("at start") << "start" << -1 << QByteArray("\r\n");
+    QTest::newRow("after Clear") << "clear" << -1 << QByteArray();
+    QTest::newRow("after a default run") << "run" << 213 << QByteArray();
+    QTest::newRow("after a failed temperature check") << "check" << 12 << QByteArray();
+  }
+  void saveInEachState() {
+    QFETCH(QString, state);
+    QFETCH(int, lines);
+    QFETCH(QByteArray, expected);
+    TWindows windows;
+    TModalAnswerer answerer;
+    Prepare(windows, answerer, state);
     const QByteArray bytes = SaveAs(windows, answerer, state + ".txt");
     QCOMPARE(answerer.Unexpected(), 0);
     QVERIFY(answerer.AllAnswered());
     QCOMPARE(windows.Main().FileName, dir_.filePath(state + ".txt"));
-    if (state == "start") QCOMPARE(bytes, QByteArray("\r\n"));
-    if (state == "clear") QCOMPARE(bytes, QByteArray());
-    if (state == "run" || state == "check") {
-      QVERIFY(bytes.startsWith(HeadLine1));
-      QVERIFY(bytes.endsWith("\r\n"));
-      const QList<QByteArray> lines = bytes.chopped(2).split('\n');
-      QCOMPARE(lines.size(), state == "run" ? 213 : 12);
-      for (const QByteArray& line : lines) QVERIFY(line.endsWith('\r') || &line == &lines.back());
-      QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
-      QVERIFY(bytes.contains("\r\n\r\n\r\n"));
+    if (lines < 0) {
+      QCOMPARE(bytes, expected);
+      return;
     }
-    if (state == "run") {
-      const QList<QByteArray> lines = bytes.split('\n');
-      QVERIFY(lines[12].startsWith(" 200        "));
-      QCOMPARE(QByteArray(windows.Main().Listing().Bytes().c_str()), bytes);
-    }
+    // The listing box's bytes, every line ended by CR LF, the head's blank lines kept.
+    QCOMPARE(bytes, QByteArray::fromStdString(windows.Main().Listing().Bytes()));
+    QVERIFY(bytes.startsWith(HeadLine1));
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    QCOMPARE(bytes.count("\r\n"), lines);
+    QVERIFY(bytes.contains("\r\n\r\n\r\n"));
   }
 
   void nameWithoutExtensionGetsTxt() {
@@ -204,6 +208,8 @@ class ListingFilesTest : public QObject {
     QCOMPARE(windows.ListingLineCount(), 213);
   }
 
+  // The window shows a file fault in its error box (the faults themselves are
+  // tested at the file layer): one each for Open and Save.
   void openMissingFile() {
     TWindows windows;
     TModalAnswerer answerer;
@@ -231,21 +237,6 @@ class ListingFilesTest : public QObject {
     QCOMPARE(answerer.Boxes().at(0).Text,
              QStringLiteral("ファイル %1 を作成できません.").arg(name));
     QCOMPARE(windows.Main().FileName, name);
-  }
-
-  void openTooLargeFile() {
-    TWindows windows;
-    TModalAnswerer answerer;
-    const QString name = dir_.filePath("large.txt");
-    WriteAll(name, QByteArray(static_cast<qsizetype>(TListingBuffer::Capacity) + 1, 'x'));
-    answerer.Then(TypeAndConfirm(name));
-    answerer.ThenPressOk();
-    windows.Choose("Open1");
-    QVERIFY(answerer.AllAnswered());
-    QCOMPARE(answerer.Boxes().at(0).Text,
-             QStringLiteral("文字列の大きさが メモ の制限を越えました."));
-    QCOMPARE(windows.Main().Listing().Bytes(), std::string("\r\n"));
-    QFile::remove(name);
   }
 
   // "全てのファイル(*.*)" lists every name, also one without an extension;

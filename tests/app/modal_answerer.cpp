@@ -30,6 +30,7 @@ void TModalAnswerer::ThenPressOk() {
     TBoxSeen seen;
     seen.Title = box->windowTitle();
     seen.Text = box->text();
+    seen.TextFormat = box->textFormat();
     seen.Icon = box->icon();
     seen.ButtonCount = static_cast<int>(box->buttons().size());
     seen.HasOk = box->button(QMessageBox::Ok) != nullptr;

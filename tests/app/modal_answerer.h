@@ -15,6 +15,7 @@ namespace tscsim::test {
 struct TBoxSeen {
   QString Title;
   QString Text;
+  Qt::TextFormat TextFormat = Qt::AutoText;
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   int ButtonCount = 0;
   bool HasOk = false;

@@ -29,12 +29,26 @@ class RegionalSettingsTest : public QObject {
     QCOMPARE(windows.ListingLineCount(), 213);
     QCOMPARE(windows.Field("Edit11")->text(), QStringLiteral("1,37229265823675E-11"));
 
-    // The texts of the default parameters hold a full stop: refused here.
+    // The program's own texts are written with the comma, so a run reads them.
     windows.Choose("N4");
-    answerer.ThenPressOk();
+    QCOMPARE(windows.Main().InputTexts(),
+             (TInputTexts{"0,8", "1e8", "10e12", "200", "400", "2", "1", "0,05", "1"}));
     windows.Click("Button1");
-    QVERIFY(answerer.AllAnswered());
-    QVERIFY(answerer.Boxes().at(0).Text.contains(QStringLiteral("0.8")));
+    QCOMPARE(answerer.Unexpected(), 0);
+    QCOMPARE(windows.ListingLineCount(), 213);
+  }
+
+  void startTextsWithTheComma() {
+    TWindows windows;
+    QCOMPARE(windows.Field("Edit8")->text(), QStringLiteral("0,05"));
+    QCOMPARE(windows.Field("Edit9")->text(), QStringLiteral("1"));
+    TModalAnswerer answerer;
+    windows.SetInputTexts({"0,8", "1e8", "10e12", "300", "310", "2", "1",
+                           windows.Field("Edit8")->text().toStdString(),
+                           windows.Field("Edit9")->text().toStdString()});
+    windows.Click("Button1");
+    QCOMPARE(answerer.Unexpected(), 0);
+    QCOMPARE(windows.ListingLineCount(), 12 + 11);
   }
 };
 

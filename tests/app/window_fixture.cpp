@@ -6,9 +6,15 @@
 #include <QTest>
 #include <algorithm>
 
+#include "app/qt_translations.h"
+
 namespace tscsim::test {
 
-TWindows::TWindows() : form1_(std::make_unique<TForm1>()), form2_(std::make_unique<TForm2>()) {
+TWindows::TWindows() {
+  // As at start-up: Qt's own texts in Japanese.
+  InstallJapaneseQtTexts();
+  form1_ = std::make_unique<TForm1>();
+  form2_ = std::make_unique<TForm2>();
   Form1 = form1_.get();
   Form2 = form2_.get();
   form1_->show();

@@ -80,6 +80,8 @@ class CurveChartTest : public QObject {
   void KeepsPointsWithoutFiniteCurrentOutOfRangesAndLine();
   void DrawsWithoutFiniteRangeToUse_data();
   void DrawsWithoutFiniteRangeToUse();
+  void AxesSpanAnyFiniteValues_data();
+  void AxesSpanAnyFiniteValues();
   void OnePointDrawsNoLine();
   void DefaultRunSpansItsTemperaturesWithFormattedLabels();
   void LabelsFollowTheSeparators();
@@ -162,9 +164,6 @@ void CurveChartTest::DrawsWithoutFiniteRangeToUse_data() {
       << TPoints{{200, 0}, {300, 0}} << QCPRange(200, 300) << QCPRange(-1, 1);
   QTest::newRow("only infinite currents")
       << TPoints{{200, Inf}, {300, -Inf}, {400, std::nan("")}} << QCPRange(0, 1) << QCPRange(0, 1);
-  QTest::newRow("currents too large for an axis")
-      << TPoints{{200, 1e-12}, {300, 1e300}, {400, std::numeric_limits<double>::max()}}
-      << QCPRange(200, 400) << QCPRange(-1, 1);
   QTest::newRow("temperatures that are not finite")
       << TPoints{{std::nan(""), 1}, {Inf, 2}, {-Inf, 3}} << QCPRange(0, 1) << QCPRange(0, 1);
 }
@@ -183,6 +182,63 @@ void CurveChartTest::DrawsWithoutFiniteRangeToUse() {
   QVERIFY(qFuzzyCompare(t.chart.LeftRange().upper + 1, left.upper + 1));
   QVERIFY(!t.chart.BottomTickLabels().isEmpty());
   QVERIFY(!t.chart.LeftTickLabels().isEmpty());
+}
+
+// Values far beyond the usual sizes, as runs with extreme parameters give
+// them: the axes span the points, the labels keep their forms, the line shows.
+void CurveChartTest::AxesSpanAnyFiniteValues_data() {
+  constexpr double Largest = std::numeric_limits<double>::max();
+  QTest::addColumn<TPoints>("added");
+  QTest::addColumn<QCPRange>("bottom");
+  QTest::addColumn<QCPRange>("left");
+  QTest::newRow("currents up to 1.69E302, then infinite")
+      << TPoints{{200, 1e-12}, {300, 1.69e302}, {400, Inf}} << QCPRange(200, 300)
+      << QCPRange(1e-12, 1.69e302);
+  QTest::newRow("currents up to the largest double")
+      << TPoints{{200, -1e290}, {300, 1e300}, {400, Largest}} << QCPRange(200, 400)
+      << QCPRange(-1e290, Largest);
+  QTest::newRow("currents of 1e-300 apart by less than 1e-280")
+      << TPoints{{200, 1e-300}, {300, 1.5e-300}} << QCPRange(200, 300)
+      << QCPRange(1e-300, 1.5e-300);
+  QTest::newRow("subnormal currents")
+      << TPoints{{200, 1e-310}, {300, 3e-310}} << QCPRange(200, 300) << QCPRange(1e-310, 3e-310);
+  QTest::newRow("temperatures near 1e300") << TPoints{{1e300, 1e-12}, {2e300, 2e-12}}
+                                           << QCPRange(1e300, 2e300) << QCPRange(1e-12, 2e-12);
+  QTest::newRow("temperatures near 1e-300") << TPoints{{1e-300, 1e-12}, {2e-300, 2e-12}}
+                                            << QCPRange(1e-300, 2e-300) << QCPRange(1e-12, 2e-12);
+}
+
+void CurveChartTest::AxesSpanAnyFiniteValues() {
+  QFETCH(TPoints, added);
+  QFETCH(QCPRange, bottom);
+  QFETCH(QCPRange, left);
+  TChartUnderTest t;
+  t.Add(added);
+  const QImage image = t.Draw();
+  // Equal to a millionth of the span: 1e-12 and 0 are the same end of an
+  // axis that reaches 1e302.
+  const auto same = [](QCPRange drawn, QCPRange expected) {
+    const double span = (expected.upper - expected.lower) * 1e-6;
+    return std::fabs(drawn.lower - expected.lower) <= span &&
+           std::fabs(drawn.upper - expected.upper) <= span;
+  };
+  const auto describe = [](QCPRange r) {
+    return QString("%1 .. %2").arg(r.lower, 0, 'g', 17).arg(r.upper, 0, 'g', 17);
+  };
+  QVERIFY2(same(t.chart.BottomRange(), bottom), qPrintable(describe(t.chart.BottomRange())));
+  QVERIFY2(same(t.chart.LeftRange(), left), qPrintable(describe(t.chart.LeftRange())));
+
+  const QStringList leftLabels = t.chart.LeftTickLabels();
+  QVERIFY2(leftLabels.size() >= 2, qPrintable(leftLabels.join(' ')));
+  const QRegularExpression leftForm("^-?[1-9](\\.\\d{1,4})?E[+-]\\d{2,}$|^0E\\+00$");
+  for (const QString& label : leftLabels)
+    QVERIFY2(leftForm.match(label).hasMatch(), qPrintable(label));
+  const QStringList bottomLabels = t.chart.BottomTickLabels();
+  QVERIFY2(bottomLabels.size() >= 2, qPrintable(bottomLabels.join(' ')));
+  const QRegularExpression bottomForm("^\\d{1,3}(,\\d{3})*(\\.\\d{1,3})?$");
+  for (const QString& label : bottomLabels)
+    QVERIFY2(bottomForm.match(label).hasMatch(), qPrintable(label.left(40)));
+  QVERIFY(CountRedPixels(image) > 50);
 }
 
 // A run from a temperature to the same temperature: a polyline through one

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "analysis/curve_fit.h"
 #include "cli/cli.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_command.h"
@@ -101,13 +104,82 @@ TEST_F(ExtrasCli, FitsTheCsvOfARunBackToItsParameters) {
     EXPECT_EQ(fit.Out.rfind("energy = 0" + given + "8", 0), 0u) << fit.Out;
     EXPECT_NE(fit.Out.find(" eV\nfrequency = "), std::string::npos) << fit.Out;
     EXPECT_NE(fit.Out.find(" Hz\ndensity = "), std::string::npos) << fit.Out;
-    EXPECT_NE(fit.Out.find(" cm-2\nFOM = "), std::string::npos) << fit.Out;
+    EXPECT_NE(fit.Out.find(" cm-2\npeak temperature = 378"), std::string::npos) << fit.Out;
+    EXPECT_NE(fit.Out.find("\nFOM = "), std::string::npos) << fit.Out;
     EXPECT_NE(fit.Out.find(" ± "), std::string::npos);
     EXPECT_NE(
         ReadFile(fitCsv).find("temperature [K]" + std::string(1, separator == ',' ? ';' : ',') +
                               "measured current [A]"),
         std::string::npos);
   }
+}
+
+// A glow curve in °C, intensities in a decimal-comma file with a third
+// column: read with the options, fitted in arbitrary units, the result as
+// JSON in the documented shape on standard output.
+TEST_F(ExtrasCli, FitsAGlowCurveWithItsOptionsAndWritesJson) {
+  const std::string data = Path("glow.txt");
+  {
+    std::ofstream file(data);
+    file << "t;T;I\n";
+    // A first-order peak, E 1 eV, nu 1e12 Hz, at 1 K/s, as the model gives it.
+    const TMeasurement m{60, 1, 300};
+    for (int k = 0; k <= 200; ++k) {
+      const double t = 300 + k;
+      const double i = static_cast<double>(LevelCurrent({1.0, 1e12, 1e13}, m, t) / 1e-12);
+      char line[96];
+      std::snprintf(line, sizeof line, "%d;%.2f;%.10g\n", k, t - 273.15, i);
+      std::string text = line;
+      std::replace(text.begin(), text.end(), '.', ',');
+      file << text;
+    }
+  }
+  const TCliResult fit =
+      RunCliWith({"fit", data, "--rate", "1.0", "--rate-unit", "K/s", "--units", "arbitrary",
+                  "--levels", "auto", "--temperature-unit", "C", "--columns", "2,3",
+                  "--decimal-separator", ",", "--json", "-"});
+  ASSERT_EQ(fit.Status, ExitCompleted) << fit.Err;
+  const std::string head =
+      "{\n  \"levels\": [\n    {\"kinetics\": \"first\", \"energy\": {\"value\": ";
+  ASSERT_EQ(fit.Out.rfind(head, 0), 0u) << fit.Out;
+  EXPECT_NEAR(std::strtod(fit.Out.c_str() + head.size(), nullptr), 1.0, 1e-6);
+  for (const char* key :
+       {"\"frequency\": {\"value\": ", "\"scale\": {\"value\": ", "\"order\": {\"value\": 1",
+        "\"peak_temperature\": ", "\"undetermined\": false}\n  ],",
+        "\"background\": {\"kind\": \"none\", \"parameters\": []",
+        "\"fom\": ", "\"chi2\": ", "\"dof\": 198,",
+        "\"aic\": ", "\"bic\": ", "\"correlation\": [[1, ", "\"warnings\": []\n}\n"}) {
+    EXPECT_NE(fit.Out.find(key), std::string::npos) << key << "\n" << fit.Out;
+  }
+  EXPECT_TRUE(fit.Err.empty()) << fit.Err;
+}
+
+TEST_F(ExtrasCli, FitsASeriesWithOneRatePerFile) {
+  std::vector<std::string> files;
+  const double rates[] = {1, 3, 10};
+  for (const double rate : rates) {
+    files.push_back(Path("rate" + std::to_string(int(rate)) + ".txt"));
+    std::ofstream file(files.back());
+    for (int t = 200; t <= 450; ++t) {
+      file << t << ' ' << double(LevelCurrent({0.8, 1e8, 1e13}, {rate, 1, 200}, t)) << '\n';
+    }
+  }
+  const TCliResult fit =
+      RunCliWith({"fit", files[0], files[1], files[2], "--rate", "1,3,10", "--area", "1"});
+  ASSERT_EQ(fit.Status, ExitCompleted) << fit.Err;
+  EXPECT_EQ(fit.Out.rfind("energy = 0.8000", 0), 0u) << fit.Out;
+  for (const std::string line : {"\ndensity 1 = ", "\ndensity 2 = ", "\ndensity 3 = "}) {
+    const std::size_t at = fit.Out.find(line);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << fit.Out;
+    EXPECT_NEAR(std::strtod(fit.Out.c_str() + at + line.size(), nullptr), 1e13, 1e7) << line;
+  }
+  const TCliResult mismatch = RunCliWith({"fit", files[0], files[1], "--rate", "1", "--area", "1"});
+  EXPECT_EQ(mismatch.Status, ExitUsage);
+  EXPECT_NE(mismatch.Err.find("one heating rate per data file"), std::string::npos);
+  const TCliResult later =
+      RunCliWith({"fit", files[0], "--rate", "1", "--area", "1", "--kinetics", "second"});
+  EXPECT_EQ(later.Status, ExitUsage);
+  EXPECT_NE(later.Err.find("not yet available"), std::string::npos);
 }
 
 TEST_F(ExtrasCli, FitNamesWhatIsWrongWithItsInput) {
@@ -123,6 +195,7 @@ TEST_F(ExtrasCli, FitNamesWhatIsWrongWithItsInput) {
   const std::vector<TCase> cases = {
       {{"fit", bad, "--rate", "2", "--area", "1"}, ExitDataError, bad + ": line 3: \"x\" is not"},
       {{"fit", Path("missing.txt"), "--rate", "2", "--area", "1"}, ExitNoInput, "cannot be read"},
+      {{"fit", Path(""), "--rate", "2", "--area", "1"}, ExitNoInput, "cannot be read"},
       {{"fit", data, "--area", "1"}, ExitUsage, "needs --rate"},
       {{"fit", data, "--rate", "2", "--area", "1", "--levels", "0"}, ExitUsage, "--levels"},
       {{"fit", data, "--rate", "two", "--area", "1"}, ExitUsage, "--rate is not a number"},

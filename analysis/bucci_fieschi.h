@@ -1,0 +1,51 @@
+// The Bucci-Fieschi method: the relaxation time of the charge still held at
+// each temperature, tau(T) = q(T) / I(T) with q(T) the charge released after T,
+// read from the curve itself. For a first-order (Debye) relaxation
+// tau = tau0 exp(E/kT), so ln tau against 1/T is a line of slope E/k and
+// intercept ln tau0 = -ln nu, whatever the heating or the peak shape.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/line_fit.h"
+#include "core/curve.h"
+#include "model/constants.h"
+
+namespace tscsim {
+
+struct TBucciSettings {
+  double HeatingRate = 0;  // K/s
+  // The temperatures (K) of the points fitted; when absent, every point whose
+  // current is at least Fraction of the peak.
+  std::optional<double> Low, High;
+  double Fraction = 0.05;
+};
+
+struct TRelaxationPoint {
+  double Temperature = 0;  // K
+  double Time = 0;         // s, tau
+  bool Used = false;       // in the fitted line
+};
+
+struct TBucciFieschi {
+  double Energy = 0, EnergyError = 0;             // eV
+  double LogTau0 = 0, LogTau0Error = 0;           // ln s
+  double Tau0 = 0, Tau0Error = 0;                 // s
+  double Frequency = 0, FrequencyError = 0;       // Hz, 1 / tau0
+  double Low = 0, High = 0;                       // K, the first and last point used
+  double TailFraction = 0;                        // of the whole charge, extrapolated
+  TLineFit Line;                                  // ln tau against 1/T
+  std::vector<TRelaxationPoint> RelaxationTimes;  // every point with I > 0
+  std::vector<std::string> Warnings;
+};
+
+// Throws EAnalysisError with fewer than three usable points, a heating rate
+// not above zero, or a relaxation time that does not fall with temperature.
+// The charge beyond the last point is that the fitted relaxation still holds
+// there, q = I tau(T_last), found together with the line.
+TBucciFieschi BucciFieschi(const std::vector<TCurvePoint>& points, const TBucciSettings& settings,
+                           const TPhysicalConstants& constants = SIConstants);
+
+}  // namespace tscsim

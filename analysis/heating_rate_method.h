@@ -1,0 +1,36 @@
+// The heating-rate method: the peak of a first-order curve lies where
+//   beta E / (k Tm^2) = nu exp(-E / k Tm),
+// so ln(Tm^2 / beta) = E / (k Tm) + ln(E / (k nu)): peaks measured at several
+// rates give a line of slope E/k against 1/Tm, and nu from its intercept,
+// without any fit of the curve's shape.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/line_fit.h"
+#include "analysis/peak_top.h"
+#include "core/curve.h"
+#include "model/constants.h"
+
+namespace tscsim {
+
+struct TRatePeak {
+  double HeatingRate = 0;  // K/s
+  double Temperature = 0;  // K, Tm
+};
+
+struct THeatingRateMethod {
+  double Energy = 0, EnergyError = 0;        // eV
+  double Frequency = 0, FrequencyError = 0;  // Hz
+  TLineFit Line;                             // ln(Tm^2 / beta) against 1/Tm
+  std::vector<TPlotPoint> Plot;
+  std::vector<std::string> Warnings;
+};
+
+// Throws EAnalysisError with fewer than two distinct rates or a line that does
+// not rise with 1/Tm.
+THeatingRateMethod HeatingRateMethod(const std::vector<TRatePeak>& peaks,
+                                     const TPhysicalConstants& constants = SIConstants);
+
+}  // namespace tscsim

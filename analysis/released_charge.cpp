@@ -1,0 +1,90 @@
+#include "analysis/released_charge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "analysis/line_fit.h"
+#include "model/constants.h"
+
+namespace tscsim {
+
+namespace {
+
+// The integral over [x[i], x[i+1]] of the cubic through the four points from
+// first on, by three-point Gauss-Legendre (exact for a cubic).
+long double CubicIntervalIntegral(const std::vector<TCurvePoint>& points, std::size_t first,
+                                  std::size_t i) {
+  const auto interpolate = [&](long double t) {
+    long double sum = 0;
+    for (std::size_t j = first; j < first + 4; ++j) {
+      long double term = points[j].Current;
+      for (std::size_t m = first; m < first + 4; ++m) {
+        if (m != j) {
+          term *= (t - points[m].Temperature) /
+                  (static_cast<long double>(points[j].Temperature) - points[m].Temperature);
+        }
+      }
+      sum += term;
+    }
+    return sum;
+  };
+  const long double a = points[i].Temperature, b = points[i + 1].Temperature;
+  const long double middle = (a + b) / 2, half = (b - a) / 2;
+  const long double offset = half * std::sqrt(0.6L);
+  return half *
+         (5 * interpolate(middle - offset) + 8 * interpolate(middle) +
+          5 * interpolate(middle + offset)) /
+         9;
+}
+
+}  // namespace
+
+std::vector<long double> RemainingCurrentIntegrals(const std::vector<TCurvePoint>& points) {
+  const std::size_t n = points.size();
+  std::vector<long double> remaining(n, 0.0L);
+  for (std::size_t i = n; i-- > 1;) {
+    const std::size_t interval = i - 1;
+    long double piece;
+    if (n < 4) {
+      piece = (static_cast<long double>(points[i].Temperature) - points[interval].Temperature) *
+              (static_cast<long double>(points[i].Current) + points[interval].Current) / 2;
+    } else {
+      const std::size_t first = std::min(interval > 0 ? interval - 1 : 0, n - 4);
+      piece = CubicIntervalIntegral(points, first, interval);
+    }
+    remaining[interval] = remaining[i] + piece;
+  }
+  return remaining;
+}
+
+TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& points,
+                               const TChargeSettings& settings) {
+  if (points.size() < 2) throw EAnalysisError("the curve needs at least two points");
+  if (!(settings.HeatingRate > 0)) throw EAnalysisError("the heating rate must be above zero");
+  TReleasedCharge result;
+  result.Charge =
+      static_cast<double>(RemainingCurrentIntegrals(points).front() / settings.HeatingRate);
+  double peak = 0;
+  for (const TCurvePoint& p : points) peak = std::max(peak, p.Current);
+  result.LastToPeak = peak > 0 ? points.back().Current / peak : 0;
+  if (result.LastToPeak > 0.01) {
+    result.Warnings.push_back(
+        "the curve ends at " + std::to_string(100 * result.LastToPeak) +
+        " % of its peak: charge beyond the last point is not counted, the charge is a lower bound");
+  }
+  if (settings.Area) {
+    if (!(*settings.Area > 0)) throw EAnalysisError("the area must be above zero");
+    result.ChargeDensity = result.Charge / *settings.Area;
+    if (settings.PolarisingField) {
+      if (!(*settings.PolarisingField != 0)) {
+        throw EAnalysisError("the polarising field must not be zero");
+      }
+      result.DielectricStrength = static_cast<double>(
+          *result.ChargeDensity / (VacuumPermittivity * *settings.PolarisingField));
+    }
+  }
+  return result;
+}
+
+}  // namespace tscsim

@@ -1,0 +1,49 @@
+#include "cli/analysis_data.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "analysis/measured_curve.h"
+#include "cli/command_line.h"
+#include "core/parse_real.h"
+#include "model/constants.h"
+
+namespace tscsim {
+
+namespace {
+constexpr double KelvinAtZeroCelsius = 273.15;
+}  // namespace
+
+double ReadNumberArgument(const std::string& option, const std::string& text) {
+  try {
+    return ParseReal(text, '.');
+  } catch (const Exception&) {
+    throw TUsageError("--" + option + " is not a number: " + text);
+  }
+}
+
+double ReadTemperatureArgument(const std::string& option, const std::string& text,
+                               const TDataOptions& options) {
+  return ReadNumberArgument(option, text) + (options.Celsius ? KelvinAtZeroCelsius : 0);
+}
+
+double ReadHeatingRate(const std::string& text, const TDataOptions& options) {
+  const double rate = ReadNumberArgument("rate", text);
+  if (!(rate > 0)) throw TUsageError("--rate must be above zero, not " + text);
+  return options.RatePerSecond ? rate : static_cast<double>(KelvinPerSecond(rate));
+}
+
+std::vector<TCurvePoint> ReadDataFile(const std::string& path, const TDataOptions& options) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) throw std::ios_base::failure(path + ": cannot be read");
+  std::string text(std::istreambuf_iterator<char>(file), {});
+  if (file.bad()) throw std::ios_base::failure(path + ": cannot be read");
+  std::vector<TCurvePoint> points = ReadMeasuredCurve(text, options.DecimalSeparator);
+  for (TCurvePoint& p : points) {
+    if (options.Celsius) p.Temperature += KelvinAtZeroCelsius;
+    p.Current *= options.CurrentScale;
+  }
+  return points;
+}
+
+}  // namespace tscsim

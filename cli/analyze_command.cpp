@@ -1,0 +1,372 @@
+#include "cli/analyze_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "analysis/bucci_fieschi.h"
+#include "analysis/heating_rate_method.h"
+#include "analysis/initial_rise.h"
+#include "analysis/measured_curve.h"
+#include "analysis/peak_shape.h"
+#include "analysis/released_charge.h"
+#include "analysis/thermal_sampling.h"
+#include "cli/analysis_data.h"
+#include "cli/cli.h"
+#include "cli/command_line.h"
+#include "cli/fit_command.h"
+#include "model/constants.h"
+#include "presentation/listing_file.h"
+
+namespace tscsim {
+
+namespace {
+
+constexpr std::string_view kAnalyzeUsage =
+    "usage: tscsim-cli analyze METHOD DATA... [--rate R[,R...]] [options]\n"
+    "METHOD: initial-rise, bucci, peak-shape, heating-rate (one DATA per rate),\n"
+    "        thermal-sampling (one DATA per window), charge\n"
+    "  --rate R            heating rate (K/min); heating-rate takes one per DATA, R1,R2,...\n"
+    "  --rate-unit U       K/min (default) or K/s\n"
+    "  --temperature-unit  K (default) or C\n"
+    "  --current-scale F   multiply the file's currents by F to get A\n"
+    "  --decimal-separator C   of the data files (default: the locale's); numbers\n"
+    "                      on the command line and in the output always use '.'\n"
+    "  --from T, --to T    the temperatures fitted (initial-rise, bucci, thermal-sampling)\n"
+    "  --fraction F        initial-rise: below F of the peak (0.1); bucci: above F (0.05)\n"
+    "  --by M              thermal-sampling: each window by bucci (default) or initial-rise\n"
+    "  --area S            electrode area [mm2] (charge density, polarisation)\n"
+    "  --field E           polarising field [V/m] (dielectric strength), or\n"
+    "  --voltage U --thickness D   polarising voltage [V] across a sample D [m] thick\n"
+    "  --json FILE|-       the result as JSON    --csv FILE   bucci: T, tau, used\n"
+    "Exit status: 0 done, 2 the analysis failed, 64 usage error, 65 bad data,\n"
+    "66 DATA cannot be read, 74 an output file could not be written.\n";
+
+struct TAnalyzeOptions {
+  std::string method;
+  std::vector<std::string> data;
+  std::optional<std::string> rate, from, to, fraction, area, field, voltage, thickness, json, csv;
+  TDataOptions dataOptions;
+  TWindowMethod windows = TWindowMethod::BucciFieschi;
+  bool help = false;
+};
+
+TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments) {
+  TAnalyzeOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      continue;
+    }
+    const std::optional<TOption> option = SplitOption(argument);
+    if (!option) {
+      (options.method.empty() ? options.method : options.data.emplace_back()) = argument;
+      continue;
+    }
+    const std::string& name = option->name;
+    const std::string value = TakeOptionValue(*option, arguments, i);
+    std::optional<std::string>* text = name == "rate"        ? &options.rate
+                                       : name == "from"      ? &options.from
+                                       : name == "to"        ? &options.to
+                                       : name == "fraction"  ? &options.fraction
+                                       : name == "area"      ? &options.area
+                                       : name == "field"     ? &options.field
+                                       : name == "voltage"   ? &options.voltage
+                                       : name == "thickness" ? &options.thickness
+                                       : name == "json"      ? &options.json
+                                       : name == "csv"       ? &options.csv
+                                                             : nullptr;
+    if (text) {
+      *text = value;
+    } else if (name == "rate-unit") {
+      if (value != "K/min" && value != "K/s") throw TUsageError("--rate-unit is K/min or K/s");
+      options.dataOptions.RatePerSecond = value == "K/s";
+    } else if (name == "by") {
+      if (value != "bucci" && value != "initial-rise") {
+        throw TUsageError("--by is bucci or initial-rise");
+      }
+      options.windows = value == "bucci" ? TWindowMethod::BucciFieschi : TWindowMethod::InitialRise;
+    } else if (name == "temperature-unit") {
+      if (value != "K" && value != "C") throw TUsageError("--temperature-unit is K or C");
+      options.dataOptions.Celsius = value == "C";
+    } else if (name == "current-scale") {
+      options.dataOptions.CurrentScale = ReadNumberArgument(name, value);
+      if (!(options.dataOptions.CurrentScale > 0)) {
+        throw TUsageError("--current-scale must be above zero");
+      }
+    } else if (name == "decimal-separator") {
+      options.dataOptions.DecimalSeparator = ReadSeparatorOption(value);
+    } else {
+      throw TUsageError("unknown option: " + argument);
+    }
+  }
+  if (options.help) return options;
+  static const std::vector<std::string> methods = {"initial-rise", "bucci",  "peak-shape",
+                                                   "heating-rate", "charge", "thermal-sampling"};
+  if (options.method.empty()) throw TUsageError("analyze needs a METHOD");
+  if (std::find(methods.begin(), methods.end(), options.method) == methods.end()) {
+    throw TUsageError("unknown METHOD: " + options.method);
+  }
+  if (options.data.empty()) throw TUsageError("analyze needs a data file");
+  const bool many = options.method == "heating-rate" || options.method == "thermal-sampling";
+  if (!many && options.data.size() > 1) throw TUsageError(options.method + " takes one data file");
+  const bool needsRate = options.method != "initial-rise" && options.method != "peak-shape";
+  if (needsRate && !options.rate) throw TUsageError(options.method + " needs --rate");
+  if (options.csv && options.method != "bucci") throw TUsageError("--csv is for bucci only");
+  return options;
+}
+
+std::string Number(double value) {
+  if (!std::isfinite(value)) return "null";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+std::string Text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.8g", value);
+  return text;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// {"value": v, "error": e}
+std::string ValueJson(double value, double error) {
+  return "{\"value\": " + Number(value) + ", \"error\": " + Number(error) + "}";
+}
+
+// A JSON object written field by field, and the text lines beside it.
+struct TReport {
+  std::vector<std::string> fields, lines, warnings;
+  void Value(const std::string& name, double value, double error, const std::string& unit) {
+    fields.push_back(Quoted(name) + ": " + ValueJson(value, error));
+    lines.push_back(name + " = " + Text(value) + " ± " + Text(error) + " " + unit);
+  }
+  void Plain(const std::string& name, double value, const std::string& unit) {
+    fields.push_back(Quoted(name) + ": " + Number(value));
+    lines.push_back(name + " = " + Text(value) + " " + unit);
+  }
+  std::string Json(const std::string& method) const {
+    std::string json = "{\"method\": " + Quoted(method);
+    for (const std::string& field : fields) json += ", " + field;
+    json += ", \"warnings\": [";
+    for (std::size_t w = 0; w < warnings.size(); ++w) json += (w ? ", " : "") + Quoted(warnings[w]);
+    return json + "]}\n";
+  }
+};
+
+std::optional<double> OptionalNumber(const std::string& name,
+                                     const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return ReadNumberArgument(name, *text);
+}
+
+std::optional<double> OptionalTemperature(const std::string& name,
+                                          const std::optional<std::string>& text,
+                                          const TDataOptions& options) {
+  if (!text) return std::nullopt;
+  return ReadTemperatureArgument(name, *text, options);
+}
+
+void ReportBucci(TReport& report, const TBucciFieschi& bucci) {
+  report.Value("energy", bucci.Energy, bucci.EnergyError, "eV");
+  report.Value("frequency", bucci.Frequency, bucci.FrequencyError, "Hz");
+  report.Value("tau0", bucci.Tau0, bucci.Tau0Error, "s");
+  report.Plain("low", bucci.Low, "K");
+  report.Plain("high", bucci.High, "K");
+  report.warnings.insert(report.warnings.end(), bucci.Warnings.begin(), bucci.Warnings.end());
+}
+
+}  // namespace
+
+int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSeparator,
+                      std::ostream& out, std::ostream& err) {
+  TAnalyzeOptions options;
+  options.dataOptions.DecimalSeparator = localeSeparator;
+  std::vector<double> rates;
+  try {
+    options = ParseAnalyzeOptions(arguments);
+    if (options.help) {
+      out << kAnalyzeUsage;
+      return ExitCompleted;
+    }
+    if (options.rate) {
+      std::stringstream list(*options.rate);
+      for (std::string item; std::getline(list, item, ',');) {
+        rates.push_back(ReadHeatingRate(item, options.dataOptions));
+      }
+      const std::size_t wanted = options.method == "heating-rate" ? options.data.size() : 1;
+      if (rates.size() != wanted) {
+        throw TUsageError("--rate needs " + std::to_string(wanted) + " rate(s), one per data file");
+      }
+    }
+  } catch (const TUsageError& usage) {
+    err << "tscsim-cli analyze: " << usage.what() << '\n' << kAnalyzeUsage;
+    return ExitUsage;
+  }
+
+  std::vector<std::vector<TCurvePoint>> curves;
+  for (const std::string& path : options.data) {
+    try {
+      curves.push_back(ReadDataFile(path, options.dataOptions));
+    } catch (const EDataError& bad) {
+      err << path << ": " << bad.what() << '\n';
+      return ExitDataError;
+    } catch (const std::ios_base::failure&) {
+      err << path << ": cannot be read\n";
+      return ExitNoInput;
+    }
+  }
+
+  TReport report;
+  std::string csv;
+  try {
+    const std::optional<double> from =
+        OptionalTemperature("from", options.from, options.dataOptions);
+    const std::optional<double> to = OptionalTemperature("to", options.to, options.dataOptions);
+    const std::optional<double> fraction = OptionalNumber("fraction", options.fraction);
+    TBucciSettings bucciSettings{rates.empty() ? 0 : rates[0], from, to,
+                                 fraction.value_or(TBucciSettings{}.Fraction)};
+    if (options.method == "initial-rise") {
+      const TInitialRise rise =
+          InitialRise(curves[0], {from, to, fraction.value_or(TInitialRiseSettings{}.Fraction)});
+      report.Value("energy", rise.Energy, rise.EnergyError, "eV");
+      report.Plain("low", rise.Low, "K");
+      report.Plain("high", rise.High, "K");
+    } else if (options.method == "bucci") {
+      const TBucciFieschi bucci = BucciFieschi(curves[0], bucciSettings);
+      ReportBucci(report, bucci);
+      csv = "temperature,tau,used\n";
+      for (const TRelaxationPoint& p : bucci.RelaxationTimes) {
+        csv += Number(p.Temperature) + "," + Number(p.Time) + "," + (p.Used ? "1" : "0") + "\n";
+      }
+    } else if (options.method == "peak-shape") {
+      std::string peaks;
+      for (const TPeakShape& shape : PeakShapes(curves[0], SIConstants.BoltzmannEv())) {
+        const auto optional = [](const std::optional<double>& v) { return v ? *v : NAN; };
+        const TChenEnergies none{NAN, NAN, NAN};
+        const TChenEnergies e = shape.Energies.value_or(none);
+        const TChenEnergies de = shape.EnergyErrors.value_or(none);
+        report.lines.push_back(
+            "peak " + Text(shape.Peak.PeakTemperature) + " K: tau " + Text(optional(shape.Tau)) +
+            " K, delta " + Text(optional(shape.Delta)) + " K, omega " +
+            Text(optional(shape.Omega)) + " K, mu_g " + Text(optional(shape.SymmetryFactor)));
+        report.lines.push_back("  E_tau = " + Text(e.Tau) + " ± " + Text(de.Tau) +
+                               " eV, E_delta = " + Text(e.Delta) + " ± " + Text(de.Delta) +
+                               " eV, E_omega = " + Text(e.Omega) + " ± " + Text(de.Omega) + " eV");
+        if (!shape.Energies) {
+          report.warnings.push_back("the peak at " + Text(shape.Peak.PeakTemperature) +
+                                    " K does not fall to half its height within the data");
+        }
+        peaks += std::string(peaks.empty() ? "" : ", ") +
+                 "{\"temperature\": " + Number(shape.Peak.PeakTemperature) +
+                 ", \"current\": " + Number(shape.Peak.PeakCurrent) +
+                 ", \"tau\": " + Number(optional(shape.Tau)) +
+                 ", \"delta\": " + Number(optional(shape.Delta)) +
+                 ", \"omega\": " + Number(optional(shape.Omega)) +
+                 ", \"symmetry_factor\": " + Number(optional(shape.SymmetryFactor)) +
+                 ", \"energy\": {\"tau\": " + ValueJson(e.Tau, de.Tau) +
+                 ", \"delta\": " + ValueJson(e.Delta, de.Delta) +
+                 ", \"omega\": " + ValueJson(e.Omega, de.Omega) + "}}";
+      }
+      report.fields.push_back("\"peaks\": [" + peaks + "]");
+    } else if (options.method == "heating-rate") {
+      std::vector<TRatePeak> peaks;
+      for (std::size_t c = 0; c < curves.size(); ++c) {
+        const TLocatedPeak peak = LocatePeak(curves[c]);
+        peaks.push_back({rates[c], peak.Temperature});
+        report.lines.push_back("rate " + Text(rates[c]) + " K/s: Tm = " + Text(peak.Temperature) +
+                               " ± " + Text(peak.Error) + " K");
+      }
+      const THeatingRateMethod method = HeatingRateMethod(peaks);
+      report.Value("energy", method.Energy, method.EnergyError, "eV");
+      report.Value("frequency", method.Frequency, method.FrequencyError, "Hz");
+      report.warnings = method.Warnings;
+    } else if (options.method == "thermal-sampling") {
+      const TThermalSampling sampling = ThermalSampling(curves, bucciSettings, options.windows);
+      std::string windows;
+      for (std::size_t w = 0; w < sampling.Windows.size(); ++w) {
+        const TWindow& window = sampling.Windows[w];
+        const std::string name = "window " + std::to_string(w + 1);
+        report.lines.push_back(name + ": E = " + Text(window.Energy) + " ± " +
+                               Text(window.EnergyError) + " eV, tau0 = " + Text(window.Tau0) +
+                               " ± " + Text(window.Tau0Error) + " s");
+        windows += std::string(w ? ", " : "") +
+                   "{\"energy\": " + ValueJson(window.Energy, window.EnergyError) +
+                   ", \"tau0\": " + ValueJson(window.Tau0, window.Tau0Error) + "}";
+        for (const std::string& warning : window.Warnings) {
+          report.warnings.push_back(name + ": " + warning);
+        }
+      }
+      report.fields.push_back("\"windows\": [" + windows + "]");
+      if (sampling.Compensation) {
+        report.Value("compensation_temperature", sampling.Compensation->Temperature,
+                     sampling.Compensation->TemperatureError, "K");
+        report.Value("compensation_time", sampling.Compensation->Time,
+                     sampling.Compensation->TimeError, "s");
+      }
+      report.warnings.insert(report.warnings.end(), sampling.Warnings.begin(),
+                             sampling.Warnings.end());
+    } else {
+      const std::optional<double> area = OptionalNumber("area", options.area);
+      std::optional<double> field = OptionalNumber("field", options.field);
+      if (options.voltage || options.thickness) {
+        if (field || !options.voltage || !options.thickness) {
+          throw TUsageError("give either --field or both --voltage and --thickness");
+        }
+        const double thickness = ReadNumberArgument("thickness", *options.thickness);
+        if (!(thickness > 0)) throw TUsageError("--thickness must be above zero");
+        field = ReadNumberArgument("voltage", *options.voltage) / thickness;
+      }
+      if (field && !area) throw TUsageError("the dielectric strength needs --area");
+      const TReleasedCharge charge = ReleasedCharge(
+          curves[0],
+          {rates[0],
+           area ? std::optional<double>(*area * SquareMetresPerSquareMillimetre) : std::nullopt,
+           field});
+      report.Plain("charge", charge.Charge, "C");
+      if (charge.ChargeDensity) report.Plain("polarisation", *charge.ChargeDensity, "C/m2");
+      if (charge.DielectricStrength) {
+        report.Plain("dielectric_strength", *charge.DielectricStrength, "");
+      }
+      report.warnings = charge.Warnings;
+    }
+  } catch (const TUsageError& usage) {
+    err << "tscsim-cli analyze: " << usage.what() << '\n' << kAnalyzeUsage;
+    return ExitUsage;
+  } catch (const Exception& failure) {
+    err << "tscsim-cli analyze: " << failure.what() << '\n';
+    return ExitFailed;
+  }
+  for (const std::string& line : report.lines) out << line << '\n';
+  for (const std::string& warning : report.warnings) err << "warning: " << warning << '\n';
+  try {
+    if (options.json) {
+      if (*options.json == "-") {
+        out << report.Json(options.method);
+      } else {
+        SaveListingFile(*options.json, report.Json(options.method));
+      }
+    }
+    if (options.csv && !csv.empty()) SaveListingFile(*options.csv, csv);
+  } catch (const Exception& failure) {
+    err << failure.what() << '\n';
+    return ExitOutputFailed;
+  }
+  return ExitCompleted;
+}
+
+}  // namespace tscsim

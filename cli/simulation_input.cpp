@@ -1,0 +1,151 @@
+#include "cli/simulation_input.h"
+
+#include <array>
+#include <sstream>
+#include <string_view>
+
+#include "analysis/measured_curve.h"
+#include "core/parse_real.h"
+#include "model/model_input.h"
+
+namespace tscsim {
+
+namespace {
+
+constexpr double ZeroCelsius = 273.15;  // K
+
+constexpr std::array<std::pair<std::string_view, TKinetics>, 5> KineticsNames = {{
+    {"first", TKinetics::First},
+    {"second", TKinetics::Second},
+    {"general", TKinetics::General},
+    {"mixed", TKinetics::Mixed},
+    {"gaussian", TKinetics::Gaussian},
+}};
+
+// The text of a line before any "#".
+std::string_view WithoutComment(std::string_view line) {
+  return line.substr(0, line.find('#'));
+}
+
+std::vector<std::string> SplitColumns(std::string_view line) {
+  std::vector<std::string> columns;
+  std::string column;
+  for (const char c : line) {
+    if (c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\r') {
+      if (!column.empty()) columns.push_back(column);
+      column.clear();
+    } else {
+      column += c;
+    }
+  }
+  if (!column.empty()) columns.push_back(column);
+  return columns;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// The line numbers (from 1) of the lines that hold something besides blanks
+// and comments.
+std::vector<std::size_t> ContentLines(std::string_view text) {
+  std::vector<std::size_t> numbers;
+  const std::vector<std::string_view> lines = Lines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!SplitColumns(WithoutComment(lines[i])).empty()) numbers.push_back(i + 1);
+  }
+  return numbers;
+}
+
+TTrapLevel ReadLevelLine(const std::vector<std::string>& columns) {
+  TTrapLevel level;
+  level.Kinetics = KineticsNamed(columns[0]);
+  const bool parameter = level.Kinetics == TKinetics::General ||
+                         level.Kinetics == TKinetics::Mixed ||
+                         level.Kinetics == TKinetics::Gaussian;
+  const std::size_t expected = parameter ? 5 : 4;
+  if (columns.size() != expected) {
+    throw EModelInput(columns[0] + " kinetics need " + std::to_string(expected) + " columns, not " +
+                      std::to_string(columns.size()));
+  }
+  std::array<double, 4> numbers{};
+  for (std::size_t i = 1; i < expected; ++i) {
+    try {
+      numbers[i - 1] = ParseReal(columns[i], '.');
+    } catch (const Exception&) {
+      throw EModelInput("column " + std::to_string(i + 1) + " is not a number: " + columns[i]);
+    }
+  }
+  level.Energy = numbers[0];
+  level.Frequency = numbers[1];
+  level.Density = numbers[2];
+  if (level.Kinetics == TKinetics::General) level.Order = numbers[3];
+  if (level.Kinetics == TKinetics::Mixed) level.Mixing = numbers[3];
+  if (level.Kinetics == TKinetics::Gaussian) level.Sigma = numbers[3];
+  CheckTrapLevel(level);
+  return level;
+}
+
+}  // namespace
+
+TKinetics KineticsNamed(const std::string& name) {
+  for (const auto& [text, kinetics] : KineticsNames) {
+    if (name == text) return kinetics;
+  }
+  throw EModelInput("unknown kinetics " + name + " (first, second, general, mixed or gaussian)");
+}
+
+const char* KineticsName(TKinetics kinetics) {
+  for (const auto& [text, value] : KineticsNames) {
+    if (value == kinetics) return text.data();
+  }
+  return "";
+}
+
+std::vector<TTrapLevel> ReadLevelsTable(const std::string& text) {
+  std::vector<TTrapLevel> levels;
+  const std::vector<std::string_view> lines = Lines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string> columns = SplitColumns(WithoutComment(lines[i]));
+    if (columns.empty()) continue;
+    try {
+      levels.push_back(ReadLevelLine(columns));
+    } catch (const EModelInput& fault) {
+      throw EDataError("line " + std::to_string(i + 1) + ": " + fault.what());
+    }
+  }
+  if (levels.empty()) throw EDataError("no trap levels");
+  return levels;
+}
+
+THeating ReadHeatingRecord(const std::string& text, bool celsius) {
+  std::vector<double> times, temperatures;
+  for (const TCurvePoint& row : ReadMeasuredCurve(text, '.')) {
+    times.push_back(row.Temperature);
+    temperatures.push_back(celsius ? row.Current + ZeroCelsius : row.Current);
+  }
+  THeating heating = RecordedHeating(times, temperatures);
+  try {
+    CheckHeating(heating);
+  } catch (const EHeatingRecordError& fault) {
+    // The rows are the lines with content, after a header line if there is one.
+    const std::vector<std::size_t> lines = ContentLines(text);
+    const std::size_t header = lines.size() > times.size() ? 1 : 0;
+    const std::size_t row = fault.Row + header;
+    const std::string where =
+        row < lines.size() ? "line " + std::to_string(lines[row]) + ": " : std::string();
+    throw EDataError(where + fault.Fault);
+  } catch (const EModelInput& fault) {
+    throw EDataError(fault.what());
+  }
+  return heating;
+}
+
+}  // namespace tscsim

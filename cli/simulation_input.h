@@ -1,0 +1,36 @@
+// The files of tscsim-cli simulate, read into the model's values: a table of
+// trap levels, and a heating record of time and temperature.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/heating.h"
+#include "model/kinetics.h"
+
+namespace tscsim {
+
+// "first", "second", "general", "mixed", "gaussian" -> the kinetics; throws
+// EModelInput naming the word otherwise.
+TKinetics KineticsNamed(const std::string& name);
+const char* KineticsName(TKinetics kinetics);
+
+// A table of levels, one a line: kinetics, energy [eV], frequency [Hz],
+// density [cm-2], and for general, mixed and gaussian kinetics the order b,
+// the mixing alpha or the width sigma [eV]:
+//   # kinetics energy frequency density parameter
+//   first    0.8  1e8   1e13
+//   general  0.9  1e9   5e12  1.5
+// Columns are separated by blanks, tabs, commas or semicolons; numbers have a
+// decimal point; "#" starts a comment; blank lines are skipped. Throws
+// EDataError naming the line and the fault (including a level refused by
+// CheckTrapLevel).
+std::vector<TTrapLevel> ReadLevelsTable(const std::string& text);
+
+// A heating record: two columns, time [s] and temperature [K, or degrees
+// Celsius when celsius], read as a measured curve is read (with a decimal
+// point); the temperatures must rise from row to row. Throws EDataError naming
+// the line of the fault.
+THeating ReadHeatingRecord(const std::string& text, bool celsius);
+
+}  // namespace tscsim
