@@ -1,6 +1,7 @@
 #include "presentation/analysis_file.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "presentation/json_text.h"
 
@@ -52,6 +53,18 @@ TJsonValue SummaryJson(const TFitSummary& s) {
   TJsonValue warnings = TJsonValue::Array();
   for (const std::string& w : s.Warnings) warnings.Append(Str(w));
   o.Set("warnings", std::move(warnings));
+  TJsonValue names = TJsonValue::Array();
+  for (const std::string& n : s.ParameterNames) names.Append(Str(n));
+  o.Set("parameter_names", std::move(names));
+  TJsonValue correlation = TJsonValue::Array();
+  for (const std::vector<double>& row : s.Correlation) {
+    TJsonValue r = TJsonValue::Array();
+    for (const double v : row) r.Append(Num(v));
+    correlation.Append(std::move(r));
+  }
+  o.Set("correlation", std::move(correlation));
+  // Byte for byte as the command line writes it, so kept as a text.
+  o.Set("command_line_json", Str(s.CommandLineJson));
   return o;
 }
 
@@ -90,11 +103,22 @@ std::string TextIn(const TJsonValue& object, const std::string& where, const std
   return s;
 }
 
+std::string OneOf(const TJsonValue& object, const std::string& where, const std::string& name,
+                  std::initializer_list<const char*> choices) {
+  const std::string s = TextIn(object, where, name, 32);
+  for (const char* choice : choices) {
+    if (s == choice) return s;
+  }
+  Refuse(where + "." + name, "が不明です");
+}
+
 bool FlagIn(const TJsonValue& object, const std::string& where, const std::string& name) {
   return Member(object, where, name, TKind::Bool).BoolValue();
 }
 
 constexpr double Huge = 1e300;
+// Room for a kinetics with extra parameters per level, two background terms per curve.
+constexpr std::size_t MaxFitParameters = 8 * AnalysisMaxLevels + 2 * AnalysisMaxCurves;
 
 TLevelParameters ReadLevel(const TJsonValue& o, const std::string& where, bool isError) {
   TLevelParameters level;
@@ -165,18 +189,39 @@ TFitSummary ReadSummary(const TJsonValue& o, const std::string& where) {
   s.FigureOfMerit = NumberIn(o, where, "fom_percent", 0, Huge);
   s.Aic = NumberIn(o, where, "aic", -Huge, Huge);
   s.Bic = NumberIn(o, where, "bic", -Huge, Huge);
-  s.Warnings = ReadArray(o, where, "warnings", 100, [](const TJsonValue& v, const std::string& at) {
+  const auto text = [](const TJsonValue& v, const std::string& at) {
     if (v.Kind() != TKind::String || v.StringValue().size() > 1000) Refuse(at, "が不正です");
     return v.StringValue();
-  });
+  };
+  s.Warnings = ReadArray(o, where, "warnings", 100, text);
+  // Members of later versions of the program: absent in older files.
+  if (o.Find("parameter_names") != nullptr) {
+    s.ParameterNames = ReadArray(o, where, "parameter_names", MaxFitParameters, text);
+    s.Correlation =
+        ReadArray(o, where, "correlation", MaxFitParameters,
+                  [&s](const TJsonValue& v, const std::string& at) {
+                    if (v.Kind() != TKind::Array) Refuse(at, "の型が違います");
+                    std::vector<double> row;
+                    for (const TJsonValue& r : v.Items()) {
+                      if (r.Kind() != TKind::Number || !(std::fabs(r.NumberValue()) <= 1)) {
+                        Refuse(at, "が範囲外です");
+                      }
+                      row.push_back(r.NumberValue());
+                    }
+                    if (row.size() != s.ParameterNames.size()) Refuse(at, "の長さが違います");
+                    return row;
+                  });
+    if (s.Correlation.size() != s.ParameterNames.size()) {
+      Refuse(where + ".correlation", "の長さが違います");
+    }
+  }
+  if (o.Find("command_line_json") != nullptr) {
+    s.CommandLineJson = TextIn(o, where, "command_line_json", AnalysisFileMaxBytes);
+  }
   return s;
 }
 
 }  // namespace
-
-std::string WriteFitResultJson(const TFitSummary& summary) {
-  return WriteJson(SummaryJson(summary));
-}
 
 std::string WriteAnalysisFile(const TAnalysisFile& file) {
   TJsonValue root = TJsonValue::Object();
@@ -204,12 +249,21 @@ std::string WriteAnalysisFile(const TAnalysisFile& file) {
   model.Set("start_temperature_K",
             file.Model.StartTemperature ? Num(*file.Model.StartTemperature) : TJsonValue());
   model.Set("background_A", Num(file.Model.Background));
+  model.Set("background_kind", Str(file.Model.BackgroundKind));
+  model.Set("background_slope", Num(file.Model.BackgroundSlope));
+  model.Set("background_reference_K", Num(file.Model.BackgroundReference));
   root.Set("model", std::move(model));
 
   TJsonValue fit = TJsonValue::Object();
   fit.Set("levels", Num(file.Fit.Levels));
   fit.Set("auto_levels", TJsonValue::Bool(file.Fit.AutoLevels));
   fit.Set("curve", Num(file.Fit.Curve));
+  fit.Set("background", Str(file.Fit.Background));
+  fit.Set("weights", Str(file.Fit.Weights));
+  fit.Set("series", TJsonValue::Bool(file.Fit.Series));
+  TJsonValue rates = TJsonValue::Array();
+  for (const double r : file.Fit.SeriesRates) rates.Append(Num(r));
+  fit.Set("series_rates_K_per_min", std::move(rates));
   root.Set("fit", std::move(fit));
   root.Set("result", file.Result ? SummaryJson(*file.Result) : TJsonValue());
   return WriteJson(root);
@@ -244,12 +298,32 @@ TAnalysisFile ReadAnalysisFile(const std::string& text) {
     file.Model.StartTemperature = NumberIn(model, m, "start_temperature_K", 1e-3, 1e5);
   }
   file.Model.Background = NumberIn(model, m, "background_A", -1, 1);
+  if (model.Find("background_kind") != nullptr) {
+    file.Model.BackgroundKind =
+        OneOf(model, m, "background_kind", {"constant", "linear", "exponential"});
+    file.Model.BackgroundSlope = NumberIn(model, m, "background_slope", -1e3, 1e3);
+    file.Model.BackgroundReference = NumberIn(model, m, "background_reference_K", 0, 1e5);
+  }
 
   const std::string f = "fit";
   const TJsonValue& fit = Member(root, "全体", f, TKind::Object);
   file.Fit.Levels = IntegerIn(fit, f, "levels", 1, AnalysisMaxLevels);
   file.Fit.AutoLevels = FlagIn(fit, f, "auto_levels");
   file.Fit.Curve = IntegerIn(fit, f, "curve", 0, AnalysisMaxCurves - 1);
+  if (fit.Find("background") != nullptr) {
+    file.Fit.Background =
+        OneOf(fit, f, "background", {"none", "constant", "linear", "exponential", "auto"});
+    file.Fit.Weights = OneOf(fit, f, "weights", {"none", "poisson", "relative"});
+    file.Fit.Series = FlagIn(fit, f, "series");
+    file.Fit.SeriesRates = ReadArray(
+        fit, f, "series_rates_K_per_min", AnalysisMaxCurves,
+        [](const TJsonValue& v, const std::string& at) {
+          if (v.Kind() != TKind::Number || !(v.NumberValue() >= 1e-6 && v.NumberValue() <= 1e6)) {
+            Refuse(at, "が範囲外です");
+          }
+          return v.NumberValue();
+        });
+  }
 
   const TJsonValue* result = root.Find("result");
   if (result != nullptr && !result->IsNull()) {

@@ -39,19 +39,31 @@ struct TLevelParameters {
   bool operator==(const TLevelParameters&) const = default;
 };
 
+// The background current: "constant" Background; "linear"
+// Background + BackgroundSlope (T - BackgroundReference), slope in A/K;
+// "exponential" Background exp(BackgroundSlope (T - BackgroundReference)),
+// rate in 1/K.
 struct TModelSetup {
   std::vector<TLevelParameters> Levels;
   double HeatingRate = 2;                  // K/min
   double ElectrodeArea = 1;                // mm2
   std::optional<double> StartTemperature;  // K; the first data temperature when empty
-  double Background = 0;                   // A, a constant current
+  double Background = 0;                   // A
+  std::string BackgroundKind = "constant";
+  double BackgroundSlope = 0;
+  double BackgroundReference = 0;  // K
   bool operator==(const TModelSetup&) const = default;
 };
 
 struct TFitRequest {
   int Levels = 1;
-  bool AutoLevels = false;  // try 1 to MaxAutoLevels levels, keep the lowest BIC
-  int Curve = 0;            // index of the fitted curve
+  bool AutoLevels = false;          // the number of levels of lowest BIC
+  int Curve = 0;                    // index of the fitted (or, in a series, shown) curve
+  std::string Background = "none";  // none (the model's, fixed), constant, linear,
+                                    // exponential, auto
+  std::string Weights = "none";     // none, poisson, relative
+  bool Series = false;              // every curve at once, sharing E and nu
+  std::vector<double> SeriesRates;  // K/min, one per curve, for a series
   bool operator==(const TFitRequest&) const = default;
 };
 
@@ -70,6 +82,9 @@ struct TFitSummary {
   double FigureOfMerit = 0;     // %
   double Aic = 0, Bic = 0;
   std::vector<std::string> Warnings;
+  std::vector<std::string> ParameterNames;       // the fit's, in the order of Correlation
+  std::vector<std::vector<double>> Correlation;  // of those parameters
+  std::string CommandLineJson;                   // the result as the command line writes it
   bool operator==(const TFitSummary&) const = default;
 };
 
@@ -84,13 +99,9 @@ struct TAnalysisFile {
 inline constexpr std::size_t AnalysisFileMaxBytes = 4 << 20;
 inline constexpr int AnalysisMaxLevels = 12;
 inline constexpr int AnalysisMaxCurves = 64;
-inline constexpr int MaxAutoLevels = 4;
 
 std::string WriteAnalysisFile(const TAnalysisFile& file);
 // Throws EAnalysisFileError (also for a text that is not JSON).
 TAnalysisFile ReadAnalysisFile(const std::string& text);
-
-// The fit's result alone as a JSON text.
-std::string WriteFitResultJson(const TFitSummary& summary);
 
 }  // namespace tscsim

@@ -58,17 +58,23 @@ struct TSimulation {
 // start a level gives no current. Throws EAnalysisModelError.
 TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temperatures);
 
+// The model's background current at temperature t, A.
+double BackgroundAt(const TModelSetup& model, double t);
+
 struct TFitOutcome {
   TFitSummary Summary;
-  TModelSetup Model;           // the input model with the fitted levels
-  std::vector<double> Fitted;  // A, the fitted total at every data temperature
+  TModelSetup Model;           // the input model with the fitted levels (and background)
+  std::vector<double> Fitted;  // A, the fitted total at every temperature of the shown curve
 };
 
 // Fits request.Levels levels of the model's kinetics (or, with AutoLevels,
-// the number of lowest BIC) to the points with the model's heating rate,
-// area, start temperature and constant background. Blocks for the whole fit: the window
-// runs it on a thread of its own. Throws EAnalysisModelError.
-TFitOutcome FitModel(const std::vector<TCurvePoint>& points, const TModelSetup& model,
+// the number of lowest BIC) to curves[request.Curve], or with Series to every
+// curve at its own rate sharing E and nu, with the request's background and
+// weights. Without a fitted background the model's is subtracted and kept.
+// The outcome's model is that of the shown curve (request.Curve): its
+// densities, rate and background. Blocks for the whole fit: the window runs
+// it on a thread of its own. Throws EAnalysisModelError.
+TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const TModelSetup& model,
                      const TFitRequest& request);
 
 // The temperature of a level's peak by the model at the model's heating rate;

@@ -99,15 +99,30 @@ void CheckModel(const TModelSetup& model) {
   if (!PositiveFinite(model.ElectrodeArea)) {
     throw EAnalysisModelError("電極面積は正の数でなければなりません");
   }
+  if (!std::isfinite(model.Background) || !std::isfinite(model.BackgroundSlope) ||
+      !std::isfinite(model.BackgroundReference) ||
+      (model.BackgroundKind != "constant" && model.BackgroundKind != "linear" &&
+       model.BackgroundKind != "exponential")) {
+    throw EAnalysisModelError("背景電流が正しくありません");
+  }
   if (model.StartTemperature && !PositiveFinite(*model.StartTemperature)) {
     throw EAnalysisModelError("昇温開始温度は正の数でなければなりません");
   }
 }
 
+double BackgroundAt(const TModelSetup& model, double t) {
+  const double offset = t - model.BackgroundReference;
+  if (model.BackgroundKind == "linear") return model.Background + model.BackgroundSlope * offset;
+  if (model.BackgroundKind == "exponential") {
+    return model.Background * std::exp(model.BackgroundSlope * offset);
+  }
+  return model.Background;
+}
+
 TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temperatures) {
   CheckModel(model);
   TSimulation simulation;
-  simulation.Total.assign(temperatures.size(), model.Background);
+  for (const double t : temperatures) simulation.Total.push_back(BackgroundAt(model, t));
   if (temperatures.empty()) {
     simulation.LevelCurrents.assign(model.Levels.size(), {});
     return simulation;

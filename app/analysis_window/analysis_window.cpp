@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -30,6 +31,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "analysis/initial_rise.h"
 #include "analysis/measured_curve.h"
@@ -275,7 +278,14 @@ QWidget* TAnalysisWindow::BuildModelBox() {
                startTemperature_);
   background_ = new QLineEdit(QStringLiteral("0"));
   background_->setObjectName(QStringLiteral("Background"));
-  form->addRow(BuddyLabel(QStringLiteral("背景電流 [A](&B):"), background_), background_);
+  backgroundShape_ = new QLabel;
+  backgroundShape_->setObjectName(QStringLiteral("BackgroundShape"));
+  backgroundShape_->setAccessibleName(QStringLiteral("背景電流の形"));
+  backgroundShape_->setTextFormat(Qt::PlainText);
+  auto* background = new QHBoxLayout;
+  background->addWidget(background_);
+  background->addWidget(backgroundShape_, 1);
+  form->addRow(BuddyLabel(QStringLiteral("背景電流 [A](&B):"), background_), background);
   layout->addLayout(form);
   for (QLineEdit* field : {heatingRate_, area_, startTemperature_, background_}) {
     connect(field, &QLineEdit::textEdited, this, [this] { SettingsEdited(); });
@@ -323,6 +333,33 @@ QWidget* TAnalysisWindow::BuildFitBox() {
   fitCurve_ = new QComboBox;
   fitCurve_->setObjectName(QStringLiteral("FitCurve"));
   form->addRow(BuddyLabel(QStringLiteral("フィットする曲線(&V):"), fitCurve_), fitCurve_);
+  const auto choices = [](const char* name,
+                          std::initializer_list<std::pair<const char*, const char*>> items) {
+    auto* box = new QComboBox;
+    box->setObjectName(QLatin1String(name));
+    for (const auto& [label, id] : items) box->addItem(QString::fromUtf8(label), QLatin1String(id));
+    return box;
+  };
+  fitBackground_ = choices("FitBackground", {{"なし（モデルの背景電流のまま）", "none"},
+                                             {"定数", "constant"},
+                                             {"線形", "linear"},
+                                             {"指数", "exponential"},
+                                             {"自動（BIC 最小）", "auto"}});
+  form->addRow(BuddyLabel(QStringLiteral("背景(&G):"), fitBackground_), fitBackground_);
+  fitWeights_ =
+      choices("FitWeights", {{"なし", "none"}, {"ポアソン", "poisson"}, {"相対", "relative"}});
+  form->addRow(BuddyLabel(QStringLiteral("重み(&W):"), fitWeights_), fitWeights_);
+  fitSeries_ = new QCheckBox(QStringLiteral("全ての曲線を同時に（E と ν を共有）"));
+  fitSeries_->setObjectName(QStringLiteral("FitSeries"));
+  fitSeries_->setAccessibleName(QStringLiteral("全ての曲線を同時にフィット"));
+  form->addRow(fitSeries_);
+  seriesRates_ = new QLineEdit;
+  seriesRates_->setObjectName(QStringLiteral("SeriesRates"));
+  seriesRates_->setPlaceholderText(QStringLiteral("曲線の順に、例: 1, 2, 4"));
+  seriesRates_->setEnabled(false);
+  connect(fitSeries_, &QCheckBox::toggled, seriesRates_, &QLineEdit::setEnabled);
+  form->addRow(BuddyLabel(QStringLiteral("曲線ごとの昇温速度 [K/min](&P):"), seriesRates_),
+               seriesRates_);
   layout->addLayout(form);
   auto* run = new QHBoxLayout;
   fitButton_ = Button(QStringLiteral("フィット(&R)"), "FitButton");
@@ -679,11 +716,63 @@ void TAnalysisWindow::StartFit() {
         throw EAnalysisModelError(UnsupportedKineticsMessage(level.Kinetics));
       }
     }
-    const TFitRequest request{
-        .Levels = fitLevels_->value(), .AutoLevels = autoLevels_->isChecked(), .Curve = c};
-    runner_->Start(curves_[static_cast<std::size_t>(c)], model_, request);
+    runner_->Start(curves_, model_, CurrentFitRequest());
     SetFitBusy(true);
   });
+}
+
+TFitRequest TAnalysisWindow::CurrentFitRequest() const {
+  TFitRequest request;
+  request.Levels = fitLevels_->value();
+  request.AutoLevels = autoLevels_->isChecked();
+  request.Curve = std::max(0, fitCurve_->currentIndex());
+  request.Background = fitBackground_->currentData().toString().toStdString();
+  request.Weights = fitWeights_->currentData().toString().toStdString();
+  request.Series = fitSeries_->isChecked();
+  // "1, 2, 4" or "1 2 4": the rates of the curves in their order.
+  for (const QString& text : seriesRates_->text().split(
+           QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts)) {
+    try {
+      request.SeriesRates.push_back(ParseReal(text.toStdString(), '.'));
+    } catch (const Exception&) {
+      throw EAnalysisModelError("曲線ごとの昇温速度「" + text.toStdString() +
+                                "」は数ではありません");
+    }
+  }
+  return request;
+}
+
+void TAnalysisWindow::ShowFitRequest(const TFitRequest& request) {
+  fitLevels_->setValue(request.Levels);
+  autoLevels_->setChecked(request.AutoLevels);
+  fitBackground_->setCurrentIndex(
+      std::max(0, fitBackground_->findData(QString::fromStdString(request.Background))));
+  fitWeights_->setCurrentIndex(
+      std::max(0, fitWeights_->findData(QString::fromStdString(request.Weights))));
+  fitSeries_->setChecked(request.Series);
+  QStringList rates;
+  for (const double rate : request.SeriesRates) rates << QString::fromStdString(Exact(rate));
+  seriesRates_->setText(rates.join(QStringLiteral(", ")));
+}
+
+// The model's settings in their fields, as after a fit or an opened file.
+void TAnalysisWindow::ShowModelSettings() {
+  filling_ = true;
+  heatingUnit_->setCurrentIndex(0);
+  heatingRate_->setText(QString::fromStdString(Exact(model_.HeatingRate)));
+  area_->setText(QString::fromStdString(Exact(model_.ElectrodeArea)));
+  startTemperature_->setText(model_.StartTemperature
+                                 ? QString::fromStdString(Exact(*model_.StartTemperature))
+                                 : QString());
+  background_->setText(QString::fromStdString(Exact(model_.Background)));
+  filling_ = false;
+  const QString from = QStringLiteral("（T₀ = %1 K）").arg(Shown(model_.BackgroundReference));
+  backgroundShape_->setText(
+      model_.BackgroundKind == "linear"
+          ? QStringLiteral("+ %1 A/K · (T − T₀)").arg(Shown(model_.BackgroundSlope)) + from
+      : model_.BackgroundKind == "exponential"
+          ? QStringLiteral("· exp(%1 /K · (T − T₀))").arg(Shown(model_.BackgroundSlope)) + from
+          : QString());
 }
 
 void TAnalysisWindow::CancelFit() {
@@ -716,6 +805,7 @@ void TAnalysisWindow::FitFinished(const TFitOutcome& outcome) {
     SetFitBusy(false);
     model_ = outcome.Model;
     result_ = outcome.Summary;
+    ShowModelSettings();
     FillLevelTable(model_.Levels, result_);
     ShowResultSummary();
     Redraw();
@@ -744,6 +834,17 @@ void TAnalysisWindow::ShowResultSummary() {
   lines << QStringLiteral("AIC = %1   BIC = %2").arg(Shown(result_->Aic), Shown(result_->Bic));
   for (const std::string& warning : result_->Warnings) {
     lines << QStringLiteral("警告: ") + QString::fromStdString(warning);
+  }
+  if (!result_->Correlation.empty()) {
+    lines << QStringLiteral("相関行列:");
+    for (std::size_t a = 0; a < result_->Correlation.size(); ++a) {
+      QStringList row;
+      for (const double r : result_->Correlation[a]) row << QString::number(r, 'f', 3);
+      lines << QStringLiteral("  %1 %2: %3")
+                   .arg(a + 1, 2)
+                   .arg(QString::fromStdString(result_->ParameterNames.at(a)), -28)
+                   .arg(row.join(QLatin1Char(' ')));
+    }
   }
   resultText_->setPlainText(lines.join(QLatin1Char('\n')));
 }

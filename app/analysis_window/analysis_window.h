@@ -120,6 +120,9 @@ class TAnalysisWindow : public QMainWindow {
   void ShowStatus(const QString& text);
   void WriteFile(const QString& fileName, const QByteArray& bytes);
   TAnalysisFile CurrentAnalysis() const;
+  TFitRequest CurrentFitRequest() const;  // throws for rates that are not numbers
+  void ShowFitRequest(const TFitRequest& request);
+  void ShowModelSettings();
 
   std::vector<TCurveSource> sources_;
   std::vector<std::vector<TCurvePoint>> curves_;
@@ -143,6 +146,11 @@ class TAnalysisWindow : public QMainWindow {
   QSpinBox* fitLevels_ = nullptr;
   QCheckBox* autoLevels_ = nullptr;
   QComboBox* fitCurve_ = nullptr;
+  QComboBox* fitBackground_ = nullptr;
+  QComboBox* fitWeights_ = nullptr;
+  QCheckBox* fitSeries_ = nullptr;
+  QLineEdit* seriesRates_ = nullptr;
+  QLabel* backgroundShape_ = nullptr;
   QPushButton* fitButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
   QProgressBar* progress_ = nullptr;

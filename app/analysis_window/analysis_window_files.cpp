@@ -97,8 +97,10 @@ void TAnalysisWindow::SaveCsv(const QString& fileName) {
 
 void TAnalysisWindow::SaveResultJson(const QString& fileName) {
   Guarded([&] {
-    if (!result_) throw EAnalysisModelError("保存するフィットの結果がありません");
-    WriteFile(fileName, QByteArray::fromStdString(WriteFitResultJson(*result_)));
+    if (!result_ || result_->CommandLineJson.empty()) {
+      throw EAnalysisModelError("保存するフィットの結果がありません");
+    }
+    WriteFile(fileName, QByteArray::fromStdString(result_->CommandLineJson));
   });
 }
 
@@ -129,8 +131,7 @@ TAnalysisFile TAnalysisWindow::CurrentAnalysis() const {
   TAnalysisFile file;
   file.Curves = sources_;
   file.Model = model_;
-  file.Fit = {fitLevels_->value(), autoLevels_->isChecked(),
-              std::max(0, fitCurve_->currentIndex())};
+  file.Fit = CurrentFitRequest();
   file.Result = result_;
   return file;
 }
@@ -161,17 +162,8 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
     curves_ = std::move(curves);
     model_ = file.Model;
     result_ = file.Result;
-    filling_ = true;
-    heatingUnit_->setCurrentIndex(0);
-    heatingRate_->setText(QString::fromStdString(Exact(model_.HeatingRate)));
-    area_->setText(QString::fromStdString(Exact(model_.ElectrodeArea)));
-    startTemperature_->setText(model_.StartTemperature
-                                   ? QString::fromStdString(Exact(*model_.StartTemperature))
-                                   : QString());
-    background_->setText(QString::fromStdString(Exact(model_.Background)));
-    fitLevels_->setValue(file.Fit.Levels);
-    autoLevels_->setChecked(file.Fit.AutoLevels);
-    filling_ = false;
+    ShowModelSettings();
+    ShowFitRequest(file.Fit);
     ShowCurves();
     fitCurve_->setCurrentIndex(curves_.empty() ? -1 : file.Fit.Curve);
     FillLevelTable(model_.Levels, result_);

@@ -29,18 +29,20 @@ int TFitRunner::ThreadsAlive() {
   return threadsAlive.load();
 }
 
-void TFitRunner::Start(std::vector<TCurvePoint> points, TModelSetup model, TFitRequest request) {
+void TFitRunner::Start(std::vector<std::vector<TCurvePoint>> curves, TModelSetup model,
+                       TFitRequest request) {
   if (run_ != nullptr) return;
   auto run = std::make_shared<TRun>();
   run_ = run;
   ++threadsAlive;
   // The thread shares only the run with the window; an abandoned run lives
   // on until its thread ends.
-  std::thread([run, points = std::move(points), model = std::move(model), request] {
+  std::thread([run, curves = std::move(curves), model = std::move(model),
+               request = std::move(request)] {
     std::optional<TFitOutcome> outcome;
     std::string error;
     try {
-      outcome = FitModel(points, model, request);
+      outcome = FitModel(curves, model, request);
     } catch (const std::exception& e) {
       error = e.what();
     }

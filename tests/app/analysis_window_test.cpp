@@ -228,6 +228,122 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(rows[1].split('\t')[2].toDouble(), result.Levels[0].Value.Energy);
   }
 
+  // A background under the peak is fitted with it; the model then carries it,
+  // so that its curve and the residuals include it.
+  void fitWithABackground_data() {
+    QTest::addColumn<int>("choice");  // in the fit's background box
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("offset");  // A at 280 K
+    QTest::addColumn<double>("slope");   // A/K or 1/K
+    QTest::newRow("constant") << 1 << "constant" << 2e-12 << 0.0;
+    QTest::newRow("linear") << 2 << "linear" << 1e-12 << 2e-14;
+    QTest::newRow("exponential") << 3 << "exponential" << 5e-13 << 0.02;
+  }
+  void fitWithABackground() {
+    QFETCH(int, choice);
+    QFETCH(QString, kind);
+    QFETCH(double, offset);
+    QFETCH(double, slope);
+    const auto background = [&](double t) {
+      return kind == QLatin1String("linear")        ? offset + slope * (t - 280)
+             : kind == QLatin1String("exponential") ? offset * std::exp(slope * (t - 280))
+                                                    : offset;
+    };
+    std::vector<TCurvePoint> points = SyntheticCurve(OneLevel, 280, 440, 300, 0.003, 21);
+    for (TCurvePoint& p : points) p.Current += background(p.Temperature);
+    const QString file = WriteCurve(Path("background.txt"), points);
+    TAnalysisWindow window;
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QComboBox>(window, "FitBackground")->setCurrentIndex(choice);
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    const TModelSetup& model = window.Model();
+    QCOMPARE(QString::fromStdString(model.BackgroundKind), kind);
+    QVERIFY2(std::fabs(model.Levels[0].Energy - 0.8) < 0.005,
+             qPrintable(QString::number(model.Levels[0].Energy)));
+    const double peak = 1.37e-11;  // A, of the level near 378 K
+    for (const double t : {280.0, 360.0, 440.0}) {
+      QVERIFY2(std::fabs(BackgroundAt(model, t) - background(t)) < 0.02 * peak,
+               qPrintable(QStringLiteral("%1 K: %2").arg(t).arg(BackgroundAt(model, t))));
+    }
+    // The drawn model includes the background: the residuals are noise.
+    const auto residuals = window.ResidualPlot()->graph(0)->data();
+    double largest = 0;
+    for (auto r = residuals->constBegin(); r != residuals->constEnd(); ++r) {
+      largest = std::max(largest, std::fabs(r->value));
+    }
+    QVERIFY2(largest < 5 * 0.003 * peak, qPrintable(QString::number(largest)));
+  }
+
+  // Relative weights reach the fit: chi2 per degree of freedom is then the
+  // square of the relative noise, not a current squared.
+  void relativeWeights() {
+    std::vector<TCurvePoint> points = SyntheticCurve(OneLevel, 300, 420, 200, 0, 1);
+    std::mt19937 random(17);
+    std::normal_distribution<double> gauss(0, 0.01);
+    for (TCurvePoint& p : points) p.Current *= 1 + gauss(random);
+    const QString file = WriteCurve(Path("relative.txt"), points);
+    TAnalysisWindow window;
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QComboBox>(window, "FitWeights")->setCurrentIndex(2);
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    const double reduced = window.Result()->ReducedChiSquare;
+    QVERIFY2(reduced > 0.5e-4 && reduced < 2e-4, qPrintable(QString::number(reduced)));
+  }
+
+  // Curves at several heating rates fitted at once share E and nu; each has
+  // its own rate, and the model shows the chosen curve's.
+  void seriesOfHeatingRates() {
+    const double rates[] = {1, 2, 4};
+    QStringList files;
+    for (int c = 0; c < 3; ++c) {
+      TTruth truth = OneLevel;
+      truth.HeatingRate = rates[c];
+      files << WriteCurve(Path(qPrintable(QStringLiteral("rate%1.txt").arg(c))),
+                          SyntheticCurve(truth, 300, 430, 150, 0.005, 30 + c));
+    }
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves(files, TCurveSource{});
+    Named<QCheckBox>(window, "FitSeries")->setChecked(true);
+    // A rate missing: said, no fit.
+    Named<QLineEdit>(window, "SeriesRates")->setText(QStringLiteral("1, 2"));
+    {
+      TModalAnswerer answerer;
+      TBox seen;
+      AnswerBox(answerer, seen);
+      window.StartFit();
+      QTRY_VERIFY(answerer.AllAnswered());
+      QVERIFY2(seen.Text.contains(QStringLiteral("3 個")), qPrintable(seen.Text));
+    }
+    Named<QLineEdit>(window, "SeriesRates")->setText(QStringLiteral("1, 2, 4"));
+    Named<QComboBox>(window, "FitCurve")->setCurrentIndex(2);
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    const TFitSummary& result = *window.Result();
+    QCOMPARE(result.Points, 450);
+    QCOMPARE(result.Levels.size(), std::size_t{1});
+    QVERIFY2(
+        std::fabs(result.Levels[0].Value.Energy - 0.8) < 3 * result.Levels[0].Error.Energy + 1e-4,
+        qPrintable(QString::number(result.Levels[0].Value.Energy)));
+    QVERIFY(std::fabs(std::log(result.Levels[0].Value.Frequency / 1e8)) < 0.2);
+    QCOMPARE(window.Model().HeatingRate, 4.0);
+    QCOMPARE(Named<QLineEdit>(window, "HeatingRate")->text(), QStringLiteral("4"));
+    // The correlation of the shared parameters and each curve's density.
+    QCOMPARE(result.Correlation.size(), result.ParameterNames.size());
+    QVERIFY(result.ParameterNames.size() >= 5);
+    for (std::size_t a = 0; a < result.Correlation.size(); ++a) {
+      QCOMPARE(result.Correlation[a].size(), result.Correlation.size());
+      QVERIFY(std::fabs(result.Correlation[a][a] - 1) < 1e-12);
+    }
+    QVERIFY(window.ResultText().contains(QStringLiteral("相関行列")));
+    Picture(window, "8_series");
+  }
+
   // Auto picks the number of levels by BIC.
   void autoFitFindsTheLevels() {
     const QString file =
@@ -313,33 +429,40 @@ class AnalysisWindowTest : public QObject {
         WriteCurve(Path("three.txt"), SyntheticCurve(ThreeLevels, 200, 500, 400, 0.003, 9));
     TAnalysisWindow window;
     window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.OpenCurves({file}, TCurveSource{});
     Named<QSpinBox>(window, "FitLevels")->setValue(3);
-    int ticks = 0;
-    QTimer timer;
-    timer.setInterval(10);
-    connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    int replots = 0;
-    connect(window.Chart(), &QCustomPlot::afterReplot, [&replots] { ++replots; });
-    QSignalSpy ended(&window, &TAnalysisWindow::FitEnded);
-    timer.start();
-    QElapsedTimer clock;
-    clock.start();
-    window.StartFit();
-    QVERIFY(ended.wait(120000));
-    const qint64 shown = clock.elapsed();
-    timer.stop();
-    QVERIFY(window.Result().has_value());
-    // The same fit called directly: what the window adds is the difference.
-    clock.restart();
-    FitModel(window.Curves()[0], window.Model(), {.Levels = 3});
-    const qint64 direct = clock.elapsed();
-    qInfo(
-        "3 levels, 400 points: result shown after %lld ms (the fit alone %lld ms); 10 ms timer "
-        "ticked %d times (%.0f %% of %lld possible); chart replots %d",
-        static_cast<long long>(shown), static_cast<long long>(direct), ticks,
-        100.0 * ticks / std::max<qint64>(1, shown / 10), static_cast<long long>(shown / 10),
-        replots);
+    QTest::qWait(100);  // the first paint of the opened curve
+    for (int run = 0; run < 3; ++run) {
+      // The longest time the window's thread did not turn its event loop.
+      QElapsedTimer sinceTick;
+      qint64 longestGap = 0;
+      QTimer timer;
+      timer.setInterval(5);
+      connect(&timer, &QTimer::timeout,
+              [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+      QSignalSpy ended(&window, &TAnalysisWindow::FitEnded);
+      sinceTick.start();
+      timer.start();
+      QElapsedTimer clock;
+      clock.start();
+      window.StartFit();
+      QVERIFY(ended.wait(120000));
+      const qint64 shown = clock.elapsed();
+      timer.stop();
+      QVERIFY(window.Result().has_value());
+      // The same fit called directly: what the window adds is the difference.
+      clock.restart();
+      TFitRequest three;
+      three.Levels = 3;
+      FitModel(window.Curves(), window.Model(), three);
+      const qint64 direct = clock.elapsed();
+      qInfo(
+          "3 levels, 400 points: result shown after %lld ms (the fit alone %lld ms); the "
+          "event loop's longest pause %lld ms",
+          static_cast<long long>(shown), static_cast<long long>(direct),
+          static_cast<long long>(longestGap));
+    }
   }
 
   // Cancel returns the window to rest at once with the model as it was; the
@@ -519,9 +642,12 @@ class AnalysisWindowTest : public QObject {
     TAnalysisWindow window;
     window.show();
     window.OpenCurves({file}, TCurveSource{});
+    Named<QComboBox>(window, "FitBackground")->setCurrentIndex(2);  // linear
+    Named<QComboBox>(window, "FitWeights")->setCurrentIndex(2);     // relative
     window.StartFit();
     QVERIFY(WaitForFit(window));
     QVERIFY(window.Result().has_value());
+    QCOMPARE(window.Model().BackgroundKind, std::string("linear"));
     TModalAnswerer answerer;  // no box may appear
     window.SaveCsv(Path("out.csv"));
     window.SaveResultJson(Path("out.json"));
@@ -539,9 +665,13 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(row[1].toDouble() - row[2].toDouble(), row[3].toDouble());
     QVERIFY(QImage(Path("out.png")).width() > 100);
     QVERIFY(QFileInfo(Path("out.svg")).size() > 1000);
+    // The result as the command line writes it, byte for byte.
     QFile json(Path("out.json"));
     QVERIFY(json.open(QIODevice::ReadOnly));
-    QVERIFY(json.readAll().contains("\"chi_square\""));
+    const QByteArray jsonText = json.readAll();
+    QCOMPARE(jsonText.toStdString(), window.Result()->CommandLineJson);
+    QVERIFY(jsonText.contains("\"chi2\"") && jsonText.contains("\"correlation\""));
+    QVERIFY(jsonText.contains("\"kind\": \"linear\""));
 
     TAnalysisWindow reopened;
     reopened.show();
@@ -553,6 +683,10 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(reopened.Curves().size(), std::size_t{1});
     QCOMPARE(reopened.ResultTableText(), window.ResultTableText());
     QCOMPARE(reopened.ResultText(), window.ResultText());
+    QCOMPARE(Named<QComboBox>(reopened, "FitBackground")->currentIndex(), 2);
+    QCOMPARE(Named<QComboBox>(reopened, "FitWeights")->currentIndex(), 2);
+    QCOMPARE(Named<QLabel>(reopened, "BackgroundShape")->text(),
+             Named<QLabel>(window, "BackgroundShape")->text());
     Picture(reopened, "7_reopened");
   }
 
