@@ -27,6 +27,8 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -38,6 +40,7 @@
 #include "analysis/measured_curve.h"
 #include "analysis/peak_shape.h"
 #include "app/analysis_window/analysis_chart.h"
+#include "app/analysis_window/classic_analyses_panel.h"
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/curve_reading.h"
 #include "app/analysis_window/fit_runner.h"
@@ -158,8 +161,19 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   scroll->setWidgetResizable(true);
   scroll->setMinimumWidth(560);
 
+  // The curves and the model on one tab, the classic analyses' plots on another.
+  classic_ = new TClassicAnalysesPanel;
+  connect(classic_, &TClassicAnalysesPanel::AnalyseRequested, this,
+          [this] { RunClassicAnalysis(); });
+  tabs_ = new QTabWidget;
+  tabs_->setObjectName(QStringLiteral("ChartTabs"));
+  tabs_->setAccessibleName(QStringLiteral("グラフ"));
+  tabs_->tabBar()->setAccessibleName(QStringLiteral("グラフの切り替え"));
+  tabs_->addTab(chartSide, QStringLiteral("曲線とモデル"));
+  tabs_->addTab(classic_, QStringLiteral("古典的解析"));
+
   auto* main = new QSplitter(Qt::Horizontal);
-  main->addWidget(chartSide);
+  main->addWidget(tabs_);
   main->addWidget(scroll);
   main->setStretchFactor(0, 3);
   main->setStretchFactor(1, 2);
@@ -916,6 +930,17 @@ void TAnalysisWindow::ShowAnalyticPeaks() {
           tm ? QStringLiteral("準位 %1 の解析的ピーク温度 Tm = %2 K").arg(l + 1).arg(Shown(*tm))
              : QStringLiteral("準位 %1 にはピークがありません").arg(l + 1));
     }
+  });
+}
+
+void TAnalysisWindow::RunClassicAnalysis() {
+  Guarded([&] {
+    const int c = fitCurve_->currentIndex();
+    if (c < 0 || c >= static_cast<int>(curves_.size())) {
+      throw EAnalysisModelError("解析する測定曲線がありません。先に測定曲線を開いてください");
+    }
+    tabs_->setCurrentWidget(classic_);
+    classic_->Analyse(curves_[static_cast<std::size_t>(c)], model_.HeatingRate);
   });
 }
 

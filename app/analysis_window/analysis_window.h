@@ -27,10 +27,12 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QTabWidget;
 
 namespace tscsim {
 
 class TAnalysisChart;
+class TClassicAnalysesPanel;
 class TFitRunner;
 
 class TAnalysisWindow : public QMainWindow {
@@ -72,6 +74,8 @@ class TAnalysisWindow : public QMainWindow {
   void ShowInitialRise();
   void ShowPeakShape();
   void ShowAnalyticPeaks();
+  // The chosen classic analysis of the chosen curve, on the tab of its plot.
+  void RunClassicAnalysis();
 
   // ---- What the window shows ----
   const std::vector<std::vector<TCurvePoint>>& Curves() const { return curves_; }
@@ -82,6 +86,7 @@ class TAnalysisWindow : public QMainWindow {
   TAnalysisChart* Chart() const { return chart_; }
   QCustomPlot* ResidualPlot() const { return residuals_; }
   QTableWidget* LevelTable() const { return table_; }
+  TClassicAnalysesPanel* ClassicAnalyses() const { return classic_; }
   QString AnalysesText() const;
   QString ResultText() const;
   QString ResultTableText() const;  // tab-separated, as copied
@@ -159,6 +164,8 @@ class TAnalysisWindow : public QMainWindow {
   QPushButton* selectRange_ = nullptr;
   QPlainTextEdit* analysesText_ = nullptr;
   TFitRunner* runner_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  TClassicAnalysesPanel* classic_ = nullptr;
   QTimer elapsedTimer_;
   QElapsedTimer fitClock_;
 };

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -29,6 +30,7 @@
 #include "app/analysis_window/analysis_chart.h"
 #include "app/analysis_window/analysis_menu.h"
 #include "app/analysis_window/analysis_window.h"
+#include "app/analysis_window/classic_analyses_panel.h"
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/fit_runner.h"
 #include "modal_answerer.h"
@@ -633,6 +635,45 @@ class AnalysisWindowTest : public QObject {
       QVERIFY2(std::fabs(e / 0.8 - 1) < 0.03, qPrintable(QString::number(e)));
     }
     qInfo("%s", qPrintable(text));
+  }
+
+  // The classic analyses on their own tab: Bucci-Fieschi gives E and nu of an
+  // exact first-order curve (ln tau is then a line in 1/T), the initial rise
+  // E a little low (the depletion begun below a tenth of the peak: under 2 %).
+  void classicAnalyses() {
+    const QString file =
+        WriteCurve(Path("classic.txt"), SyntheticCurve(OneLevel, 250, 450, 801, 0, 6));
+    TAnalysisWindow window;
+    window.show();
+    {
+      TModalAnswerer answerer;  // no curve yet: said in a box
+      TBox seen;
+      AnswerBox(answerer, seen);
+      window.RunClassicAnalysis();
+      QVERIFY(answerer.AllAnswered());
+      QVERIFY2(seen.Text.contains(QStringLiteral("測定曲線")), qPrintable(seen.Text));
+    }
+    window.OpenCurves({file}, TCurveSource{});
+    TClassicAnalysesPanel* panel = window.ClassicAnalyses();
+    panel->SetMethod(TClassicAnalysesPanel::BucciFieschiMethod);
+    Named<QPushButton>(window, "ClassicAnalyseButton")->click();
+    QVERIFY(panel->isVisible());
+    const QString bucci = panel->ResultText();
+    QVERIFY2(bucci.contains(QStringLiteral("E = 0.8 ±")) &&
+                 bucci.contains(QStringLiteral("ν = 1/τ0 = 1e+08 ±")),
+             qPrintable(bucci));
+    QVERIFY(panel->Plot()->graph(1)->dataCount() > 50);  // the points of the line
+    Picture(window, "9_bucci");
+    panel->Plot()->savePng(QStringLiteral(TSCSIM_SCREENSHOT_DIR "/analysis_bucci_plot.png"), 640,
+                           420);
+
+    panel->SetMethod(TClassicAnalysesPanel::InitialRiseMethod);
+    window.RunClassicAnalysis();
+    const QRegularExpressionMatch energy =
+        QRegularExpression(QStringLiteral("E = ([0-9.]+) ±")).match(panel->ResultText());
+    QVERIFY2(energy.hasMatch(), qPrintable(panel->ResultText()));
+    const double e = energy.captured(1).toDouble();
+    QVERIFY2(e < 0.8 && e > 0.8 * 0.98, qPrintable(panel->ResultText()));
   }
 
   // Everything saved, then reopened into a new window with the same result.
