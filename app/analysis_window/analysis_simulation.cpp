@@ -168,22 +168,27 @@ std::optional<double> AnalyticPeakTemperature(const TLevelParameters& level,
     if (!(tm > 0)) return std::nullopt;
     return static_cast<double>(tm);
   }
-  // Other kinetics: the largest current on a 0.05 K grid from the start,
-  // refined by the parabola through the top point and its neighbours.
+  // Other kinetics: the largest current on a 1 K grid over 1000 K from the
+  // start, then on a 0.01 K grid around it, refined by the parabola through
+  // the top point and its neighbours.
   const double start = model.StartTemperature.value_or(DefaultModelStart);
-  constexpr double Step = 0.05;
-  constexpr int Points = 20000;  // 1000 K above the start
-  std::vector<double> t(Points);
-  for (int i = 0; i < Points; ++i) t[static_cast<std::size_t>(i)] = start + Step * i;
-  const std::vector<double> current = LevelCurrents(TrapLevel(level), Heating(model, start), t,
-                                                    TCurveUnits{.AreaMm2 = model.ElectrodeArea});
-  const auto top =
-      static_cast<std::size_t>(std::max_element(current.begin(), current.end()) - current.begin());
-  if (top == 0 || top + 1 >= current.size() || !(current[top] > 0)) return std::nullopt;
-  const double a = current[top - 1], b = current[top], c = current[top + 1];
-  const double curvature = a - 2 * b + c;
-  const double shift = curvature < 0 ? 0.5 * (a - c) / curvature : 0;
-  return t[top] + shift * Step;
+  const THeating heating = Heating(model, start);
+  const TTrapLevel trap = TrapLevel(level);
+  const TCurveUnits units{.AreaMm2 = model.ElectrodeArea};
+  const auto top = [&](double from, double step, int points) -> std::optional<double> {
+    std::vector<double> t;
+    for (int i = 0; i < points; ++i) t.push_back(from + step * i);
+    const std::vector<double> current = LevelCurrents(trap, heating, t, units);
+    const auto at = static_cast<std::size_t>(std::max_element(current.begin(), current.end()) -
+                                             current.begin());
+    if (at == 0 || at + 1 >= current.size() || !(current[at] > 0)) return std::nullopt;
+    const double a = current[at - 1], b = current[at], c = current[at + 1];
+    const double curvature = a - 2 * b + c;
+    return t[at] + (curvature < 0 ? 0.5 * (a - c) / curvature : 0) * step;
+  };
+  const std::optional<double> coarse = top(start, 1, 1001);
+  if (!coarse) return std::nullopt;
+  return top(std::max(start, *coarse - 2), 0.01, 401);
 }
 
 }  // namespace tscsim

@@ -668,14 +668,19 @@ std::vector<double> TAnalysisWindow::SimulationTemperatures() const {
   return t;
 }
 
-void TAnalysisWindow::Redraw() {
-  const std::vector<double> t = SimulationTemperatures();
+TModelSetup TAnalysisWindow::ModelOfChosenCurve() const {
   TModelSetup model = model_;
-  // The model's integral starts where the fitted curve starts.
+  // Without a start of its own the model's integral starts where the chosen curve starts.
   const int c = fitCurve_->currentIndex();
   if (!model.StartTemperature && c >= 0 && c < static_cast<int>(curves_.size())) {
     model.StartTemperature = curves_[static_cast<std::size_t>(c)].front().Temperature;
   }
+  return model;
+}
+
+void TAnalysisWindow::Redraw() {
+  const std::vector<double> t = SimulationTemperatures();
+  const TModelSetup model = ModelOfChosenCurve();
   try {
     const TSimulation simulation = Simulate(model, t);
     chart_->SetModelCurves(QVector<double>(t.begin(), t.end()), simulation.LevelCurrents,
@@ -695,8 +700,7 @@ void TAnalysisWindow::ShowResidualsAndSummary() {
     const auto& curve = curves_[static_cast<std::size_t>(c)];
     std::vector<double> temperatures;
     for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
-    TModelSetup model = model_;
-    if (!model.StartTemperature) model.StartTemperature = curve.front().Temperature;
+    const TModelSetup model = ModelOfChosenCurve();
     try {
       const TSimulation simulation = Simulate(model, temperatures);
       for (std::size_t i = 0; i < curve.size(); ++i) {
@@ -919,11 +923,7 @@ void TAnalysisWindow::ShowPeakShape() {
 void TAnalysisWindow::ShowAnalyticPeaks() {
   Guarded([&] {
     if (model_.Levels.empty()) throw EAnalysisModelError("モデルに準位がありません");
-    TModelSetup model = model_;
-    const int c = fitCurve_->currentIndex();
-    if (!model.StartTemperature && c >= 0 && c < static_cast<int>(curves_.size())) {
-      model.StartTemperature = curves_[static_cast<std::size_t>(c)].front().Temperature;
-    }
+    const TModelSetup model = ModelOfChosenCurve();
     for (std::size_t l = 0; l < model.Levels.size(); ++l) {
       const auto tm = AnalyticPeakTemperature(model.Levels[l], model);
       analysesText_->appendPlainText(

@@ -122,6 +122,7 @@ class TAnalysisWindow : public QMainWindow {
   void SetFitBusy(bool busy);
   void ShowResultSummary();
   std::vector<double> SimulationTemperatures() const;
+  TModelSetup ModelOfChosenCurve() const;
   void ShowStatus(const QString& text);
   void WriteFile(const QString& fileName, const QByteArray& bytes);
   TAnalysisFile CurrentAnalysis() const;

@@ -77,9 +77,7 @@ void TAnalysisWindow::SaveCsv(const QString& fileName) {
     const auto& curve = curves_[static_cast<std::size_t>(c)];
     std::vector<double> temperatures;
     for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
-    TModelSetup model = model_;
-    if (!model.StartTemperature) model.StartTemperature = curve.front().Temperature;
-    const TSimulation simulation = Simulate(model, temperatures);
+    const TSimulation simulation = Simulate(ModelOfChosenCurve(), temperatures);
     std::string text = "T [K],I measured [A],I model [A],residual [A]";
     for (std::size_t l = 0; l < simulation.LevelCurrents.size(); ++l) {
       text += ",I level " + std::to_string(l + 1) + " [A]";

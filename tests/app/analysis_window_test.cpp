@@ -580,6 +580,20 @@ class AnalysisWindowTest : public QObject {
                               .arg(a.Total[i], 0, 'g', 12)
                               .arg(b.Total[i], 0, 'g', 12)));
     }
+    // The peak found on the curve meets the first-order closed form.
+    if (limit == QLatin1String("first")) {
+      const auto found = AnalyticPeakTemperature(model(kinetics, shape).Levels[0], model("", 0));
+      const auto exact = AnalyticPeakTemperature(model(limit, 0).Levels[0], model("", 0));
+      QVERIFY(found && exact);
+      QVERIFY2(std::fabs(*found - *exact) < 0.01, qPrintable(QString::number(*found - *exact)));
+    }
+    // Measured, not asserted: the window redraws 1000 points of this kinetics.
+    std::vector<double> thousand;
+    for (int i = 0; i < 1000; ++i) thousand.push_back(250 + 0.25 * i);
+    QElapsedTimer clock;
+    clock.start();
+    Simulate(model(kinetics, shape), thousand);
+    qInfo("%s: 1000 points in %.2f ms", qPrintable(kinetics), clock.nsecsElapsed() / 1e6);
     // A shape the kinetics does not allow is named, not drawn.
     if (kinetics == QLatin1String("general")) {
       QVERIFY_THROWS_EXCEPTION(EAnalysisModelError, Simulate(model(kinetics, 3.5), t));
