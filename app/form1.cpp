@@ -6,6 +6,7 @@
 #include <chrono>
 #include <limits>
 
+#include "app/analysis_window/analysis_menu.h"
 #include "app/app_icon.h"
 #include "app/background_run.h"
 #include "app/enter_clicks_button.h"
@@ -60,6 +61,7 @@ std::string LocalFileName(const QString& name) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
   ui_->setupUi(this);
+  AddAnalysisMenu(*this);
   setFont(WindowFont());
   setWindowIcon(ApplicationIcon());
   PlaceWindow(*this, DesignedFrame);

@@ -1,0 +1,177 @@
+#include <array>
+#include <cmath>
+
+#include "analysis/curve_fit.h"
+#include "app/analysis_window/analysis_engine.h"
+#include "cli/fit_report.h"
+
+namespace tscsim {
+
+namespace {
+
+// The kinetics the fit knows, by the names the analysis file uses.
+constexpr std::array FitKinetics{EKinetics::First};
+
+EKinetics FitKineticsOf(const std::string& id) {
+  for (const EKinetics kinetics : FitKinetics) {
+    if (KineticsName(kinetics) == id) return kinetics;
+  }
+  throw EAnalysisModelError(UnsupportedKineticsMessage(id));
+}
+
+EBackground FitBackground(const std::string& name) {
+  if (name == "none") return EBackground::None;
+  if (name == "constant") return EBackground::Constant;
+  if (name == "linear") return EBackground::Linear;
+  if (name == "exponential") return EBackground::Exponential;
+  if (name == "auto") return EBackground::Auto;
+  throw EAnalysisModelError("背景の種類「" + name + "」はありません");
+}
+
+EWeights FitWeights(const std::string& name) {
+  if (name == "none") return EWeights::None;
+  if (name == "poisson") return EWeights::Poisson;
+  if (name == "relative") return EWeights::Relative;
+  throw EAnalysisModelError("重みの種類「" + name + "」はありません");
+}
+
+TLevelParameters LevelParameters(const std::string& kinetics, const TTrapLevel& level) {
+  return {kinetics, level.ActivationEnergy, level.EscapeFrequency, level.TrapDensity, 0};
+}
+
+// The background the fit found for curve c as the model's: value at the
+// curve's first temperature and slope (linear, A/K) or rate (exponential, 1/K).
+void TakeBackground(const TFitResult& fit, std::size_t c, double firstTemperature,
+                    TModelSetup& model) {
+  model.BackgroundKind = "constant";
+  model.Background = 0;
+  model.BackgroundSlope = 0;
+  model.BackgroundReference = 0;
+  const std::size_t n = fit.Background == EBackground::Constant ? 1
+                        : fit.Background == EBackground::None   ? 0
+                                                                : 2;
+  if (n == 0) return;
+  const double* p = &fit.BackgroundParameters.at(c * n);
+  model.Background = p[0];
+  if (n == 2) {
+    model.BackgroundKind = fit.Background == EBackground::Linear ? "linear" : "exponential";
+    model.BackgroundSlope = p[1];
+    model.BackgroundReference = firstTemperature;
+  }
+}
+
+}  // namespace
+
+bool FitAccepts(const std::string& kinetics) {
+  for (const EKinetics known : FitKinetics) {
+    if (KineticsName(known) == kinetics) return true;
+  }
+  return false;
+}
+
+TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const TModelSetup& model,
+                     const TFitRequest& request) {
+  TModelSetup settingsOnly = model;
+  settingsOnly.Levels.clear();
+  CheckModel(settingsOnly);
+  if (request.Curve < 0 || request.Curve >= static_cast<int>(curves.size())) {
+    throw EAnalysisModelError("フィットする測定曲線がありません");
+  }
+  // All levels of one fit share a kinetics: the model's (first order for an
+  // empty table).
+  const std::string kinetics = model.Levels.empty() ? "first" : model.Levels.front().Kinetics;
+  for (const TLevelParameters& level : model.Levels) {
+    if (level.Kinetics != kinetics) {
+      throw EAnalysisModelError("フィットでは全ての準位が同じ反応次数でなければなりません");
+    }
+  }
+  TFitSettings settings;
+  settings.Levels = request.AutoLevels ? 0 : request.Levels;
+  settings.HeatingRate = model.HeatingRate;
+  settings.ElectrodeArea = model.ElectrodeArea;
+  settings.StartTemperature = model.StartTemperature;
+  settings.Kinetics = FitKineticsOf(kinetics);
+  settings.Background = FitBackground(request.Background);
+  settings.Weights = FitWeights(request.Weights);
+  // Without a fitted background the model's stays as it is: the fit sees the
+  // data without it.
+  const bool fixedBackground = settings.Background == EBackground::None;
+
+  // One curve, or every curve with its own heating rate.
+  std::vector<std::size_t> fitted;
+  if (request.Series) {
+    if (request.SeriesRates.size() != curves.size()) {
+      throw EAnalysisModelError("同時フィットには曲線ごとの昇温速度を " +
+                                std::to_string(curves.size()) + " 個入れてください");
+    }
+    for (std::size_t c = 0; c < curves.size(); ++c) fitted.push_back(c);
+  } else {
+    fitted.push_back(static_cast<std::size_t>(request.Curve));
+  }
+  std::vector<TFitData> data;
+  for (const std::size_t c : fitted) {
+    TFitData d;
+    d.Points = curves[c];
+    if (fixedBackground) {
+      for (TCurvePoint& p : d.Points) p.Current -= BackgroundAt(model, p.Temperature);
+    }
+    d.HeatingRate = request.Series ? request.SeriesRates[c] : model.HeatingRate;
+    if (!(d.HeatingRate > 0) || !std::isfinite(d.HeatingRate)) {
+      throw EAnalysisModelError("昇温速度は正の数でなければなりません");
+    }
+    data.push_back(std::move(d));
+  }
+
+  TFitResult fit;
+  try {
+    fit = FitCurves(data, settings);
+  } catch (const Exception& error) {
+    throw EAnalysisModelError(std::string("フィットできません: ") + error.what());
+  }
+
+  // The window shows the chosen curve: its densities, heating rate and background.
+  const std::size_t shown = request.Series ? static_cast<std::size_t>(request.Curve) : 0;
+  const std::vector<TCurvePoint>& curve = data[shown].Points;
+  TFitOutcome outcome;
+  outcome.Model = model;
+  outcome.Model.Levels.clear();
+  outcome.Model.HeatingRate = data[shown].HeatingRate;
+  if (!fixedBackground) TakeBackground(fit, shown, curve.front().Temperature, outcome.Model);
+  TFitSummary& s = outcome.Summary;
+  for (const TLevelFit& level : fit.Levels) {
+    TTrapLevel value = level.Level, error = level.Error;
+    if (shown < level.Densities.size()) {
+      value.TrapDensity = level.Densities[shown];
+      error.TrapDensity = level.DensityErrors.at(shown);
+    }
+    outcome.Model.Levels.push_back(LevelParameters(kinetics, value));
+    s.Levels.push_back(
+        {LevelParameters(kinetics, value), LevelParameters(kinetics, error), level.Undetermined});
+  }
+  for (const TFitData& d : data) s.Points += static_cast<int>(d.Points.size());
+  s.ChiSquare = fit.ChiSquare;
+  s.ReducedChiSquare = fit.ReducedChiSquare;
+  s.FigureOfMerit = fit.FigureOfMerit;
+  s.Aic = fit.Aic;
+  s.Bic = fit.Bic;
+  s.ParameterNames = fit.ParameterNames;
+  s.Correlation = fit.Correlation;
+  s.CommandLineJson = FormatFitJson(fit);
+  if (request.AutoLevels) {
+    s.Warnings.push_back("自動: BIC が最小の準位数 " + std::to_string(fit.Levels.size()) +
+                         " を選びました");
+  }
+  if (settings.Background == EBackground::Auto) {
+    s.Warnings.push_back("自動: 背景は " + BackgroundName(fit.Background) + " を選びました");
+  }
+  s.Warnings.insert(s.Warnings.end(), fit.Warnings.begin(), fit.Warnings.end());
+  outcome.Fitted = fit.Curves.at(shown).Fitted;
+  if (fixedBackground) {
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+      outcome.Fitted[i] += BackgroundAt(model, curve[i].Temperature);
+    }
+  }
+  return outcome;
+}
+
+}  // namespace tscsim

@@ -1,0 +1,47 @@
+#include "app/analysis_window/analysis_menu.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/analysis_window/analysis_window.h"
+
+namespace tscsim {
+
+namespace {
+
+void ShowWindow(TAnalysisWindow& analysis) {
+  analysis.show();
+  analysis.raise();
+  analysis.activateWindow();
+}
+
+}  // namespace
+
+TAnalysisWindow& AnalysisWindowOf(QMainWindow& window) {
+  auto* analysis = window.findChild<TAnalysisWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  if (analysis == nullptr) {
+    analysis = new TAnalysisWindow(&window);
+    analysis->setWindowFlag(Qt::Window);
+  }
+  return *analysis;
+}
+
+void AddAnalysisMenu(QMainWindow& window) {
+  QMenu* menu = window.menuBar()->addMenu(QStringLiteral("解析"));
+  menu->setObjectName(QStringLiteral("Analysis1"));
+  QAction* open = menu->addAction(QStringLiteral("解析ウィンドウ"));
+  open->setObjectName(QStringLiteral("AnalysisWindow1"));
+  QAction* curve = menu->addAction(QStringLiteral("測定曲線を開く"));
+  curve->setObjectName(QStringLiteral("OpenMeasured1"));
+  QObject::connect(open, &QAction::triggered, &window,
+                   [&window] { ShowWindow(AnalysisWindowOf(window)); });
+  QObject::connect(curve, &QAction::triggered, &window, [&window] {
+    TAnalysisWindow& analysis = AnalysisWindowOf(window);
+    ShowWindow(analysis);
+    analysis.ChooseAndOpenCurves();
+  });
+}
+
+}  // namespace tscsim

@@ -1,0 +1,194 @@
+#include <algorithm>
+#include <cmath>
+
+#include "app/analysis_window/analysis_engine.h"
+#include "model/constants.h"
+#include "model/first_order.h"
+#include "model/heating.h"
+#include "model/simulation.h"
+
+namespace tscsim {
+
+namespace {
+
+bool PositiveFinite(double value) {
+  return value > 0 && std::isfinite(value);
+}
+
+const TKineticsChoice& Choice(const std::string& id) {
+  for (const TKineticsChoice& choice : KineticsChoices()) {
+    if (choice.Id == id) return choice;
+  }
+  throw EAnalysisModelError("反応次数「" + id + "」はありません");
+}
+
+// The window's level as the model's, the b-or-sigma column read as the
+// kinetics needs it.
+TTrapLevel TrapLevel(const TLevelParameters& level) {
+  TTrapLevel trap{.Energy = level.Energy, .Frequency = level.Frequency, .Density = level.Density};
+  if (level.Kinetics == "first") {
+    trap.Kinetics = TKinetics::First;
+  } else if (level.Kinetics == "second") {
+    trap.Kinetics = TKinetics::Second;
+  } else if (level.Kinetics == "general") {
+    trap.Kinetics = TKinetics::General;
+    trap.Order = level.Shape;
+  } else if (level.Kinetics == "mixed") {
+    trap.Kinetics = TKinetics::Mixed;
+    trap.Mixing = level.Shape;
+  } else if (level.Kinetics == "gaussian") {
+    trap.Kinetics = TKinetics::Gaussian;
+    trap.Sigma = level.Shape;
+  } else {
+    Choice(level.Kinetics);  // throws: not a kinetics
+  }
+  return trap;
+}
+
+THeating Heating(const TModelSetup& model, double start) {
+  return LinearHeating(start, static_cast<double>(KelvinPerSecond(model.HeatingRate)));
+}
+
+}  // namespace
+
+const std::vector<TKineticsChoice>& KineticsChoices() {
+  static const std::vector<TKineticsChoice> choices = [] {
+    std::vector<TKineticsChoice> all{
+        {"first", "一次", false, "", 0},
+        {"second", "二次", false, "", 0},
+        {"general", "一般次数", false, "次数 b (1 < b ≤ 3)", 1.5},
+        {"mixed", "混合次数", false, "混合比 α (0 ≤ α ≤ 1)", 0.5},
+        {"gaussian", "ガウス分布", false, "幅 σ [eV]", 0.05},
+    };
+    for (TKineticsChoice& choice : all) choice.Supported = FitAccepts(choice.Id);
+    return all;
+  }();
+  return choices;
+}
+
+std::string UnsupportedKineticsMessage(const std::string& id) {
+  std::string label = id, fitted;
+  for (const TKineticsChoice& choice : KineticsChoices()) {
+    if (choice.Id == id) label = choice.Label;
+    if (choice.Supported) fitted += (fitted.empty() ? "" : "、") + choice.Label;
+  }
+  return "反応次数「" + label + "」の準位はまだフィットできません。いまフィットできるのは " +
+         fitted + " だけです";
+}
+
+void CheckModel(const TModelSetup& model) {
+  for (const TLevelParameters& level : model.Levels) {
+    Choice(level.Kinetics);
+    if (!PositiveFinite(level.Energy) || !PositiveFinite(level.Frequency) ||
+        !PositiveFinite(level.Density)) {
+      throw EAnalysisModelError("準位の E、ν、Nt は正の有限な数でなければなりません");
+    }
+    if (level.Kinetics == "general" && !(level.Shape > 1 && level.Shape <= 3)) {
+      throw EAnalysisModelError("一般次数の次数 b は 1 より大きく 3 以下でなければなりません");
+    }
+    if (level.Kinetics == "mixed" && !(level.Shape >= 0 && level.Shape <= 1)) {
+      throw EAnalysisModelError("混合次数の混合比 α は 0 以上 1 以下でなければなりません");
+    }
+    if (level.Kinetics == "gaussian" && !PositiveFinite(level.Shape)) {
+      throw EAnalysisModelError("ガウス分布の幅 σ は正の数でなければなりません");
+    }
+  }
+  if (!PositiveFinite(model.HeatingRate)) {
+    throw EAnalysisModelError("昇温速度は正の数でなければなりません");
+  }
+  if (!PositiveFinite(model.ElectrodeArea)) {
+    throw EAnalysisModelError("電極面積は正の数でなければなりません");
+  }
+  if (!std::isfinite(model.Background) || !std::isfinite(model.BackgroundSlope) ||
+      !std::isfinite(model.BackgroundReference) ||
+      (model.BackgroundKind != "constant" && model.BackgroundKind != "linear" &&
+       model.BackgroundKind != "exponential")) {
+    throw EAnalysisModelError("背景電流が正しくありません");
+  }
+  if (model.StartTemperature && !PositiveFinite(*model.StartTemperature)) {
+    throw EAnalysisModelError("昇温開始温度は正の数でなければなりません");
+  }
+}
+
+double BackgroundAt(const TModelSetup& model, double t) {
+  const double offset = t - model.BackgroundReference;
+  if (model.BackgroundKind == "linear") return model.Background + model.BackgroundSlope * offset;
+  if (model.BackgroundKind == "exponential") {
+    return model.Background * std::exp(model.BackgroundSlope * offset);
+  }
+  return model.Background;
+}
+
+TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temperatures) {
+  CheckModel(model);
+  TSimulation simulation;
+  for (const double t : temperatures) simulation.Total.push_back(BackgroundAt(model, t));
+  if (temperatures.empty()) {
+    simulation.LevelCurrents.assign(model.Levels.size(), {});
+    return simulation;
+  }
+  const double start = model.StartTemperature.value_or(temperatures.front());
+  // Below the start nothing is released yet: those points keep 0.
+  std::vector<double> heated;
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < temperatures.size(); ++i) {
+    if (temperatures[i] >= start && std::isfinite(temperatures[i])) {
+      heated.push_back(temperatures[i]);
+      at.push_back(i);
+    }
+  }
+  const THeating heating = Heating(model, start);
+  const TCurveUnits units{.AreaMm2 = model.ElectrodeArea};
+  for (const TLevelParameters& level : model.Levels) {
+    std::vector<double> currents(temperatures.size(), 0);
+    try {
+      const std::vector<double> level_currents =
+          LevelCurrents(TrapLevel(level), heating, heated, units);
+      for (std::size_t j = 0; j < at.size(); ++j) {
+        currents[at[j]] = level_currents[j];
+        simulation.Total[at[j]] += level_currents[j];
+      }
+    } catch (const Exception& error) {
+      throw EAnalysisModelError(std::string("モデルを計算できません: ") + error.what());
+    }
+    simulation.LevelCurrents.push_back(std::move(currents));
+  }
+  return simulation;
+}
+
+std::optional<double> AnalyticPeakTemperature(const TLevelParameters& level,
+                                              const TModelSetup& model) {
+  TModelSetup alone = model;
+  alone.Levels = {level};
+  CheckModel(alone);
+  if (level.Kinetics == "first") {
+    const long double tm =
+        FirstOrderPeakTemperature(SIConstants.ActivationTemperature(level.Energy), level.Frequency,
+                                  KelvinPerSecond(model.HeatingRate));
+    if (!(tm > 0)) return std::nullopt;
+    return static_cast<double>(tm);
+  }
+  // Other kinetics: the largest current on a 1 K grid over 1000 K from the
+  // start, then on a 0.01 K grid around it, refined by the parabola through
+  // the top point and its neighbours.
+  const double start = model.StartTemperature.value_or(DefaultModelStart);
+  const THeating heating = Heating(model, start);
+  const TTrapLevel trap = TrapLevel(level);
+  const TCurveUnits units{.AreaMm2 = model.ElectrodeArea};
+  const auto top = [&](double from, double step, int points) -> std::optional<double> {
+    std::vector<double> t;
+    for (int i = 0; i < points; ++i) t.push_back(from + step * i);
+    const std::vector<double> current = LevelCurrents(trap, heating, t, units);
+    const auto at = static_cast<std::size_t>(std::max_element(current.begin(), current.end()) -
+                                             current.begin());
+    if (at == 0 || at + 1 >= current.size() || !(current[at] > 0)) return std::nullopt;
+    const double a = current[at - 1], b = current[at], c = current[at + 1];
+    const double curvature = a - 2 * b + c;
+    return t[at] + (curvature < 0 ? 0.5 * (a - c) / curvature : 0) * step;
+  };
+  const std::optional<double> coarse = top(start, 1, 1001);
+  if (!coarse) return std::nullopt;
+  return top(std::max(start, *coarse - 2), 0.01, 401);
+}
+
+}  // namespace tscsim

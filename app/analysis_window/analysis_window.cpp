@@ -1,0 +1,976 @@
+#include "app/analysis_window/analysis_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "analysis/initial_rise.h"
+#include "analysis/measured_curve.h"
+#include "analysis/peak_shape.h"
+#include "app/analysis_window/analysis_chart.h"
+#include "app/analysis_window/classic_analyses_panel.h"
+#include "app/analysis_window/curve_open_dialog.h"
+#include "app/analysis_window/curve_reading.h"
+#include "app/analysis_window/fit_runner.h"
+#include "app/analysis_window/window_texts.h"
+#include "app/error_display.h"
+#include "core/parse_real.h"
+#include "model/constants.h"
+
+namespace tscsim {
+
+namespace {
+
+constexpr int SimulationPoints = 1000;
+constexpr double DefaultLowTemperature = DefaultModelStart,
+                 DefaultHighTemperature = 500;  // K, no data
+
+// The number in a field; an empty field is empty.
+std::optional<double> FieldNumber(const QLineEdit* field, const char* what) {
+  const QString text = field->text().trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  try {
+    return ParseReal(text.toStdString(), '.');
+  } catch (const Exception&) {
+    throw EAnalysisModelError(std::string(what) + " 「" + text.toStdString() +
+                              "」は数ではありません");
+  }
+}
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text);
+  label->setBuddy(buddy);
+  buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+  return label;
+}
+
+QPushButton* Button(const QString& text, const char* objectName) {
+  auto* button = new QPushButton(text);
+  button->setObjectName(QLatin1String(objectName));
+  button->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+  return button;
+}
+
+QPlainTextEdit* ReadOnlyText(const QString& accessibleName, const char* objectName) {
+  auto* text = new QPlainTextEdit;
+  text->setObjectName(QLatin1String(objectName));
+  text->setReadOnly(true);
+  text->setAccessibleName(accessibleName);
+  text->setMaximumHeight(110);
+  return text;
+}
+
+const char* const ColumnTitles[] = {"反応次数", "E [eV]", "ν [Hz]", "Nt [cm⁻²]",
+                                    "b / σ",    "誤差 E", "誤差 ν", "誤差 Nt"};
+
+}  // namespace
+
+void ShowPlainErrorBox(QWidget* owner, const QString& message) {
+  QMessageBox box(QMessageBox::Critical, ErrorBoxTitle(), MessageWithFullStop(message),
+                  QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("AnalysisWindow"));
+  setWindowTitle(QStringLiteral("解析"));
+  setAcceptDrops(true);
+  model_.Levels = {{"first", 0.8, 1e8, 1e13, 0}};
+
+  chart_ = new TAnalysisChart;
+  chart_->setObjectName(QStringLiteral("AnalysisChart"));
+  chart_->setAccessibleName(QStringLiteral("グラフ"));
+  chart_->setMinimumSize(520, 340);
+  residuals_ = new QCustomPlot;
+  residuals_->setObjectName(QStringLiteral("ResidualPlot"));
+  residuals_->setAccessibleName(QStringLiteral("残差"));
+  residuals_->setMinimumHeight(110);
+  residuals_->xAxis->setLabel(QStringLiteral("温度 T [ K ]"));
+  residuals_->yAxis->setLabel(QStringLiteral("残差 [ A ]"));
+  residuals_->addGraph();
+  residuals_->graph(0)->setLineStyle(QCPGraph::lsNone);
+  residuals_->graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 3));
+  residuals_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+  residuals_->yAxis->setNumberFormat(QStringLiteral("g"));
+  residuals_->yAxis->setNumberPrecision(2);
+  residuals_->yAxis->ticker()->setTickCount(3);
+  cursor_ = new QLabel(QStringLiteral("T = —  I = —"));
+  cursor_->setObjectName(QStringLiteral("CursorReadout"));
+  cursor_->setAccessibleName(QStringLiteral("カーソルの位置"));
+  cursor_->setTextFormat(Qt::PlainText);
+  logCurrent_ = new QCheckBox(QStringLiteral("電流軸を対数に(&L)"));
+  logCurrent_->setObjectName(QStringLiteral("LogCurrent"));
+  logCurrent_->setAccessibleName(QStringLiteral("電流軸を対数に"));
+
+  auto* chartSide = new QWidget;
+  auto* chartLayout = new QVBoxLayout(chartSide);
+  auto* splitter = new QSplitter(Qt::Vertical);
+  splitter->addWidget(chart_);
+  splitter->addWidget(residuals_);
+  splitter->setStretchFactor(0, 4);
+  splitter->setStretchFactor(1, 1);
+  chartLayout->addWidget(splitter, 1);
+  auto* chartBar = new QHBoxLayout;
+  chartBar->addWidget(logCurrent_);
+  chartBar->addStretch();
+  chartBar->addWidget(cursor_);
+  chartLayout->addLayout(chartBar);
+
+  auto* panel = new QWidget;
+  auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->addWidget(BuildDataBox());
+  panelLayout->addWidget(BuildModelBox());
+  panelLayout->addWidget(BuildFitBox());
+  panelLayout->addWidget(BuildAnalysesBox());
+  panelLayout->addStretch();
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(panel);
+  scroll->setWidgetResizable(true);
+  scroll->setMinimumWidth(560);
+
+  // The curves and the model on one tab, the classic analyses' plots on another.
+  classic_ = new TClassicAnalysesPanel;
+  connect(classic_, &TClassicAnalysesPanel::AnalyseRequested, this,
+          [this] { RunClassicAnalysis(); });
+  tabs_ = new QTabWidget;
+  tabs_->setObjectName(QStringLiteral("ChartTabs"));
+  tabs_->setAccessibleName(QStringLiteral("グラフ"));
+  tabs_->tabBar()->setAccessibleName(QStringLiteral("グラフの切り替え"));
+  tabs_->addTab(chartSide, QStringLiteral("曲線とモデル"));
+  tabs_->addTab(classic_, QStringLiteral("古典的解析"));
+
+  auto* main = new QSplitter(Qt::Horizontal);
+  main->addWidget(tabs_);
+  main->addWidget(scroll);
+  main->setStretchFactor(0, 3);
+  main->setStretchFactor(1, 2);
+  setCentralWidget(main);
+  status_ = new QLabel;
+  status_->setObjectName(QStringLiteral("Status"));
+  status_->setAccessibleName(QStringLiteral("状態"));
+  status_->setTextFormat(Qt::PlainText);
+  statusBar()->addWidget(status_, 1);
+
+  runner_ = new TFitRunner(this);
+  connect(runner_, &TFitRunner::Finished, this, &TAnalysisWindow::FitFinished);
+  connect(runner_, &TFitRunner::Failed, this, &TAnalysisWindow::FitFailed);
+  elapsedTimer_.setInterval(100);
+  connect(&elapsedTimer_, &QTimer::timeout, this, [this] {
+    elapsed_->setText(
+        QStringLiteral("フィット中… %1 s").arg(fitClock_.elapsed() / 1000.0, 0, 'f', 1));
+  });
+  connect(chart_, &TAnalysisChart::CursorMoved, this, [this](double t, double i) {
+    cursor_->setText(QStringLiteral("T = %1 K  I = %2 A").arg(Shown(t), Shown(i)));
+  });
+  connect(logCurrent_, &QCheckBox::toggled, this,
+          [this](bool on) { Guarded([&] { chart_->SetLogCurrent(on); }); });
+
+  BuildMenus();
+  FillLevelTable(model_.Levels, std::nullopt);
+  Redraw();
+  resize(1280, 820);
+}
+
+TAnalysisWindow::~TAnalysisWindow() = default;
+
+void TAnalysisWindow::BuildMenus() {
+  const auto item = [this](QMenu* menu, const QString& text, const char* name, auto slot) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+  item(file, QStringLiteral("測定曲線を開く(&O)..."), "OpenCurves",
+       [this] { ChooseAndOpenCurves(); });
+  item(file, QStringLiteral("解析ファイルを開く(&A)..."), "OpenAnalysis", [this] {
+    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("解析ファイルを開く"),
+                                                      {}, AnalysisFileFilter());
+    if (!name.isEmpty()) OpenAnalysis(name);
+  });
+  item(file, QStringLiteral("解析ファイルを保存(&S)..."), "SaveAnalysis", [this] {
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("解析ファイルを保存"),
+                                                      {}, AnalysisFileFilter());
+    if (!name.isEmpty()) SaveAnalysis(name);
+  });
+  file->addSeparator();
+  item(file, QStringLiteral("データ・モデル・残差を CSV で保存(&C)..."), "SaveCsv", [this] {
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("CSV で保存"), {},
+                                                      QStringLiteral("CSV (*.csv)"));
+    if (!name.isEmpty()) SaveCsv(name);
+  });
+  item(file, QStringLiteral("結果を JSON で保存(&J)..."), "SaveJson", [this] {
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("結果を JSON で保存"),
+                                                      {}, QStringLiteral("JSON (*.json)"));
+    if (!name.isEmpty()) SaveResultJson(name);
+  });
+  item(file, QStringLiteral("グラフを画像で保存(&G)..."), "SaveChart", [this] {
+    const QString name = QFileDialog::getSaveFileName(
+        this, QStringLiteral("グラフを画像で保存"), {}, QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+    if (!name.isEmpty()) SaveChart(name);
+  });
+  file->addSeparator();
+  item(file, QStringLiteral("閉じる(&X)"), "CloseWindow", [this] { close(); });
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+  item(edit, QStringLiteral("結果表をコピー(&C)"), "CopyResult", [this] { CopyResultTable(); });
+}
+
+QWidget* TAnalysisWindow::BuildDataBox() {
+  auto* box = new QGroupBox(QStringLiteral("測定曲線"));
+  auto* layout = new QVBoxLayout(box);
+  curveList_ = new QListWidget;
+  curveList_->setObjectName(QStringLiteral("CurveList"));
+  curveList_->setAccessibleName(QStringLiteral("測定曲線の一覧"));
+  curveList_->setMaximumHeight(80);
+  layout->addWidget(curveList_);
+  auto* buttons = new QHBoxLayout;
+  QPushButton* open = Button(QStringLiteral("開く(&O)..."), "OpenCurvesButton");
+  QPushButton* remove = Button(QStringLiteral("外す"), "RemoveCurveButton");
+  connect(open, &QPushButton::clicked, this, [this] { ChooseAndOpenCurves(); });
+  connect(remove, &QPushButton::clicked, this, [this] { RemoveCurve(curveList_->currentRow()); });
+  buttons->addWidget(open);
+  buttons->addWidget(remove);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  return box;
+}
+
+QWidget* TAnalysisWindow::BuildModelBox() {
+  auto* box = new QGroupBox(QStringLiteral("モデル"));
+  auto* layout = new QVBoxLayout(box);
+  auto* form = new QFormLayout;
+  heatingRate_ = new QLineEdit(QString::fromStdString(Exact(model_.HeatingRate)));
+  heatingRate_->setObjectName(QStringLiteral("HeatingRate"));
+  heatingUnit_ = new QComboBox;
+  heatingUnit_->setObjectName(QStringLiteral("HeatingUnit"));
+  heatingUnit_->addItems({QStringLiteral("K/min"), QStringLiteral("K/s")});
+  heatingUnit_->setAccessibleName(QStringLiteral("昇温速度の単位"));
+  auto* heating = new QHBoxLayout;
+  heating->addWidget(heatingRate_);
+  heating->addWidget(heatingUnit_);
+  form->addRow(BuddyLabel(QStringLiteral("昇温速度(&H):"), heatingRate_), heating);
+  area_ = new QLineEdit(QString::fromStdString(Exact(model_.ElectrodeArea)));
+  area_->setObjectName(QStringLiteral("ElectrodeArea"));
+  form->addRow(BuddyLabel(QStringLiteral("電極面積 [mm²](&M):"), area_), area_);
+  startTemperature_ = new QLineEdit;
+  startTemperature_->setObjectName(QStringLiteral("StartTemperature"));
+  startTemperature_->setPlaceholderText(QStringLiteral("空欄: データの最初の温度"));
+  form->addRow(BuddyLabel(QStringLiteral("昇温開始温度 [K](&K):"), startTemperature_),
+               startTemperature_);
+  background_ = new QLineEdit(QStringLiteral("0"));
+  background_->setObjectName(QStringLiteral("Background"));
+  backgroundShape_ = new QLabel;
+  backgroundShape_->setObjectName(QStringLiteral("BackgroundShape"));
+  backgroundShape_->setAccessibleName(QStringLiteral("背景電流の形"));
+  backgroundShape_->setTextFormat(Qt::PlainText);
+  auto* background = new QHBoxLayout;
+  background->addWidget(background_);
+  background->addWidget(backgroundShape_, 1);
+  form->addRow(BuddyLabel(QStringLiteral("背景電流 [A](&B):"), background_), background);
+  layout->addLayout(form);
+  for (QLineEdit* field : {heatingRate_, area_, startTemperature_, background_}) {
+    connect(field, &QLineEdit::textEdited, this, [this] { SettingsEdited(); });
+  }
+  connect(heatingUnit_, &QComboBox::currentIndexChanged, this, [this] { SettingsEdited(); });
+
+  table_ = new QTableWidget(0, ColumnCount);
+  table_->setObjectName(QStringLiteral("LevelTable"));
+  table_->setAccessibleName(QStringLiteral("準位の表"));
+  QStringList titles;
+  for (const char* title : ColumnTitles) titles << QString::fromUtf8(title);
+  table_->setHorizontalHeaderLabels(titles);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->setMinimumHeight(130);
+  connect(table_, &QTableWidget::cellChanged, this,
+          [this](int row, int column) { LevelCellChanged(row, column); });
+  layout->addWidget(table_);
+  auto* buttons = new QHBoxLayout;
+  QPushButton* add = Button(QStringLiteral("準位を追加"), "AddLevelButton");
+  QPushButton* remove = Button(QStringLiteral("準位を削除"), "RemoveLevelButton");
+  connect(add, &QPushButton::clicked, this, [this] { AddLevel(); });
+  connect(remove, &QPushButton::clicked, this, [this] { RemoveLevel(); });
+  buttons->addWidget(add);
+  buttons->addWidget(remove);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  return box;
+}
+
+QWidget* TAnalysisWindow::BuildFitBox() {
+  auto* box = new QGroupBox(QStringLiteral("フィット"));
+  auto* layout = new QVBoxLayout(box);
+  auto* form = new QFormLayout;
+  fitLevels_ = new QSpinBox;
+  fitLevels_->setObjectName(QStringLiteral("FitLevels"));
+  fitLevels_->setRange(1, AnalysisMaxLevels);
+  autoLevels_ = new QCheckBox(QStringLiteral("自動（BIC 最小）"));
+  autoLevels_->setObjectName(QStringLiteral("AutoLevels"));
+  autoLevels_->setAccessibleName(QStringLiteral("準位の数を自動で選ぶ"));
+  connect(autoLevels_, &QCheckBox::toggled, fitLevels_, &QSpinBox::setDisabled);
+  auto* levels = new QHBoxLayout;
+  levels->addWidget(fitLevels_);
+  levels->addWidget(autoLevels_);
+  form->addRow(BuddyLabel(QStringLiteral("準位の数(&N):"), fitLevels_), levels);
+  fitCurve_ = new QComboBox;
+  fitCurve_->setObjectName(QStringLiteral("FitCurve"));
+  form->addRow(BuddyLabel(QStringLiteral("フィットする曲線(&V):"), fitCurve_), fitCurve_);
+  const auto choices = [](const char* name,
+                          std::initializer_list<std::pair<const char*, const char*>> items) {
+    auto* box = new QComboBox;
+    box->setObjectName(QLatin1String(name));
+    for (const auto& [label, id] : items) box->addItem(QString::fromUtf8(label), QLatin1String(id));
+    return box;
+  };
+  fitBackground_ = choices("FitBackground", {{"なし（モデルの背景電流のまま）", "none"},
+                                             {"定数", "constant"},
+                                             {"線形", "linear"},
+                                             {"指数", "exponential"},
+                                             {"自動（BIC 最小）", "auto"}});
+  form->addRow(BuddyLabel(QStringLiteral("背景(&G):"), fitBackground_), fitBackground_);
+  fitWeights_ =
+      choices("FitWeights", {{"なし", "none"}, {"ポアソン", "poisson"}, {"相対", "relative"}});
+  form->addRow(BuddyLabel(QStringLiteral("重み(&W):"), fitWeights_), fitWeights_);
+  fitSeries_ = new QCheckBox(QStringLiteral("全ての曲線を同時に（E と ν を共有）"));
+  fitSeries_->setObjectName(QStringLiteral("FitSeries"));
+  fitSeries_->setAccessibleName(QStringLiteral("全ての曲線を同時にフィット"));
+  form->addRow(fitSeries_);
+  seriesRates_ = new QLineEdit;
+  seriesRates_->setObjectName(QStringLiteral("SeriesRates"));
+  seriesRates_->setPlaceholderText(QStringLiteral("曲線の順に、例: 1, 2, 4"));
+  seriesRates_->setEnabled(false);
+  connect(fitSeries_, &QCheckBox::toggled, seriesRates_, &QLineEdit::setEnabled);
+  form->addRow(BuddyLabel(QStringLiteral("曲線ごとの昇温速度 [K/min](&P):"), seriesRates_),
+               seriesRates_);
+  layout->addLayout(form);
+  auto* run = new QHBoxLayout;
+  fitButton_ = Button(QStringLiteral("フィット(&R)"), "FitButton");
+  cancelButton_ = Button(QStringLiteral("中止"), "CancelFitButton");
+  cancelButton_->setEnabled(false);
+  connect(fitButton_, &QPushButton::clicked, this, [this] { StartFit(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelFit(); });
+  progress_ = new QProgressBar;
+  progress_->setObjectName(QStringLiteral("FitProgress"));
+  progress_->setAccessibleName(QStringLiteral("フィットの進行"));
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  progress_->setTextVisible(false);
+  elapsed_ = new QLabel;
+  elapsed_->setObjectName(QStringLiteral("FitElapsed"));
+  elapsed_->setAccessibleName(QStringLiteral("フィットの経過時間"));
+  run->addWidget(fitButton_);
+  run->addWidget(cancelButton_);
+  run->addWidget(progress_, 1);
+  run->addWidget(elapsed_);
+  layout->addLayout(run);
+  resultText_ = ReadOnlyText(QStringLiteral("フィットの結果"), "ResultText");
+  layout->addWidget(resultText_);
+  return box;
+}
+
+QWidget* TAnalysisWindow::BuildAnalysesBox() {
+  auto* box = new QGroupBox(QStringLiteral("解析"));
+  auto* layout = new QVBoxLayout(box);
+  auto* buttons = new QHBoxLayout;
+  selectRange_ = Button(QStringLiteral("範囲をドラッグで選ぶ"), "SelectRangeButton");
+  selectRange_->setCheckable(true);
+  connect(selectRange_, &QPushButton::toggled, chart_, &TAnalysisChart::SetRangeSelecting);
+  QPushButton* rise = Button(QStringLiteral("初期立ち上がり"), "InitialRiseButton");
+  QPushButton* shape = Button(QStringLiteral("ピーク形状 (Chen)"), "PeakShapeButton");
+  QPushButton* peaks = Button(QStringLiteral("解析的ピーク"), "AnalyticPeakButton");
+  connect(rise, &QPushButton::clicked, this, [this] { ShowInitialRise(); });
+  connect(shape, &QPushButton::clicked, this, [this] { ShowPeakShape(); });
+  connect(peaks, &QPushButton::clicked, this, [this] { ShowAnalyticPeaks(); });
+  for (QPushButton* button : {selectRange_, rise, shape, peaks}) buttons->addWidget(button);
+  layout->addLayout(buttons);
+  analysesText_ = ReadOnlyText(QStringLiteral("解析の結果"), "AnalysesText");
+  layout->addWidget(analysesText_);
+  connect(chart_, &TAnalysisChart::RangeSelected, this, [this](double low, double high) {
+    ShowStatus(QStringLiteral("範囲 %1 K – %2 K").arg(Shown(low), Shown(high)));
+  });
+  return box;
+}
+
+// ---- The level table ----
+
+void TAnalysisWindow::FillLevelTable(const std::vector<TLevelParameters>& levels,
+                                     const std::optional<TFitSummary>& result) {
+  filling_ = true;
+  table_->setRowCount(static_cast<int>(levels.size()));
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    const TLevelResult* fitted = nullptr;
+    if (result && row < static_cast<int>(result->Levels.size())) fitted = &result->Levels[row];
+    SetLevelRow(row, levels[row], fitted);
+  }
+  filling_ = false;
+}
+
+void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
+                                  const TLevelResult* result) {
+  // A row keeps its kinetics box: one replaced while its own signal runs
+  // would be deleted under it.
+  auto* kinetics = qobject_cast<QComboBox*>(table_->cellWidget(row, KineticsColumn));
+  if (kinetics == nullptr) {
+    kinetics = new QComboBox;
+    for (const TKineticsChoice& choice : KineticsChoices()) {
+      kinetics->addItem(QString::fromStdString(choice.Label), QString::fromStdString(choice.Id));
+    }
+    kinetics->setAccessibleName(QStringLiteral("準位 %1 の反応次数").arg(row + 1));
+    kinetics->setObjectName(QStringLiteral("Kinetics%1").arg(row + 1));
+    connect(kinetics, &QComboBox::currentIndexChanged, this,
+            [this, row](int index) { KineticsChosen(row, index); });
+    table_->setCellWidget(row, KineticsColumn, kinetics);
+  }
+  kinetics->setCurrentIndex(kinetics->findData(QString::fromStdString(level.Kinetics)));
+  const auto cell = [&](int column, const QString& text, bool editable) {
+    auto* item = new QTableWidgetItem(text);
+    if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setData(Qt::AccessibleTextRole,
+                  QStringLiteral("準位 %1 の %2").arg(row + 1).arg(ColumnTitles[column]));
+    table_->setItem(row, column, item);
+  };
+  cell(EnergyColumn, Shown(level.Energy), true);
+  cell(FrequencyColumn, Shown(level.Frequency), true);
+  cell(DensityColumn, Shown(level.Density), true);
+  const bool shaped =
+      level.Kinetics == "general" || level.Kinetics == "mixed" || level.Kinetics == "gaussian";
+  cell(ShapeColumn, shaped ? Shown(level.Shape) : QString(), shaped);
+  cell(EnergyErrorColumn, result ? Shown(result->Error.Energy) : QString(), false);
+  cell(FrequencyErrorColumn, result ? Shown(result->Error.Frequency) : QString(), false);
+  cell(DensityErrorColumn, result ? Shown(result->Error.Density) : QString(), false);
+  if (result && result->Undetermined) {
+    for (int column = EnergyColumn; column < ColumnCount; ++column) {
+      table_->item(row, column)->setBackground(QColor(255, 225, 200));
+    }
+  }
+}
+
+void TAnalysisWindow::LevelCellChanged(int row, int column) {
+  if (filling_) return;
+  Guarded([&] {
+    if (row < 0 || row >= static_cast<int>(model_.Levels.size())) return;
+    TLevelParameters& level = model_.Levels[static_cast<std::size_t>(row)];
+    double* target = column == EnergyColumn      ? &level.Energy
+                     : column == FrequencyColumn ? &level.Frequency
+                     : column == DensityColumn   ? &level.Density
+                     : column == ShapeColumn     ? &level.Shape
+                                                 : nullptr;
+    if (target == nullptr) return;
+    const QString text = table_->item(row, column)->text().trimmed();
+    double value = 0;
+    try {
+      value = ParseReal(text.toStdString(), '.');
+    } catch (const Exception&) {
+      ShowStatus(QStringLiteral("準位 %1 の %2「%3」は数ではありません")
+                     .arg(row + 1)
+                     .arg(ColumnTitles[column], text));
+      return;
+    }
+    if (!(value > 0) && column != ShapeColumn) {
+      ShowStatus(QStringLiteral("準位 %1 の %2 は正の数でなければなりません")
+                     .arg(row + 1)
+                     .arg(ColumnTitles[column]));
+      return;
+    }
+    *target = value;
+    Redraw();
+  });
+}
+
+void TAnalysisWindow::KineticsChosen(int row, int index) {
+  if (filling_) return;
+  Guarded([&] {
+    const auto& choices = KineticsChoices();
+    if (index < 0 || index >= static_cast<int>(choices.size()) ||
+        row >= static_cast<int>(model_.Levels.size())) {
+      return;
+    }
+    const TKineticsChoice& choice = choices[static_cast<std::size_t>(index)];
+    TLevelParameters& level = model_.Levels[static_cast<std::size_t>(row)];
+    if (level.Kinetics == choice.Id) return;
+    level.Kinetics = choice.Id;
+    level.Shape = choice.DefaultShape;
+    // The row is refilled after the combo box's own signal has ended.
+    QTimer::singleShot(0, this, [this, row] {
+      if (row >= static_cast<int>(model_.Levels.size())) return;
+      filling_ = true;
+      SetLevelRow(row, model_.Levels[static_cast<std::size_t>(row)], nullptr);
+      filling_ = false;
+    });
+    Redraw();
+  });
+}
+
+void TAnalysisWindow::SettingsEdited() {
+  if (filling_) return;
+  try {
+    TModelSetup model = model_;
+    const double rate = FieldNumber(heatingRate_, "昇温速度").value_or(0);
+    model.HeatingRate = heatingUnit_->currentIndex() == 1 ? rate * 60 : rate;
+    model.ElectrodeArea = FieldNumber(area_, "電極面積").value_or(0);
+    model.StartTemperature = FieldNumber(startTemperature_, "昇温開始温度");
+    model.Background = FieldNumber(background_, "背景電流").value_or(0);
+    if (!(model.HeatingRate > 0) || !(model.ElectrodeArea > 0)) {
+      throw EAnalysisModelError("昇温速度と電極面積は正の数でなければなりません");
+    }
+    model_ = model;
+    Redraw();
+  } catch (const Exception& error) {
+    ShowStatus(QString::fromUtf8(error.what()));  // while typing: no box
+  }
+}
+
+void TAnalysisWindow::AddLevel() {
+  Guarded([&] {
+    if (static_cast<int>(model_.Levels.size()) >= AnalysisMaxLevels) {
+      throw EAnalysisModelError("準位は " + std::to_string(AnalysisMaxLevels) + " 個までです");
+    }
+    TLevelParameters level =
+        model_.Levels.empty() ? TLevelParameters{"first", 0.8, 1e8, 1e13, 0} : model_.Levels.back();
+    level.Energy += 0.1;
+    model_.Levels.push_back(level);
+    FillLevelTable(model_.Levels, std::nullopt);
+    Redraw();
+  });
+}
+
+void TAnalysisWindow::RemoveLevel() {
+  Guarded([&] {
+    const int row = table_->currentRow() >= 0 ? table_->currentRow()
+                                              : static_cast<int>(model_.Levels.size()) - 1;
+    if (row < 0 || row >= static_cast<int>(model_.Levels.size())) return;
+    model_.Levels.erase(model_.Levels.begin() + row);
+    FillLevelTable(model_.Levels, std::nullopt);
+    Redraw();
+  });
+}
+
+// ---- Curves ----
+
+void TAnalysisWindow::ChooseAndOpenCurves() {
+  Guarded([&] {
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("測定曲線を開く"), {},
+        QStringLiteral("測定曲線 (*.txt *.dat *.csv *.tsv);;すべてのファイル (*)"));
+    if (!files.isEmpty()) OpenCurves(files);
+  });
+}
+
+void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveSource> options) {
+  Guarded([&] {
+    if (files.isEmpty()) return;
+    if (!options) {
+      TCurveOpenDialog dialog(files, lastOptions_, this);
+      if (dialog.exec() != QDialog::Accepted) return;
+      options = dialog.Options();
+    }
+    lastOptions_ = *options;
+    QStringList failures;
+    for (const QString& file : files) {
+      if (static_cast<int>(curves_.size()) >= AnalysisMaxCurves) {
+        failures << QStringLiteral("測定曲線は %1 本までです").arg(AnalysisMaxCurves);
+        break;
+      }
+      TCurveSource source = *options;
+      source.Path = LocalName(QFileInfo(file).absoluteFilePath());
+      try {
+        std::vector<TCurvePoint> points = ReadCurveFile(source);
+        if (points.empty()) throw EDataError("測定曲線「" + source.Path + "」に点がありません");
+        curves_.push_back(std::move(points));
+        sources_.push_back(source);
+      } catch (const Exception& error) {
+        failures << QString::fromUtf8(error.what());
+      }
+    }
+    ShowCurves();
+    Redraw();
+    if (!failures.isEmpty()) throw EDataError(failures.join(QLatin1Char('\n')).toStdString());
+  });
+}
+
+void TAnalysisWindow::RemoveCurve(int index) {
+  Guarded([&] {
+    if (index < 0 || index >= static_cast<int>(curves_.size())) return;
+    curves_.erase(curves_.begin() + index);
+    sources_.erase(sources_.begin() + index);
+    ShowCurves();
+    Redraw();
+  });
+}
+
+void TAnalysisWindow::ShowCurves() {
+  const int chosen = fitCurve_->currentIndex();
+  curveList_->clear();
+  fitCurve_->clear();
+  for (std::size_t c = 0; c < curves_.size(); ++c) {
+    const QString name = QStringLiteral("%1: %2 (%3 点)")
+                             .arg(c + 1)
+                             .arg(QFileInfo(QFile::decodeName(sources_[c].Path.c_str())).fileName())
+                             .arg(curves_[c].size());
+    auto* item = new QListWidgetItem(name);
+    item->setForeground(TAnalysisChart::CurveColour(static_cast<int>(c)));
+    curveList_->addItem(item);
+    fitCurve_->addItem(name);
+  }
+  if (chosen >= 0 && chosen < fitCurve_->count()) fitCurve_->setCurrentIndex(chosen);
+  chart_->SetMeasuredCurves(curves_);
+}
+
+// ---- The model's curve and the residuals ----
+
+std::vector<double> TAnalysisWindow::SimulationTemperatures() const {
+  double low = DefaultLowTemperature, high = DefaultHighTemperature;
+  if (!curves_.empty()) {
+    low = INFINITY;
+    high = -INFINITY;
+    for (const auto& curve : curves_) {
+      low = std::min(low, curve.front().Temperature);
+      high = std::max(high, curve.back().Temperature);
+    }
+  }
+  if (model_.StartTemperature && *model_.StartTemperature < high) {
+    low = std::max(low, *model_.StartTemperature);
+  }
+  std::vector<double> t(SimulationPoints);
+  for (int i = 0; i < SimulationPoints; ++i) t[i] = low + (high - low) * i / (SimulationPoints - 1);
+  return t;
+}
+
+TModelSetup TAnalysisWindow::ModelOfChosenCurve() const {
+  TModelSetup model = model_;
+  // Without a start of its own the model's integral starts where the chosen curve starts.
+  const int c = fitCurve_->currentIndex();
+  if (!model.StartTemperature && c >= 0 && c < static_cast<int>(curves_.size())) {
+    model.StartTemperature = curves_[static_cast<std::size_t>(c)].front().Temperature;
+  }
+  return model;
+}
+
+void TAnalysisWindow::Redraw() {
+  const std::vector<double> t = SimulationTemperatures();
+  const TModelSetup model = ModelOfChosenCurve();
+  try {
+    const TSimulation simulation = Simulate(model, t);
+    chart_->SetModelCurves(QVector<double>(t.begin(), t.end()), simulation.LevelCurrents,
+                           QVector<double>(simulation.Total.begin(), simulation.Total.end()));
+    ShowStatus({});
+  } catch (const Exception& error) {
+    chart_->ClearModelCurves();
+    ShowStatus(QString::fromUtf8(error.what()));
+  }
+  ShowResidualsAndSummary();
+}
+
+void TAnalysisWindow::ShowResidualsAndSummary() {
+  QVector<double> t, r;
+  const int c = fitCurve_->currentIndex();
+  if (c >= 0 && c < static_cast<int>(curves_.size())) {
+    const auto& curve = curves_[static_cast<std::size_t>(c)];
+    std::vector<double> temperatures;
+    for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
+    const TModelSetup model = ModelOfChosenCurve();
+    try {
+      const TSimulation simulation = Simulate(model, temperatures);
+      for (std::size_t i = 0; i < curve.size(); ++i) {
+        t.append(curve[i].Temperature);
+        r.append(curve[i].Current - simulation.Total[i]);
+      }
+    } catch (const Exception&) {
+      // The status line already says why the model has no curve.
+    }
+  }
+  residuals_->graph(0)->setData(t, r, true);
+  residuals_->rescaleAxes();
+  residuals_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+// ---- The fit ----
+
+bool TAnalysisWindow::FitRunning() const {
+  return runner_->Running();
+}
+
+void TAnalysisWindow::StartFit() {
+  Guarded([&] {
+    if (runner_->Running()) return;
+    const int c = fitCurve_->currentIndex();
+    if (c < 0 || c >= static_cast<int>(curves_.size())) {
+      throw EAnalysisModelError("フィットする測定曲線がありません。先に測定曲線を開いてください");
+    }
+    for (const TLevelParameters& level : model_.Levels) {
+      if (!FitAccepts(level.Kinetics)) {
+        throw EAnalysisModelError(UnsupportedKineticsMessage(level.Kinetics));
+      }
+    }
+    runner_->Start(curves_, model_, CurrentFitRequest());
+    SetFitBusy(true);
+  });
+}
+
+TFitRequest TAnalysisWindow::CurrentFitRequest() const {
+  TFitRequest request;
+  request.Levels = fitLevels_->value();
+  request.AutoLevels = autoLevels_->isChecked();
+  request.Curve = std::max(0, fitCurve_->currentIndex());
+  request.Background = fitBackground_->currentData().toString().toStdString();
+  request.Weights = fitWeights_->currentData().toString().toStdString();
+  request.Series = fitSeries_->isChecked();
+  // "1, 2, 4" or "1 2 4": the rates of the curves in their order.
+  for (const QString& text : seriesRates_->text().split(
+           QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts)) {
+    try {
+      request.SeriesRates.push_back(ParseReal(text.toStdString(), '.'));
+    } catch (const Exception&) {
+      throw EAnalysisModelError("曲線ごとの昇温速度「" + text.toStdString() +
+                                "」は数ではありません");
+    }
+  }
+  return request;
+}
+
+void TAnalysisWindow::ShowFitRequest(const TFitRequest& request) {
+  fitLevels_->setValue(request.Levels);
+  autoLevels_->setChecked(request.AutoLevels);
+  fitBackground_->setCurrentIndex(
+      std::max(0, fitBackground_->findData(QString::fromStdString(request.Background))));
+  fitWeights_->setCurrentIndex(
+      std::max(0, fitWeights_->findData(QString::fromStdString(request.Weights))));
+  fitSeries_->setChecked(request.Series);
+  QStringList rates;
+  for (const double rate : request.SeriesRates) rates << QString::fromStdString(Exact(rate));
+  seriesRates_->setText(rates.join(QStringLiteral(", ")));
+}
+
+// The model's settings in their fields, as after a fit or an opened file.
+void TAnalysisWindow::ShowModelSettings() {
+  filling_ = true;
+  heatingUnit_->setCurrentIndex(0);
+  heatingRate_->setText(QString::fromStdString(Exact(model_.HeatingRate)));
+  area_->setText(QString::fromStdString(Exact(model_.ElectrodeArea)));
+  startTemperature_->setText(model_.StartTemperature
+                                 ? QString::fromStdString(Exact(*model_.StartTemperature))
+                                 : QString());
+  background_->setText(QString::fromStdString(Exact(model_.Background)));
+  filling_ = false;
+  const QString from = QStringLiteral("（T₀ = %1 K）").arg(Shown(model_.BackgroundReference));
+  backgroundShape_->setText(
+      model_.BackgroundKind == "linear"
+          ? QStringLiteral("+ %1 A/K · (T − T₀)").arg(Shown(model_.BackgroundSlope)) + from
+      : model_.BackgroundKind == "exponential"
+          ? QStringLiteral("· exp(%1 /K · (T − T₀))").arg(Shown(model_.BackgroundSlope)) + from
+          : QString());
+}
+
+void TAnalysisWindow::CancelFit() {
+  Guarded([&] {
+    if (!runner_->Running()) return;
+    runner_->Cancel();
+    SetFitBusy(false);
+    ShowStatus(QStringLiteral("フィットを中止しました。モデルは元のままです"));
+    emit FitEnded();
+  });
+}
+
+void TAnalysisWindow::SetFitBusy(bool busy) {
+  fitButton_->setEnabled(!busy);
+  cancelButton_->setEnabled(busy);
+  progress_->setRange(0, busy ? 0 : 1);  // 0..0: the busy indication
+  progress_->setValue(0);
+  if (busy) {
+    fitClock_.start();
+    elapsedTimer_.start();
+    elapsed_->setText(QStringLiteral("フィット中…"));
+  } else {
+    elapsedTimer_.stop();
+    elapsed_->clear();
+  }
+}
+
+void TAnalysisWindow::FitFinished(const TFitOutcome& outcome) {
+  Guarded([&] {
+    SetFitBusy(false);
+    model_ = outcome.Model;
+    result_ = outcome.Summary;
+    ShowModelSettings();
+    FillLevelTable(model_.Levels, result_);
+    ShowResultSummary();
+    Redraw();
+    ShowStatus(QStringLiteral("フィットが終わりました（%1 s）")
+                   .arg(fitClock_.elapsed() / 1000.0, 0, 'f', 2));
+  });
+  emit FitEnded();
+}
+
+void TAnalysisWindow::FitFailed(const QString& message) {
+  SetFitBusy(false);
+  emit FitEnded();
+  Guarded([&] { throw EAnalysisModelError(message.toStdString()); });
+}
+
+void TAnalysisWindow::ShowResultSummary() {
+  if (!result_) {
+    resultText_->clear();
+    return;
+  }
+  QStringList lines;
+  lines << QStringLiteral("χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4")
+               .arg(Shown(result_->ChiSquare), Shown(result_->ReducedChiSquare),
+                    Shown(result_->FigureOfMerit))
+               .arg(result_->Points);
+  lines << QStringLiteral("AIC = %1   BIC = %2").arg(Shown(result_->Aic), Shown(result_->Bic));
+  for (const std::string& warning : result_->Warnings) {
+    lines << QStringLiteral("警告: ") + QString::fromStdString(warning);
+  }
+  if (!result_->Correlation.empty()) {
+    lines << QStringLiteral("相関行列:");
+    for (std::size_t a = 0; a < result_->Correlation.size(); ++a) {
+      QStringList row;
+      for (const double r : result_->Correlation[a]) row << QString::number(r, 'f', 3);
+      lines << QStringLiteral("  %1 %2: %3")
+                   .arg(a + 1, 2)
+                   .arg(QString::fromStdString(result_->ParameterNames.at(a)), -28)
+                   .arg(row.join(QLatin1Char(' ')));
+    }
+  }
+  resultText_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QString TAnalysisWindow::ResultText() const {
+  return resultText_->toPlainText();
+}
+
+// ---- Analyses ----
+
+void TAnalysisWindow::ShowInitialRise() {
+  Guarded([&] {
+    const auto range = chart_->SelectedRange();
+    const int c = fitCurve_->currentIndex();
+    if (!range || c < 0) {
+      throw EAnalysisModelError("先に測定曲線を開き、グラフ上で温度範囲をドラッグしてください");
+    }
+    const TInitialRise rise = InitialRise(curves_[static_cast<std::size_t>(c)],
+                                          {.Low = range->first, .High = range->second});
+    const auto used = std::count(rise.Used.begin(), rise.Used.end(), true);
+    analysesText_->appendPlainText(
+        QStringLiteral("初期立ち上がり %1–%2 K: E = %3 ± %4 eV（%5 点）")
+            .arg(Shown(rise.Low), Shown(rise.High), Shown(rise.Energy), Shown(rise.EnergyError))
+            .arg(used));
+  });
+}
+
+void TAnalysisWindow::ShowPeakShape() {
+  Guarded([&] {
+    const auto range = chart_->SelectedRange();
+    const int c = fitCurve_->currentIndex();
+    if (!range || c < 0) {
+      throw EAnalysisModelError("先に測定曲線を開き、ピークを含む温度範囲をドラッグしてください");
+    }
+    // The highest peak whose top lies in the range.
+    std::optional<TPeakShape> shape;
+    for (const TPeakShape& peak :
+         PeakShapes(curves_[static_cast<std::size_t>(c)], SIConstants.BoltzmannEv())) {
+      const double tm = peak.Peak.PeakTemperature;
+      if (tm >= range->first && tm <= range->second &&
+          (!shape || peak.Peak.PeakCurrent > shape->Peak.PeakCurrent)) {
+        shape = peak;
+      }
+    }
+    if (!shape) throw EAnalysisModelError("範囲の中にピークがありません");
+    if (!shape->Energies || !shape->Low || !shape->High) {
+      throw EAnalysisModelError("ピークの両側で電流が半分まで下がっていません");
+    }
+    analysesText_->appendPlainText(
+        QStringLiteral("ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, "
+                       "Eω = %6 eV")
+            .arg(Shown(shape->Peak.PeakTemperature), Shown(*shape->Low), Shown(*shape->High),
+                 Shown(shape->Energies->Tau), Shown(shape->Energies->Delta),
+                 Shown(shape->Energies->Omega)));
+  });
+}
+
+void TAnalysisWindow::ShowAnalyticPeaks() {
+  Guarded([&] {
+    if (model_.Levels.empty()) throw EAnalysisModelError("モデルに準位がありません");
+    const TModelSetup model = ModelOfChosenCurve();
+    for (std::size_t l = 0; l < model.Levels.size(); ++l) {
+      const auto tm = AnalyticPeakTemperature(model.Levels[l], model);
+      analysesText_->appendPlainText(
+          tm ? QStringLiteral("準位 %1 の解析的ピーク温度 Tm = %2 K").arg(l + 1).arg(Shown(*tm))
+             : QStringLiteral("準位 %1 にはピークがありません").arg(l + 1));
+    }
+  });
+}
+
+void TAnalysisWindow::RunClassicAnalysis() {
+  Guarded([&] {
+    const int c = fitCurve_->currentIndex();
+    if (c < 0 || c >= static_cast<int>(curves_.size())) {
+      throw EAnalysisModelError("解析する測定曲線がありません。先に測定曲線を開いてください");
+    }
+    tabs_->setCurrentWidget(classic_);
+    classic_->Analyse(curves_[static_cast<std::size_t>(c)], model_.HeatingRate);
+  });
+}
+
+QString TAnalysisWindow::AnalysesText() const {
+  return analysesText_->toPlainText();
+}
+
+void TAnalysisWindow::ShowStatus(const QString& text) {
+  status_->setText(text);
+}
+
+// ---- Drag and drop ----
+
+void TAnalysisWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TAnalysisWindow::dropEvent(QDropEvent* event) {
+  QStringList curves;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QString file = url.toLocalFile();
+    if (file.endsWith(QStringLiteral(".tscana"), Qt::CaseInsensitive)) {
+      OpenAnalysis(file);
+    } else {
+      curves << file;
+    }
+  }
+  event->acceptProposedAction();
+  if (!curves.isEmpty()) OpenCurves(curves);
+}
+
+}  // namespace tscsim

@@ -1,0 +1,187 @@
+// The analysis window: measured curves beside the model's curve, the table of
+// trap levels, the fit (on a thread of its own, with progress and cancel),
+// the residuals, the analyses of a dragged range, and the files it writes and
+// reads. Every command runs inside one guard that shows an escaped error as a
+// plain-text box; the window then goes on with nothing on it lost.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "app/analysis_window/analysis_engine.h"
+#include "core/curve.h"
+#include "presentation/analysis_file.h"
+
+class QCheckBox;
+class QComboBox;
+class QCustomPlot;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTabWidget;
+
+namespace tscsim {
+
+class TAnalysisChart;
+class TClassicAnalysesPanel;
+class TFitRunner;
+
+class TAnalysisWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TAnalysisWindow(QWidget* parent = nullptr);
+  ~TAnalysisWindow() override;
+
+  // Table columns.
+  enum TColumn {
+    KineticsColumn,
+    EnergyColumn,
+    FrequencyColumn,
+    DensityColumn,
+    ShapeColumn,
+    EnergyErrorColumn,
+    FrequencyErrorColumn,
+    DensityErrorColumn,
+    ColumnCount
+  };
+
+  // ---- Commands (each guarded) ----
+  // Opens the files with the options, or asks for them (with a preview) when
+  // none are given. Files that cannot be read are named in one box; the
+  // others are added.
+  void OpenCurves(const QStringList& files, std::optional<TCurveSource> options = std::nullopt);
+  void ChooseAndOpenCurves();  // file dialog, then OpenCurves
+  void RemoveCurve(int index);
+  void AddLevel();
+  void RemoveLevel();
+  void StartFit();
+  void CancelFit();
+  void CopyResultTable();
+  void SaveCsv(const QString& fileName);
+  void SaveResultJson(const QString& fileName);
+  void SaveChart(const QString& fileName);  // .png or .svg
+  void SaveAnalysis(const QString& fileName);
+  void OpenAnalysis(const QString& fileName);
+  void ShowInitialRise();
+  void ShowPeakShape();
+  void ShowAnalyticPeaks();
+  // The chosen classic analysis of the chosen curve, on the tab of its plot.
+  void RunClassicAnalysis();
+
+  // ---- What the window shows ----
+  const std::vector<std::vector<TCurvePoint>>& Curves() const { return curves_; }
+  const std::vector<TCurveSource>& Sources() const { return sources_; }
+  const TModelSetup& Model() const { return model_; }
+  const std::optional<TFitSummary>& Result() const { return result_; }
+  bool FitRunning() const;
+  TAnalysisChart* Chart() const { return chart_; }
+  QCustomPlot* ResidualPlot() const { return residuals_; }
+  QTableWidget* LevelTable() const { return table_; }
+  TClassicAnalysesPanel* ClassicAnalyses() const { return classic_; }
+  QString AnalysesText() const;
+  QString ResultText() const;
+  QString ResultTableText() const;  // tab-separated, as copied
+  QString AnalysisFileFilter() const;
+
+ signals:
+  void FitEnded();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  template <class Command>
+  void Guarded(Command&& command);
+
+  void BuildMenus();
+  QWidget* BuildDataBox();
+  QWidget* BuildModelBox();
+  QWidget* BuildFitBox();
+  QWidget* BuildAnalysesBox();
+  void FillLevelTable(const std::vector<TLevelParameters>& levels,
+                      const std::optional<TFitSummary>& result);
+  void SetLevelRow(int row, const TLevelParameters& level, const TLevelResult* result);
+  void LevelCellChanged(int row, int column);
+  void KineticsChosen(int row, int index);
+  void SettingsEdited();
+  void ShowCurves();
+  void Redraw();
+  void ShowResidualsAndSummary();
+  void FitFinished(const TFitOutcome& outcome);
+  void FitFailed(const QString& message);
+  void SetFitBusy(bool busy);
+  void ShowResultSummary();
+  std::vector<double> SimulationTemperatures() const;
+  TModelSetup ModelOfChosenCurve() const;
+  void ShowStatus(const QString& text);
+  void WriteFile(const QString& fileName, const QByteArray& bytes);
+  TAnalysisFile CurrentAnalysis() const;
+  TFitRequest CurrentFitRequest() const;  // throws for rates that are not numbers
+  void ShowFitRequest(const TFitRequest& request);
+  void ShowModelSettings();
+
+  std::vector<TCurveSource> sources_;
+  std::vector<std::vector<TCurvePoint>> curves_;
+  TModelSetup model_;
+  std::optional<TFitSummary> result_;
+  TCurveSource lastOptions_;
+  bool filling_ = false;
+
+  TAnalysisChart* chart_ = nullptr;
+  QCustomPlot* residuals_ = nullptr;
+  QLabel* cursor_ = nullptr;
+  QLabel* status_ = nullptr;
+  QListWidget* curveList_ = nullptr;
+  QCheckBox* logCurrent_ = nullptr;
+  QLineEdit* heatingRate_ = nullptr;
+  QComboBox* heatingUnit_ = nullptr;
+  QLineEdit* area_ = nullptr;
+  QLineEdit* startTemperature_ = nullptr;
+  QLineEdit* background_ = nullptr;
+  QTableWidget* table_ = nullptr;
+  QSpinBox* fitLevels_ = nullptr;
+  QCheckBox* autoLevels_ = nullptr;
+  QComboBox* fitCurve_ = nullptr;
+  QComboBox* fitBackground_ = nullptr;
+  QComboBox* fitWeights_ = nullptr;
+  QCheckBox* fitSeries_ = nullptr;
+  QLineEdit* seriesRates_ = nullptr;
+  QLabel* backgroundShape_ = nullptr;
+  QPushButton* fitButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QLabel* elapsed_ = nullptr;
+  QPlainTextEdit* resultText_ = nullptr;
+  QPushButton* selectRange_ = nullptr;
+  QPlainTextEdit* analysesText_ = nullptr;
+  TFitRunner* runner_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  TClassicAnalysesPanel* classic_ = nullptr;
+  QTimer elapsedTimer_;
+  QElapsedTimer fitClock_;
+};
+
+// Shows a message in the program's error box as plain text.
+void ShowPlainErrorBox(QWidget* owner, const QString& message);
+
+// No exception leaves a command: its message is shown and the window goes on.
+template <class Command>
+void TAnalysisWindow::Guarded(Command&& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ShowPlainErrorBox(this, QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace tscsim

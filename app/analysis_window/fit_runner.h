@@ -1,0 +1,45 @@
+// Runs a fit on a thread of its own so that the window keeps painting and
+// answering. The fit itself cannot be interrupted: Cancel abandons the run at
+// once (the window is free again and the model as it was), and the thread's
+// result is thrown away when it arrives.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/analysis_window/analysis_engine.h"
+
+namespace tscsim {
+
+class TFitRunner : public QObject {
+  Q_OBJECT
+ public:
+  explicit TFitRunner(QObject* parent = nullptr);
+  ~TFitRunner() override;
+
+  // Starts a fit; one at a time.
+  void Start(std::vector<std::vector<TCurvePoint>> curves, TModelSetup model, TFitRequest request);
+  void Cancel();
+  bool Running() const { return run_ != nullptr; }
+
+  // Threads of abandoned or running fits that have not ended yet (for tests
+  // that wait before they end the process).
+  static int ThreadsAlive();
+
+ signals:
+  void Finished(const tscsim::TFitOutcome& outcome);
+  void Failed(const QString& message);
+  void Cancelled();
+
+ private:
+  struct TRun;
+  void Poll();
+
+  std::shared_ptr<TRun> run_;
+  QTimer poll_;
+};
+
+}  // namespace tscsim

@@ -1,0 +1,35 @@
+// Numbers and file names as the analysis window writes them.
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <cstdio>
+#include <string>
+
+namespace tscsim {
+
+// Six significant digits for the controls: 0.123456789 -> "0.123457".
+inline QString Shown(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return QString::fromLatin1(text).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+// Seventeen for the files, which read back to the same double, with a point
+// whatever the locale: 0.1 -> "0.10000000000000001".
+inline std::string Exact(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  std::string s = text;
+  for (char& c : s) {
+    if (c == ',') c = '.';
+  }
+  return s;
+}
+
+// The name as the file system spells it.
+inline std::string LocalName(const QString& name) {
+  return QFile::encodeName(name).toStdString();
+}
+
+}  // namespace tscsim

@@ -1,0 +1,335 @@
+#include "presentation/analysis_file.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "presentation/json_text.h"
+
+namespace tscsim {
+
+namespace {
+
+constexpr const char* FormatName = "tscsim-analysis";
+constexpr int FormatVersion = 1;
+
+using TKind = TJsonValue::TKind;
+
+// ---- Writing ----
+
+TJsonValue Num(double v) {
+  return TJsonValue::Number(v);
+}
+TJsonValue Str(const std::string& s) {
+  return TJsonValue::String(s);
+}
+
+TJsonValue LevelJson(const TLevelParameters& level) {
+  TJsonValue o = TJsonValue::Object();
+  o.Set("kinetics", Str(level.Kinetics));
+  o.Set("energy_eV", Num(level.Energy));
+  o.Set("frequency_Hz", Num(level.Frequency));
+  o.Set("density_cm2", Num(level.Density));
+  o.Set("shape", Num(level.Shape));
+  return o;
+}
+
+TJsonValue SummaryJson(const TFitSummary& s) {
+  TJsonValue o = TJsonValue::Object();
+  TJsonValue levels = TJsonValue::Array();
+  for (const TLevelResult& level : s.Levels) {
+    TJsonValue l = TJsonValue::Object();
+    l.Set("value", LevelJson(level.Value));
+    l.Set("error", LevelJson(level.Error));
+    l.Set("undetermined", TJsonValue::Bool(level.Undetermined));
+    levels.Append(std::move(l));
+  }
+  o.Set("levels", std::move(levels));
+  o.Set("points", Num(s.Points));
+  o.Set("chi_square", Num(s.ChiSquare));
+  o.Set("reduced_chi_square", Num(s.ReducedChiSquare));
+  o.Set("fom_percent", Num(s.FigureOfMerit));
+  o.Set("aic", Num(s.Aic));
+  o.Set("bic", Num(s.Bic));
+  TJsonValue warnings = TJsonValue::Array();
+  for (const std::string& w : s.Warnings) warnings.Append(Str(w));
+  o.Set("warnings", std::move(warnings));
+  TJsonValue names = TJsonValue::Array();
+  for (const std::string& n : s.ParameterNames) names.Append(Str(n));
+  o.Set("parameter_names", std::move(names));
+  TJsonValue correlation = TJsonValue::Array();
+  for (const std::vector<double>& row : s.Correlation) {
+    TJsonValue r = TJsonValue::Array();
+    for (const double v : row) r.Append(Num(v));
+    correlation.Append(std::move(r));
+  }
+  o.Set("correlation", std::move(correlation));
+  // Byte for byte as the command line writes it, so kept as a text.
+  o.Set("command_line_json", Str(s.CommandLineJson));
+  return o;
+}
+
+// ---- Reading: every member checked for its type and range ----
+
+[[noreturn]] void Refuse(const std::string& where, const std::string& what) {
+  throw EAnalysisFileError("解析ファイルの " + where + " " + what);
+}
+
+const TJsonValue& Member(const TJsonValue& object, const std::string& where,
+                         const std::string& name, TKind kind) {
+  const TJsonValue* value = object.Find(name);
+  if (value == nullptr) Refuse(where + "." + name, "がありません");
+  if (value->Kind() != kind) Refuse(where + "." + name, "の型が違います");
+  return *value;
+}
+
+double NumberIn(const TJsonValue& object, const std::string& where, const std::string& name,
+                double low, double high) {
+  const double v = Member(object, where, name, TKind::Number).NumberValue();
+  if (!(v >= low && v <= high)) Refuse(where + "." + name, "が範囲外です");
+  return v;
+}
+
+int IntegerIn(const TJsonValue& object, const std::string& where, const std::string& name, int low,
+              int high) {
+  const double v = NumberIn(object, where, name, low, high);
+  if (v != std::floor(v)) Refuse(where + "." + name, "が整数ではありません");
+  return static_cast<int>(v);
+}
+
+std::string TextIn(const TJsonValue& object, const std::string& where, const std::string& name,
+                   std::size_t maxLength) {
+  const std::string& s = Member(object, where, name, TKind::String).StringValue();
+  if (s.size() > maxLength) Refuse(where + "." + name, "が長すぎます");
+  return s;
+}
+
+std::string OneOf(const TJsonValue& object, const std::string& where, const std::string& name,
+                  std::initializer_list<const char*> choices) {
+  const std::string s = TextIn(object, where, name, 32);
+  for (const char* choice : choices) {
+    if (s == choice) return s;
+  }
+  Refuse(where + "." + name, "が不明です");
+}
+
+bool FlagIn(const TJsonValue& object, const std::string& where, const std::string& name) {
+  return Member(object, where, name, TKind::Bool).BoolValue();
+}
+
+constexpr double Huge = 1e300;
+// Room for a kinetics with extra parameters per level, two background terms per curve.
+constexpr std::size_t MaxFitParameters = 8 * AnalysisMaxLevels + 2 * AnalysisMaxCurves;
+
+TLevelParameters ReadLevel(const TJsonValue& o, const std::string& where, bool isError) {
+  TLevelParameters level;
+  level.Kinetics = TextIn(o, where, "kinetics", 32);
+  if (level.Kinetics != "first" && level.Kinetics != "second" && level.Kinetics != "general" &&
+      level.Kinetics != "mixed" && level.Kinetics != "gaussian") {
+    Refuse(where + ".kinetics", "が不明な反応次数です");
+  }
+  // A value must lie where the model can compute it; an error only be finite.
+  const double low = isError ? 0 : 1e-300;
+  level.Energy = NumberIn(o, where, "energy_eV", isError ? 0 : 1e-3, isError ? Huge : 20);
+  level.Frequency = NumberIn(o, where, "frequency_Hz", low, Huge);
+  level.Density = NumberIn(o, where, "density_cm2", low, Huge);
+  level.Shape = NumberIn(o, where, "shape", 0, isError ? Huge : 100);
+  return level;
+}
+
+template <class Read>
+auto ReadArray(const TJsonValue& object, const std::string& where, const std::string& name,
+               std::size_t maxCount, Read read) {
+  const TJsonValue& array = Member(object, where, name, TKind::Array);
+  if (array.Items().size() > maxCount) Refuse(where + "." + name, "の要素が多すぎます");
+  std::vector<decltype(read(array, std::string()))> out;
+  for (std::size_t i = 0; i < array.Items().size(); ++i) {
+    const std::string at = where + "." + name + "[" + std::to_string(i) + "]";
+    out.push_back(read(array.Items()[i], at));
+  }
+  return out;
+}
+
+const TJsonValue& AsObject(const TJsonValue& v, const std::string& where) {
+  if (v.Kind() != TKind::Object) Refuse(where, "の型が違います");
+  return v;
+}
+
+TCurveSource ReadCurve(const TJsonValue& v, const std::string& where) {
+  const TJsonValue& o = AsObject(v, where);
+  TCurveSource c;
+  c.Path = TextIn(o, where, "path", 4096);
+  if (c.Path.empty() || c.Path.find('\0') != std::string::npos)
+    Refuse(where + ".path", "が不正です");
+  const std::string decimal = TextIn(o, where, "decimal_separator", 1);
+  if (decimal != "." && decimal != ",") Refuse(where + ".decimal_separator", "が不正です");
+  c.DecimalSeparator = decimal[0];
+  c.Celsius = FlagIn(o, where, "celsius");
+  c.CurrentScale = NumberIn(o, where, "current_scale", 1e-300, Huge);
+  c.TemperatureColumn = IntegerIn(o, where, "temperature_column", 1, 1000);
+  c.CurrentColumn = IntegerIn(o, where, "current_column", 1, 1000);
+  return c;
+}
+
+TFitSummary ReadSummary(const TJsonValue& o, const std::string& where) {
+  TFitSummary s;
+  s.Levels = ReadArray(
+      o, where, "levels", AnalysisMaxLevels, [](const TJsonValue& v, const std::string& at) {
+        const TJsonValue& l = AsObject(v, at);
+        TLevelResult r;
+        r.Value =
+            ReadLevel(AsObject(Member(l, at, "value", TKind::Object), at), at + ".value", false);
+        r.Error =
+            ReadLevel(AsObject(Member(l, at, "error", TKind::Object), at), at + ".error", true);
+        r.Undetermined = FlagIn(l, at, "undetermined");
+        return r;
+      });
+  s.Points = IntegerIn(o, where, "points", 0, 1 << 30);
+  s.ChiSquare = NumberIn(o, where, "chi_square", 0, Huge);
+  s.ReducedChiSquare = NumberIn(o, where, "reduced_chi_square", 0, Huge);
+  s.FigureOfMerit = NumberIn(o, where, "fom_percent", 0, Huge);
+  s.Aic = NumberIn(o, where, "aic", -Huge, Huge);
+  s.Bic = NumberIn(o, where, "bic", -Huge, Huge);
+  const auto text = [](const TJsonValue& v, const std::string& at) {
+    if (v.Kind() != TKind::String || v.StringValue().size() > 1000) Refuse(at, "が不正です");
+    return v.StringValue();
+  };
+  s.Warnings = ReadArray(o, where, "warnings", 100, text);
+  // Members of later versions of the program: absent in older files.
+  if (o.Find("parameter_names") != nullptr) {
+    s.ParameterNames = ReadArray(o, where, "parameter_names", MaxFitParameters, text);
+    s.Correlation =
+        ReadArray(o, where, "correlation", MaxFitParameters,
+                  [&s](const TJsonValue& v, const std::string& at) {
+                    if (v.Kind() != TKind::Array) Refuse(at, "の型が違います");
+                    std::vector<double> row;
+                    for (const TJsonValue& r : v.Items()) {
+                      if (r.Kind() != TKind::Number || !(std::fabs(r.NumberValue()) <= 1)) {
+                        Refuse(at, "が範囲外です");
+                      }
+                      row.push_back(r.NumberValue());
+                    }
+                    if (row.size() != s.ParameterNames.size()) Refuse(at, "の長さが違います");
+                    return row;
+                  });
+    if (s.Correlation.size() != s.ParameterNames.size()) {
+      Refuse(where + ".correlation", "の長さが違います");
+    }
+  }
+  if (o.Find("command_line_json") != nullptr) {
+    s.CommandLineJson = TextIn(o, where, "command_line_json", AnalysisFileMaxBytes);
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string WriteAnalysisFile(const TAnalysisFile& file) {
+  TJsonValue root = TJsonValue::Object();
+  root.Set("format", Str(FormatName));
+  root.Set("version", Num(FormatVersion));
+  TJsonValue curves = TJsonValue::Array();
+  for (const TCurveSource& c : file.Curves) {
+    TJsonValue o = TJsonValue::Object();
+    o.Set("path", Str(c.Path));
+    o.Set("decimal_separator", Str(std::string(1, c.DecimalSeparator)));
+    o.Set("celsius", TJsonValue::Bool(c.Celsius));
+    o.Set("current_scale", Num(c.CurrentScale));
+    o.Set("temperature_column", Num(c.TemperatureColumn));
+    o.Set("current_column", Num(c.CurrentColumn));
+    curves.Append(std::move(o));
+  }
+  root.Set("curves", std::move(curves));
+
+  TJsonValue model = TJsonValue::Object();
+  TJsonValue levels = TJsonValue::Array();
+  for (const TLevelParameters& level : file.Model.Levels) levels.Append(LevelJson(level));
+  model.Set("levels", std::move(levels));
+  model.Set("heating_rate_K_per_min", Num(file.Model.HeatingRate));
+  model.Set("electrode_area_mm2", Num(file.Model.ElectrodeArea));
+  model.Set("start_temperature_K",
+            file.Model.StartTemperature ? Num(*file.Model.StartTemperature) : TJsonValue());
+  model.Set("background_A", Num(file.Model.Background));
+  model.Set("background_kind", Str(file.Model.BackgroundKind));
+  model.Set("background_slope", Num(file.Model.BackgroundSlope));
+  model.Set("background_reference_K", Num(file.Model.BackgroundReference));
+  root.Set("model", std::move(model));
+
+  TJsonValue fit = TJsonValue::Object();
+  fit.Set("levels", Num(file.Fit.Levels));
+  fit.Set("auto_levels", TJsonValue::Bool(file.Fit.AutoLevels));
+  fit.Set("curve", Num(file.Fit.Curve));
+  fit.Set("background", Str(file.Fit.Background));
+  fit.Set("weights", Str(file.Fit.Weights));
+  fit.Set("series", TJsonValue::Bool(file.Fit.Series));
+  TJsonValue rates = TJsonValue::Array();
+  for (const double r : file.Fit.SeriesRates) rates.Append(Num(r));
+  fit.Set("series_rates_K_per_min", std::move(rates));
+  root.Set("fit", std::move(fit));
+  root.Set("result", file.Result ? SummaryJson(*file.Result) : TJsonValue());
+  return WriteJson(root);
+}
+
+TAnalysisFile ReadAnalysisFile(const std::string& text) {
+  if (text.size() > AnalysisFileMaxBytes) Refuse("全体", "が大きすぎます");
+  TJsonValue root;
+  try {
+    root = ParseJson(text);
+  } catch (const EJsonError& error) {
+    throw EAnalysisFileError(std::string("解析ファイルが JSON として読めません: ") + error.what());
+  }
+  AsObject(root, "全体");
+  if (TextIn(root, "全体", "format", 64) != FormatName) Refuse("format", "が違います");
+  if (IntegerIn(root, "全体", "version", 0, 1000) != FormatVersion) {
+    Refuse("version", "はこのプログラムが読めない版です");
+  }
+  TAnalysisFile file;
+  file.Curves = ReadArray(root, "全体", "curves", AnalysisMaxCurves, ReadCurve);
+
+  const std::string m = "model";
+  const TJsonValue& model = Member(root, "全体", m, TKind::Object);
+  file.Model.Levels = ReadArray(model, m, "levels", AnalysisMaxLevels,
+                                [](const TJsonValue& v, const std::string& at) {
+                                  return ReadLevel(AsObject(v, at), at, false);
+                                });
+  file.Model.HeatingRate = NumberIn(model, m, "heating_rate_K_per_min", 1e-6, 1e6);
+  file.Model.ElectrodeArea = NumberIn(model, m, "electrode_area_mm2", 1e-12, 1e12);
+  const TJsonValue* start = model.Find("start_temperature_K");
+  if (start != nullptr && !start->IsNull()) {
+    file.Model.StartTemperature = NumberIn(model, m, "start_temperature_K", 1e-3, 1e5);
+  }
+  file.Model.Background = NumberIn(model, m, "background_A", -1, 1);
+  if (model.Find("background_kind") != nullptr) {
+    file.Model.BackgroundKind =
+        OneOf(model, m, "background_kind", {"constant", "linear", "exponential"});
+    file.Model.BackgroundSlope = NumberIn(model, m, "background_slope", -1e3, 1e3);
+    file.Model.BackgroundReference = NumberIn(model, m, "background_reference_K", 0, 1e5);
+  }
+
+  const std::string f = "fit";
+  const TJsonValue& fit = Member(root, "全体", f, TKind::Object);
+  file.Fit.Levels = IntegerIn(fit, f, "levels", 1, AnalysisMaxLevels);
+  file.Fit.AutoLevels = FlagIn(fit, f, "auto_levels");
+  file.Fit.Curve = IntegerIn(fit, f, "curve", 0, AnalysisMaxCurves - 1);
+  if (fit.Find("background") != nullptr) {
+    file.Fit.Background =
+        OneOf(fit, f, "background", {"none", "constant", "linear", "exponential", "auto"});
+    file.Fit.Weights = OneOf(fit, f, "weights", {"none", "poisson", "relative"});
+    file.Fit.Series = FlagIn(fit, f, "series");
+    file.Fit.SeriesRates = ReadArray(
+        fit, f, "series_rates_K_per_min", AnalysisMaxCurves,
+        [](const TJsonValue& v, const std::string& at) {
+          if (v.Kind() != TKind::Number || !(v.NumberValue() >= 1e-6 && v.NumberValue() <= 1e6)) {
+            Refuse(at, "が範囲外です");
+          }
+          return v.NumberValue();
+        });
+  }
+
+  const TJsonValue* result = root.Find("result");
+  if (result != nullptr && !result->IsNull()) {
+    file.Result = ReadSummary(AsObject(*result, "result"), "result");
+  }
+  return file;
+}
+
+}  // namespace tscsim

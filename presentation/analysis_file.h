@@ -1,0 +1,107 @@
+// The analysis file of the desktop program's analysis window: which measured
+// curves were loaded and how, the model of trap levels, the fit's settings and
+// the last fit's result, as a small JSON text. A file from elsewhere is
+// outside input: the reader checks every type and range and refuses the file
+// as a whole with a message that names the member.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace tscsim {
+
+class EAnalysisFileError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// How a measured curve file is read.
+struct TCurveSource {
+  std::string Path;
+  char DecimalSeparator = '.';  // '.' or ','
+  bool Celsius = false;         // temperatures in °C rather than K
+  double CurrentScale = 1;      // A per unit of the current column
+  int TemperatureColumn = 1;    // counted from 1
+  int CurrentColumn = 2;
+  bool operator==(const TCurveSource&) const = default;
+};
+
+// Kinetics by name: "first", "second", "general", "mixed", "gaussian".
+struct TLevelParameters {
+  std::string Kinetics = "first";
+  double Energy = 0;     // eV
+  double Frequency = 0;  // Hz
+  double Density = 0;    // cm-2
+  double Shape = 0;      // order b, mixing or width sigma (eV); unused by first order
+  bool operator==(const TLevelParameters&) const = default;
+};
+
+// The background current: "constant" Background; "linear"
+// Background + BackgroundSlope (T - BackgroundReference), slope in A/K;
+// "exponential" Background exp(BackgroundSlope (T - BackgroundReference)),
+// rate in 1/K.
+struct TModelSetup {
+  std::vector<TLevelParameters> Levels;
+  double HeatingRate = 2;                  // K/min
+  double ElectrodeArea = 1;                // mm2
+  std::optional<double> StartTemperature;  // K; the first data temperature when empty
+  double Background = 0;                   // A
+  std::string BackgroundKind = "constant";
+  double BackgroundSlope = 0;
+  double BackgroundReference = 0;  // K
+  bool operator==(const TModelSetup&) const = default;
+};
+
+struct TFitRequest {
+  int Levels = 1;
+  bool AutoLevels = false;          // the number of levels of lowest BIC
+  int Curve = 0;                    // index of the fitted (or, in a series, shown) curve
+  std::string Background = "none";  // none (the model's, fixed), constant, linear,
+                                    // exponential, auto
+  std::string Weights = "none";     // none, poisson, relative
+  bool Series = false;              // every curve at once, sharing E and nu
+  std::vector<double> SeriesRates;  // K/min, one per curve, for a series
+  bool operator==(const TFitRequest&) const = default;
+};
+
+struct TLevelResult {
+  TLevelParameters Value;
+  TLevelParameters Error;  // one standard error of energy, frequency and density
+  bool Undetermined = false;
+  bool operator==(const TLevelResult&) const = default;
+};
+
+struct TFitSummary {
+  std::vector<TLevelResult> Levels;
+  int Points = 0;
+  double ChiSquare = 0;         // A2, sum of squared residuals
+  double ReducedChiSquare = 0;  // A2, per degree of freedom
+  double FigureOfMerit = 0;     // %
+  double Aic = 0, Bic = 0;
+  std::vector<std::string> Warnings;
+  std::vector<std::string> ParameterNames;       // the fit's, in the order of Correlation
+  std::vector<std::vector<double>> Correlation;  // of those parameters
+  std::string CommandLineJson;                   // the result as the command line writes it
+  bool operator==(const TFitSummary&) const = default;
+};
+
+struct TAnalysisFile {
+  std::vector<TCurveSource> Curves;
+  TModelSetup Model;
+  TFitRequest Fit;
+  std::optional<TFitSummary> Result;
+  bool operator==(const TAnalysisFile&) const = default;
+};
+
+inline constexpr std::size_t AnalysisFileMaxBytes = 4 << 20;
+inline constexpr int AnalysisMaxLevels = 12;
+inline constexpr int AnalysisMaxCurves = 64;
+
+std::string WriteAnalysisFile(const TAnalysisFile& file);
+// Throws EAnalysisFileError (also for a text that is not JSON).
+TAnalysisFile ReadAnalysisFile(const std::string& text);
+
+}  // namespace tscsim

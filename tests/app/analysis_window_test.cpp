@@ -1,0 +1,811 @@
+// The analysis window driven as a user would: curves written by the test from
+// the model with seeded noise and known levels, opened, fitted, cancelled,
+// edited, saved and reopened; broken analysis files that must leave the
+// window as it was. Pictures of each step go into the build folder.
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "analysis/initial_rise.h"
+#include "analysis/peak_shape.h"
+#include "app/analysis_window/analysis_chart.h"
+#include "app/analysis_window/analysis_menu.h"
+#include "app/analysis_window/analysis_window.h"
+#include "app/analysis_window/classic_analyses_panel.h"
+#include "app/analysis_window/curve_open_dialog.h"
+#include "app/analysis_window/fit_runner.h"
+#include "modal_answerer.h"
+#include "model/heating.h"
+#include "model/simulation.h"
+#include "window_fixture.h"
+
+using namespace tscsim;
+using namespace tscsim::test;
+
+namespace {
+
+struct TTruth {
+  std::vector<TTrapLevel> Levels;
+  double HeatingRate = 2;  // K/min
+  double Area = 1;         // mm2
+};
+
+// The model's current at n temperatures from low to high, with Gaussian noise
+// of noise times the largest current, seeded.
+std::vector<TCurvePoint> SyntheticCurve(const TTruth& truth, double low, double high, int n,
+                                        double noise, unsigned seed) {
+  std::vector<double> t(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) t[static_cast<std::size_t>(i)] = low + (high - low) * i / (n - 1);
+  const std::vector<double> current =
+      CurveCurrents(truth.Levels, LinearHeating(low, truth.HeatingRate / 60), t,
+                    TCurveUnits{.AreaMm2 = truth.Area});
+  const double peak = *std::max_element(current.begin(), current.end());
+  std::mt19937 random(seed);
+  std::normal_distribution<double> gauss(0, noise * peak);
+  std::vector<TCurvePoint> points;
+  for (std::size_t i = 0; i < t.size(); ++i) points.push_back({t[i], current[i] + gauss(random)});
+  return points;
+}
+
+QString WriteCurve(const QString& name, const std::vector<TCurvePoint>& points,
+                   const char* header = "T[K]\tI[A]") {
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
+  std::string text = std::string(header) + "\n";
+  char line[80];
+  for (const TCurvePoint& p : points) {
+    std::snprintf(line, sizeof line, "%.10g\t%.10g\n", p.Temperature, p.Current);
+    text += line;
+  }
+  file.write(text.data(), static_cast<qint64>(text.size()));
+  return name;
+}
+
+TTrapLevel FirstOrder(double energy, double frequency, double density) {
+  return {.Energy = energy, .Frequency = frequency, .Density = density};
+}
+
+const TTruth OneLevel{{FirstOrder(0.8, 1e8, 1e13)}};
+const TTruth TwoLevels{{FirstOrder(0.7, 1e8, 1e13), FirstOrder(1.0, 1e10, 2e13)}};
+const TTruth ThreeLevels{
+    {FirstOrder(0.6, 1e8, 1e13), FirstOrder(0.8, 1e9, 2e13), FirstOrder(1.0, 1e10, 1.5e13)}};
+
+// What a message box looked like, then OK.
+struct TBox {
+  QString Text;
+  Qt::TextFormat Format = Qt::AutoText;
+};
+
+void AnswerBox(TModalAnswerer& answerer, TBox& seen) {
+  answerer.Then([&seen](QWidget* widget) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    QVERIFY2(box != nullptr, "a message box was expected");
+    seen = {box->text(), box->textFormat()};
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
+bool WaitForFit(TAnalysisWindow& window, int milliseconds = 120000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (window.FitRunning() && clock.elapsed() < milliseconds) QTest::qWait(5);
+  return !window.FitRunning();
+}
+
+void Picture(QWidget& window, const char* step) {
+  QTest::qWait(30);  // the queued replots
+  const QString name = QStringLiteral(TSCSIM_SCREENSHOT_DIR "/analysis_%1.png").arg(step);
+  if (!window.grab().save(name)) qWarning("cannot save %s", qPrintable(name));
+}
+
+template <class T>
+T* Named(QWidget& window, const char* name) {
+  T* child = window.findChild<T*>(QLatin1String(name));
+  if (child == nullptr) qFatal("no control %s", name);
+  return child;
+}
+
+double TotalAt(const TAnalysisWindow& window, int index) {
+  return window.Chart()->TotalGraph()->data()->at(index)->value;
+}
+
+}  // namespace
+
+class AnalysisWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QString Path(const char* name) { return dir_.filePath(QLatin1String(name)); }
+
+ private slots:
+  void cleanupTestCase() {
+    // Threads of abandoned fits end before the process does.
+    QElapsedTimer clock;
+    clock.start();
+    while (TFitRunner::ThreadsAlive() > 0 && clock.elapsed() < 240000) QTest::qWait(50);
+  }
+
+  // The main window gets one menu after its three; its items open the window.
+  void menuOfTheMainWindow() {
+    TWindows windows;
+    QMenuBar* bar = windows.Main().menuBar();
+    QCOMPARE(bar->actions().size(), 4);
+    QMenu* menu = bar->actions()[3]->menu();
+    QCOMPARE(menu->objectName() + ":" + menu->title(), QStringLiteral("Analysis1:解析"));
+    QStringList items;
+    for (QAction* action : menu->actions()) items << action->objectName() + ":" + action->text();
+    QCOMPARE(items,
+             (QStringList{"AnalysisWindow1:解析ウィンドウ", "OpenMeasured1:測定曲線を開く"}));
+    windows.Choose("AnalysisWindow1");
+    auto* analysis = windows.Main().findChild<TAnalysisWindow*>();
+    QVERIFY(analysis != nullptr && analysis->isVisible());
+    windows.Choose("AnalysisWindow1");
+    QCOMPARE(windows.Main().findChildren<TAnalysisWindow*>().size(), 1);
+    Picture(*analysis, "1_empty");
+  }
+
+  // Every control a screen reader can reach has a name.
+  void everyControlHasAnAccessibleName() {
+    TAnalysisWindow window;
+    window.show();
+    QStringList unnamed;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+      if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&window)) continue;
+      if (widget->inherits("QScrollBar") || widget->inherits("QScrollArea") ||
+          widget->inherits("QSplitterHandle") || widget->parentWidget()->inherits("QComboBox") ||
+          widget->parentWidget()->inherits("QAbstractSpinBox") ||
+          widget->objectName() == QLatin1String("qt_scrollarea_viewport")) {
+        continue;
+      }
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+      if (a == nullptr || a->text(QAccessible::Name).isEmpty()) {
+        unnamed << QString::fromLatin1(widget->metaObject()->className()) + " " +
+                       widget->objectName();
+      }
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+  }
+
+  // Open a curve, fit, see the result in the table, the residuals, the summary.
+  void openAndFitTwoLevels() {
+    const QString file =
+        WriteCurve(Path("two.txt"), SyntheticCurve(TwoLevels, 250, 480, 400, 0.005, 11));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    QCOMPARE(window.Curves().size(), std::size_t{1});
+    QCOMPARE(window.Curves()[0].size(), std::size_t{400});
+    QCOMPARE(window.Chart()->MeasuredGraphCount(), 1);
+    Picture(window, "2_curve_opened");
+
+    Named<QSpinBox>(window, "FitLevels")->setValue(2);
+    const std::vector<TLevelParameters> before = window.Model().Levels;
+    Named<QPushButton>(window, "FitButton")->click();
+    QVERIFY(window.FitRunning());
+    QVERIFY(Named<QPushButton>(window, "CancelFitButton")->isEnabled());
+    QCOMPARE(window.Model().Levels, before);  // untouched while the fit runs
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    const TFitSummary& result = *window.Result();
+    QCOMPARE(result.Levels.size(), std::size_t{2});
+    for (std::size_t l = 0; l < 2; ++l) {
+      const TLevelResult& r = result.Levels[l];
+      const TTrapLevel& truth = TwoLevels.Levels[l];
+      QVERIFY2(std::fabs(r.Value.Energy - truth.Energy) <= std::max(4 * r.Error.Energy, 0.002),
+               qPrintable(QString::number(r.Value.Energy)));
+      QVERIFY(std::fabs(std::log(r.Value.Density / truth.Density)) < 0.05);
+    }
+    QCOMPARE(window.LevelTable()->rowCount(), 2);
+    QVERIFY(!window.LevelTable()->item(0, TAnalysisWindow::EnergyErrorColumn)->text().isEmpty());
+    QVERIFY(window.ResultText().contains(QStringLiteral("χ²")));
+    QVERIFY(window.ResultText().contains(QStringLiteral("FOM")));
+    QCOMPARE(window.ResidualPlot()->graph(0)->dataCount(), 400);
+    QCOMPARE(window.Chart()->LevelGraphCount(), 2);
+    Picture(window, "3_fitted");
+
+    // The tab-separated table pastes into a spreadsheet: a row per level.
+    const QStringList rows = window.ResultTableText().split('\n', Qt::SkipEmptyParts);
+    QVERIFY(rows.size() >= 3);
+    QCOMPARE(rows[1].split('\t').size(), 8);
+    QCOMPARE(rows[1].split('\t')[2].toDouble(), result.Levels[0].Value.Energy);
+  }
+
+  // A background under the peak is fitted with it; the model then carries it,
+  // so that its curve and the residuals include it.
+  void fitWithABackground_data() {
+    QTest::addColumn<int>("choice");  // in the fit's background box
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("offset");  // A at 280 K
+    QTest::addColumn<double>("slope");   // A/K or 1/K
+    QTest::newRow("constant") << 1 << "constant" << 2e-12 << 0.0;
+    QTest::newRow("linear") << 2 << "linear" << 1e-12 << 2e-14;
+    QTest::newRow("exponential") << 3 << "exponential" << 5e-13 << 0.02;
+  }
+  void fitWithABackground() {
+    QFETCH(int, choice);
+    QFETCH(QString, kind);
+    QFETCH(double, offset);
+    QFETCH(double, slope);
+    const auto background = [&](double t) {
+      return kind == QLatin1String("linear")        ? offset + slope * (t - 280)
+             : kind == QLatin1String("exponential") ? offset * std::exp(slope * (t - 280))
+                                                    : offset;
+    };
+    std::vector<TCurvePoint> points = SyntheticCurve(OneLevel, 280, 440, 300, 0.003, 21);
+    for (TCurvePoint& p : points) p.Current += background(p.Temperature);
+    const QString file = WriteCurve(Path("background.txt"), points);
+    TAnalysisWindow window;
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QComboBox>(window, "FitBackground")->setCurrentIndex(choice);
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    const TModelSetup& model = window.Model();
+    QCOMPARE(QString::fromStdString(model.BackgroundKind), kind);
+    QVERIFY2(std::fabs(model.Levels[0].Energy - 0.8) < 0.005,
+             qPrintable(QString::number(model.Levels[0].Energy)));
+    const double peak = 1.37e-11;  // A, of the level near 378 K
+    for (const double t : {280.0, 360.0, 440.0}) {
+      QVERIFY2(std::fabs(BackgroundAt(model, t) - background(t)) < 0.02 * peak,
+               qPrintable(QStringLiteral("%1 K: %2").arg(t).arg(BackgroundAt(model, t))));
+    }
+    // The drawn model includes the background: the residuals are noise.
+    const auto residuals = window.ResidualPlot()->graph(0)->data();
+    double largest = 0;
+    for (auto r = residuals->constBegin(); r != residuals->constEnd(); ++r) {
+      largest = std::max(largest, std::fabs(r->value));
+    }
+    QVERIFY2(largest < 5 * 0.003 * peak, qPrintable(QString::number(largest)));
+  }
+
+  // Relative weights reach the fit: chi2 per degree of freedom is then the
+  // square of the relative noise, not a current squared.
+  void relativeWeights() {
+    std::vector<TCurvePoint> points = SyntheticCurve(OneLevel, 300, 420, 200, 0, 1);
+    std::mt19937 random(17);
+    std::normal_distribution<double> gauss(0, 0.01);
+    for (TCurvePoint& p : points) p.Current *= 1 + gauss(random);
+    const QString file = WriteCurve(Path("relative.txt"), points);
+    TAnalysisWindow window;
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QComboBox>(window, "FitWeights")->setCurrentIndex(2);
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    const double reduced = window.Result()->ReducedChiSquare;
+    QVERIFY2(reduced > 0.5e-4 && reduced < 2e-4, qPrintable(QString::number(reduced)));
+  }
+
+  // Curves at several heating rates fitted at once share E and nu; each has
+  // its own rate, and the model shows the chosen curve's.
+  void seriesOfHeatingRates() {
+    const double rates[] = {1, 2, 4};
+    QStringList files;
+    for (int c = 0; c < 3; ++c) {
+      TTruth truth = OneLevel;
+      truth.HeatingRate = rates[c];
+      files << WriteCurve(Path(qPrintable(QStringLiteral("rate%1.txt").arg(c))),
+                          SyntheticCurve(truth, 300, 430, 150, 0.005, 30 + c));
+    }
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves(files, TCurveSource{});
+    Named<QCheckBox>(window, "FitSeries")->setChecked(true);
+    // A rate missing: said, no fit.
+    Named<QLineEdit>(window, "SeriesRates")->setText(QStringLiteral("1, 2"));
+    {
+      TModalAnswerer answerer;
+      TBox seen;
+      AnswerBox(answerer, seen);
+      window.StartFit();
+      QTRY_VERIFY(answerer.AllAnswered());
+      QVERIFY2(seen.Text.contains(QStringLiteral("3 個")), qPrintable(seen.Text));
+    }
+    Named<QLineEdit>(window, "SeriesRates")->setText(QStringLiteral("1, 2, 4"));
+    Named<QComboBox>(window, "FitCurve")->setCurrentIndex(2);
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    const TFitSummary& result = *window.Result();
+    QCOMPARE(result.Points, 450);
+    QCOMPARE(result.Levels.size(), std::size_t{1});
+    QVERIFY2(
+        std::fabs(result.Levels[0].Value.Energy - 0.8) < 3 * result.Levels[0].Error.Energy + 1e-4,
+        qPrintable(QString::number(result.Levels[0].Value.Energy)));
+    QVERIFY(std::fabs(std::log(result.Levels[0].Value.Frequency / 1e8)) < 0.2);
+    QCOMPARE(window.Model().HeatingRate, 4.0);
+    QCOMPARE(Named<QLineEdit>(window, "HeatingRate")->text(), QStringLiteral("4"));
+    // The correlation of the shared parameters and each curve's density.
+    QCOMPARE(result.Correlation.size(), result.ParameterNames.size());
+    QVERIFY(result.ParameterNames.size() >= 5);
+    for (std::size_t a = 0; a < result.Correlation.size(); ++a) {
+      QCOMPARE(result.Correlation[a].size(), result.Correlation.size());
+      QVERIFY(std::fabs(result.Correlation[a][a] - 1) < 1e-12);
+    }
+    QVERIFY(window.ResultText().contains(QStringLiteral("相関行列")));
+    Picture(window, "8_series");
+  }
+
+  // Auto picks the number of levels by BIC.
+  void autoFitFindsTheLevels() {
+    const QString file =
+        WriteCurve(Path("auto.txt"), SyntheticCurve(TwoLevels, 250, 480, 150, 0.003, 5));
+    TAnalysisWindow window;
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QCheckBox>(window, "AutoLevels")->setChecked(true);
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    QCOMPARE(window.Result()->Levels.size(), std::size_t{2});
+    QVERIFY(window.Result()->Warnings.front().find("BIC") != std::string::npos);
+  }
+
+  // The open dialog previews the file and reads the chosen columns and units.
+  void openThroughTheDialogWithOptions() {
+    const auto points = SyntheticCurve(OneLevel, 280, 420, 100, 0, 1);
+    QFile file(Path("celsius.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("index;T_C;I_pA\n");
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      file.write(QStringLiteral("%1;%2;%3\n")
+                     .arg(i)
+                     .arg(points[i].Temperature - 273.15, 0, 'g', 12)
+                     .arg(points[i].Current * 1e12, 0, 'g', 12)
+                     .replace('.', ',')
+                     .toUtf8());
+    }
+    file.close();
+    TAnalysisWindow window;
+    window.show();
+    TModalAnswerer answerer;
+    QString preview;
+    answerer.Then([&preview](QWidget* widget) {
+      auto* dialog = qobject_cast<TCurveOpenDialog*>(widget);
+      QVERIFY(dialog != nullptr);
+      preview = dialog->PreviewText();
+      Named<QComboBox>(*dialog, "DecimalSeparator")->setCurrentIndex(1);
+      Named<QComboBox>(*dialog, "TemperatureUnit")->setCurrentIndex(1);
+      Named<QComboBox>(*dialog, "CurrentUnit")->setCurrentText(QStringLiteral("pA"));
+      Named<QSpinBox>(*dialog, "TemperatureColumn")->setValue(2);
+      Named<QSpinBox>(*dialog, "CurrentColumn")->setValue(3);
+      dialog->accept();
+    });
+    window.OpenCurves({file.fileName()});
+    QCOMPARE(answerer.Unexpected(), 0);
+    QVERIFY(preview.startsWith(QStringLiteral("index;T_C;I_pA\n0;")));
+    QCOMPARE(preview.count('\n'), TCurveOpenDialog::PreviewLineCount);
+    QCOMPARE(window.Curves().size(), std::size_t{1});
+    const auto& read = window.Curves()[0];
+    QCOMPARE(read.size(), points.size());
+    QVERIFY(std::fabs(read[10].Temperature - points[10].Temperature) < 1e-9);
+    QVERIFY(std::fabs(read[50].Current / points[50].Current - 1) < 1e-10);
+    QCOMPARE(window.Sources()[0].CurrentScale, 1e-12);
+  }
+
+  // A bad file gets the reader's message with its line; what was loaded stays.
+  void badFileLosesNothing() {
+    const QString good =
+        WriteCurve(Path("good.txt"), SyntheticCurve(OneLevel, 280, 420, 50, 0.01, 2));
+    QFile bad(Path("bad.txt"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("T I\n300 1e-12\n301 2e-12\n302 x\n");
+    bad.close();
+    TAnalysisWindow window;
+    window.OpenCurves({good}, TCurveSource{});
+    TModalAnswerer answerer;
+    TBox seen;
+    AnswerBox(answerer, seen);
+    window.OpenCurves({bad.fileName(), QStringLiteral("/dev/zero"), good}, TCurveSource{});
+    QVERIFY(answerer.AllAnswered());
+    QCOMPARE(seen.Format, Qt::PlainText);
+    QVERIFY2(seen.Text.contains(QStringLiteral("line 4")), qPrintable(seen.Text));
+    QVERIFY2(seen.Text.contains(QStringLiteral("通常のファイルではありません")),
+             qPrintable(seen.Text));
+    QCOMPARE(window.Curves().size(), std::size_t{2});  // the first and the good one again
+  }
+
+  // Measured, not asserted: how long a 3-level fit of 400 points takes to show
+  // its result, and how often a 10 ms timer ticks meanwhile.
+  void measureFitAndPainting() {
+    const QString file =
+        WriteCurve(Path("three.txt"), SyntheticCurve(ThreeLevels, 200, 500, 400, 0.003, 9));
+    TAnalysisWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QSpinBox>(window, "FitLevels")->setValue(3);
+    QTest::qWait(100);  // the first paint of the opened curve
+    for (int run = 0; run < 3; ++run) {
+      // The longest time the window's thread did not turn its event loop.
+      QElapsedTimer sinceTick;
+      qint64 longestGap = 0;
+      QTimer timer;
+      timer.setInterval(5);
+      connect(&timer, &QTimer::timeout,
+              [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+      QSignalSpy ended(&window, &TAnalysisWindow::FitEnded);
+      sinceTick.start();
+      timer.start();
+      QElapsedTimer clock;
+      clock.start();
+      window.StartFit();
+      QVERIFY(ended.wait(120000));
+      const qint64 shown = clock.elapsed();
+      timer.stop();
+      QVERIFY(window.Result().has_value());
+      // The same fit called directly: what the window adds is the difference.
+      clock.restart();
+      TFitRequest three;
+      three.Levels = 3;
+      FitModel(window.Curves(), window.Model(), three);
+      const qint64 direct = clock.elapsed();
+      qInfo(
+          "3 levels, 400 points: result shown after %lld ms (the fit alone %lld ms); the "
+          "event loop's longest pause %lld ms",
+          static_cast<long long>(shown), static_cast<long long>(direct),
+          static_cast<long long>(longestGap));
+    }
+  }
+
+  // Cancel returns the window to rest at once with the model as it was; the
+  // result that arrives later from the abandoned thread is thrown away.
+  void cancelAFit() {
+    const QString file =
+        WriteCurve(Path("long.txt"), SyntheticCurve(ThreeLevels, 200, 500, 1500, 0.01, 3));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QCheckBox>(window, "AutoLevels")->setChecked(true);
+    const TModelSetup before = window.Model();
+    window.StartFit();
+    QVERIFY(window.FitRunning());
+    QElapsedTimer clock;
+    clock.start();
+    Named<QPushButton>(window, "CancelFitButton")->click();
+    const qint64 stopped = clock.elapsed();
+    QVERIFY(!window.FitRunning());
+    qInfo("cancel returned the window to rest in %lld ms", static_cast<long long>(stopped));
+    QVERIFY(Named<QPushButton>(window, "FitButton")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(TFitRunner::ThreadsAlive(), 0, 120000);
+    QTest::qWait(50);  // a late result would arrive through the event loop
+    QVERIFY(window.Model() == before);
+    QVERIFY(!window.Result().has_value());
+    Picture(window, "4_cancelled");
+  }
+
+  // Editing a level redraws the model's curve at once.
+  void editALevel() {
+    const QString file =
+        WriteCurve(Path("edit.txt"), SyntheticCurve(OneLevel, 280, 420, 200, 0.01, 4));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    const double before = TotalAt(window, 500);
+    QElapsedTimer clock;
+    clock.start();
+    window.LevelTable()->item(0, TAnalysisWindow::EnergyColumn)->setText(QStringLiteral("0.75"));
+    const qint64 redraw = clock.nsecsElapsed();
+    qInfo("editing E redrew the 1000-point model in %.2f ms", redraw / 1e6);
+    QCOMPARE(window.Model().Levels[0].Energy, 0.75);
+    QVERIFY(TotalAt(window, 500) != before);
+    // A text that is no number changes nothing and says so.
+    window.LevelTable()->item(0, TAnalysisWindow::EnergyColumn)->setText(QStringLiteral("abc"));
+    QCOMPARE(window.Model().Levels[0].Energy, 0.75);
+    QVERIFY(Named<QLabel>(window, "Status")->text().contains(QStringLiteral("数ではありません")));
+    // A second level: its own thin line, the total above both.
+    window.AddLevel();
+    QCOMPARE(window.Chart()->LevelGraphCount(), 2);
+    QVERIFY(window.Chart()->TotalGraph()->pen().widthF() >
+            window.Chart()->graph(window.Chart()->graphCount() - 1)->pen().widthF());
+    // Every kinetics is drawn; the shape column starts at a value it allows.
+    Named<QComboBox>(window, "Kinetics1")->setCurrentIndex(2);
+    QCOMPARE(window.Model().Levels[0].Kinetics, std::string("general"));
+    QCOMPARE(window.Model().Levels[0].Shape, 1.5);
+    QVERIFY(TotalAt(window, 500) > 0);
+    // A fit of a kinetics the fit does not know yet is refused by name.
+    if (!FitAccepts("general")) {
+      TModalAnswerer answerer;
+      TBox seen;
+      AnswerBox(answerer, seen);
+      window.StartFit();
+      QVERIFY(answerer.AllAnswered());
+      QVERIFY2(seen.Text.contains(QStringLiteral("一般次数")), qPrintable(seen.Text));
+      QVERIFY(!window.FitRunning());
+    }
+    // Log axis and crosshair.
+    Named<QCheckBox>(window, "LogCurrent")->setChecked(true);
+    QCOMPARE(window.Chart()->yAxis->scaleType(), QCPAxis::stLogarithmic);
+    QVERIFY(window.Chart()->yAxis->range().lower > 0);
+    QTest::mouseMove(window.Chart(), window.Chart()->rect().center());
+    QTest::qWait(20);
+    QVERIFY(Named<QLabel>(window, "CursorReadout")->text().contains(QStringLiteral(" K")));
+    Picture(window, "5_edited_log_axis");
+  }
+
+  // The b-or-sigma column reaches the model as each kinetics reads it: at
+  // their limits the kinetics meet (general b = 2 is second order, mixed
+  // alpha = 0 first order, mixed alpha = 1 second order, a narrow Gaussian
+  // first order).
+  void everyKineticsIsSimulated_data() {
+    QTest::addColumn<QString>("kinetics");
+    QTest::addColumn<double>("shape");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("general b 2") << "general" << 2.0 << "second" << 1e-9;
+    QTest::newRow("mixed 0") << "mixed" << 0.0 << "first" << 1e-9;
+    QTest::newRow("mixed 1") << "mixed" << 1.0 << "second" << 1e-9;
+    QTest::newRow("gaussian narrow") << "gaussian" << 1e-4 << "first" << 1e-3;
+  }
+  void everyKineticsIsSimulated() {
+    QFETCH(QString, kinetics);
+    QFETCH(double, shape);
+    QFETCH(QString, limit);
+    QFETCH(double, tolerance);
+    const auto model = [](const QString& id, double b) {
+      TModelSetup m;
+      m.Levels = {{id.toStdString(), 0.8, 1e8, 1e13, b}};
+      m.StartTemperature = 250;
+      return m;
+    };
+    std::vector<double> t;
+    for (double k = 300; k <= 420; k += 2) t.push_back(k);
+    const TSimulation a = Simulate(model(kinetics, shape), t);
+    const TSimulation b = Simulate(model(limit, 0), t);
+    const double peak = *std::max_element(b.Total.begin(), b.Total.end());
+    QVERIFY(peak > 1e-12);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      QVERIFY2(std::fabs(a.Total[i] - b.Total[i]) <= tolerance * peak,
+               qPrintable(QStringLiteral("%1 K: %2 against %3")
+                              .arg(t[i])
+                              .arg(a.Total[i], 0, 'g', 12)
+                              .arg(b.Total[i], 0, 'g', 12)));
+    }
+    // The peak found on the curve meets the first-order closed form.
+    if (limit == QLatin1String("first")) {
+      const auto found = AnalyticPeakTemperature(model(kinetics, shape).Levels[0], model("", 0));
+      const auto exact = AnalyticPeakTemperature(model(limit, 0).Levels[0], model("", 0));
+      QVERIFY(found && exact);
+      QVERIFY2(std::fabs(*found - *exact) < 0.01, qPrintable(QString::number(*found - *exact)));
+    }
+    // Measured, not asserted: the window redraws 1000 points of this kinetics.
+    std::vector<double> thousand;
+    for (int i = 0; i < 1000; ++i) thousand.push_back(250 + 0.25 * i);
+    QElapsedTimer clock;
+    clock.start();
+    Simulate(model(kinetics, shape), thousand);
+    qInfo("%s: 1000 points in %.2f ms", qPrintable(kinetics), clock.nsecsElapsed() / 1e6);
+    // A shape the kinetics does not allow is named, not drawn.
+    if (kinetics == QLatin1String("general")) {
+      QVERIFY_THROWS_EXCEPTION(EAnalysisModelError, Simulate(model(kinetics, 3.5), t));
+    }
+  }
+
+  // The analyses of a dragged range, against the known level.
+  void analysesOfARange() {
+    const QString file =
+        WriteCurve(Path("range.txt"), SyntheticCurve(OneLevel, 250, 450, 801, 0, 6));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    window.Chart()->SetRangeSelecting(true);
+    // A drag over the chart from 290 K to 320 K, the low tail of the peak.
+    TAnalysisChart* chart = window.Chart();
+    chart->replot();
+    const int y = chart->height() / 2;
+    const auto x = [&](double t) { return static_cast<int>(chart->xAxis->coordToPixel(t)); };
+    QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(x(290), y));
+    QTest::mouseMove(chart, QPoint(x(305), y));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(x(320), y));
+    QVERIFY(chart->SelectedRange().has_value());
+    QVERIFY(std::fabs(chart->SelectedRange()->first - 290) < 1);
+    window.ShowInitialRise();
+    QVERIFY2(window.AnalysesText().contains(QStringLiteral("初期立ち上がり")),
+             qPrintable(window.AnalysesText()));
+    // The whole peak for the shape; Chen's energies of a first-order peak near 0.8 eV.
+    chart->SetSelectedRange(330, 420);
+    window.ShowPeakShape();
+    window.ShowAnalyticPeaks();
+    const QString text = window.AnalysesText();
+    QVERIFY2(text.contains(QStringLiteral("Eτ")) && text.contains(QStringLiteral("Tm =")),
+             qPrintable(text));
+    Picture(window, "6_analyses");
+
+    // The range's slope gives back the energy of a pure Arrhenius curve, and
+    // Chen's energies of the model's first-order peak lie near the level's.
+    std::vector<TCurvePoint> arrhenius;
+    const double k = 8.617333262e-5;  // eV/K
+    for (double t = 250; t <= 300; t += 0.5)
+      arrhenius.push_back({t, 1e3 * std::exp(-0.8 / (k * t))});
+    const TInitialRise rise = InitialRise(arrhenius, {.Low = 260, .High = 290});
+    QVERIFY2(std::fabs(rise.Energy - 0.8) < 1e-6,
+             qPrintable(QString::number(rise.Energy, 'g', 17)));
+    QCOMPARE(std::count(rise.Used.begin(), rise.Used.end(), true), 61);
+    const std::vector<TPeakShape> shapes =
+        PeakShapes(window.Curves()[0], SIConstants.BoltzmannEv());
+    QCOMPARE(shapes.size(), std::size_t{1});
+    QVERIFY(shapes[0].Energies.has_value());
+    const TChenEnergies& chen = *shapes[0].Energies;
+    for (const double e : {chen.Tau, chen.Delta, chen.Omega}) {
+      QVERIFY2(std::fabs(e / 0.8 - 1) < 0.03, qPrintable(QString::number(e)));
+    }
+    qInfo("%s", qPrintable(text));
+  }
+
+  // The classic analyses on their own tab: Bucci-Fieschi gives E and nu of an
+  // exact first-order curve (ln tau is then a line in 1/T), the initial rise
+  // E a little low (the depletion begun below a tenth of the peak: under 2 %).
+  void classicAnalyses() {
+    const QString file =
+        WriteCurve(Path("classic.txt"), SyntheticCurve(OneLevel, 250, 450, 801, 0, 6));
+    TAnalysisWindow window;
+    window.show();
+    {
+      TModalAnswerer answerer;  // no curve yet: said in a box
+      TBox seen;
+      AnswerBox(answerer, seen);
+      window.RunClassicAnalysis();
+      QVERIFY(answerer.AllAnswered());
+      QVERIFY2(seen.Text.contains(QStringLiteral("測定曲線")), qPrintable(seen.Text));
+    }
+    window.OpenCurves({file}, TCurveSource{});
+    TClassicAnalysesPanel* panel = window.ClassicAnalyses();
+    panel->SetMethod(TClassicAnalysesPanel::BucciFieschiMethod);
+    Named<QPushButton>(window, "ClassicAnalyseButton")->click();
+    QVERIFY(panel->isVisible());
+    const QString bucci = panel->ResultText();
+    QVERIFY2(bucci.contains(QStringLiteral("E = 0.8 ±")) &&
+                 bucci.contains(QStringLiteral("ν = 1/τ0 = 1e+08 ±")),
+             qPrintable(bucci));
+    QVERIFY(panel->Plot()->graph(1)->dataCount() > 50);  // the points of the line
+    Picture(window, "9_bucci");
+    panel->Plot()->savePng(QStringLiteral(TSCSIM_SCREENSHOT_DIR "/analysis_bucci_plot.png"), 640,
+                           420);
+
+    panel->SetMethod(TClassicAnalysesPanel::InitialRiseMethod);
+    window.RunClassicAnalysis();
+    const QRegularExpressionMatch energy =
+        QRegularExpression(QStringLiteral("E = ([0-9.]+) ±")).match(panel->ResultText());
+    QVERIFY2(energy.hasMatch(), qPrintable(panel->ResultText()));
+    const double e = energy.captured(1).toDouble();
+    QVERIFY2(e < 0.8 && e > 0.8 * 0.98, qPrintable(panel->ResultText()));
+  }
+
+  // Everything saved, then reopened into a new window with the same result.
+  void saveAndReopen() {
+    const QString file =
+        WriteCurve(Path("save.txt"), SyntheticCurve(OneLevel, 280, 420, 150, 0.01, 7));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QComboBox>(window, "FitBackground")->setCurrentIndex(2);  // linear
+    Named<QComboBox>(window, "FitWeights")->setCurrentIndex(2);     // relative
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    QCOMPARE(window.Model().BackgroundKind, std::string("linear"));
+    TModalAnswerer answerer;  // no box may appear
+    window.SaveCsv(Path("out.csv"));
+    window.SaveResultJson(Path("out.json"));
+    window.SaveChart(Path("out.png"));
+    window.SaveChart(Path("out.svg"));
+    window.SaveAnalysis(Path("out.tscana"));
+    QCOMPARE(answerer.Unexpected(), 0);
+
+    QFile csv(Path("out.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 151);
+    QVERIFY(lines[0].startsWith(QStringLiteral("T [K],I measured [A],I model [A],residual [A]")));
+    const QStringList row = lines[75].split(',');
+    QCOMPARE(row[1].toDouble() - row[2].toDouble(), row[3].toDouble());
+    QVERIFY(QImage(Path("out.png")).width() > 100);
+    QVERIFY(QFileInfo(Path("out.svg")).size() > 1000);
+    // The result as the command line writes it, byte for byte.
+    QFile json(Path("out.json"));
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    const QByteArray jsonText = json.readAll();
+    QCOMPARE(jsonText.toStdString(), window.Result()->CommandLineJson);
+    QVERIFY(jsonText.contains("\"chi2\"") && jsonText.contains("\"correlation\""));
+    QVERIFY(jsonText.contains("\"kind\": \"linear\""));
+
+    TAnalysisWindow reopened;
+    reopened.show();
+    reopened.OpenAnalysis(Path("out.tscana"));
+    QCOMPARE(answerer.Unexpected(), 0);
+    QVERIFY(reopened.Result() == window.Result());
+    QVERIFY(reopened.Model() == window.Model());
+    QVERIFY(reopened.Sources() == window.Sources());
+    QCOMPARE(reopened.Curves().size(), std::size_t{1});
+    QCOMPARE(reopened.ResultTableText(), window.ResultTableText());
+    QCOMPARE(reopened.ResultText(), window.ResultText());
+    QCOMPARE(Named<QComboBox>(reopened, "FitBackground")->currentIndex(), 2);
+    QCOMPARE(Named<QComboBox>(reopened, "FitWeights")->currentIndex(), 2);
+    QCOMPARE(Named<QLabel>(reopened, "BackgroundShape")->text(),
+             Named<QLabel>(window, "BackgroundShape")->text());
+    Picture(reopened, "7_reopened");
+  }
+
+  // Broken or hostile analysis files: a clear message, nothing on screen lost.
+  void brokenAnalysisFiles_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    const QByteArray good = R"({"format": "tscsim-analysis", "version": 1, "curves": [
+  {"path": "CURVE", "decimal_separator": ".", "celsius": false, "current_scale": 1,
+   "temperature_column": 1, "current_column": 2}],
+ "model": {"levels": [{"kinetics": "first", "energy_eV": 0.8, "frequency_Hz": 1e8,
+   "density_cm2": 1e13, "shape": 0}], "heating_rate_K_per_min": 2, "electrode_area_mm2": 1,
+   "start_temperature_K": null, "background_A": 0},
+ "fit": {"levels": 1, "auto_levels": false, "curve": 0}, "result": null})";
+    QTest::newRow("missing data file")
+        << QByteArray(good).replace("CURVE", "/nonexistent/curve.txt") << "がありません";
+    QTest::newRow("data file is a device")
+        << QByteArray(good).replace("CURVE", "/dev/zero") << "通常のファイルではありません";
+    QTest::newRow("wrong type") << QByteArray(good).replace("\"energy_eV\": 0.8",
+                                                            "\"energy_eV\": \"0.8\"")
+                                << "energy_eV の型が違います";
+    QTest::newRow("huge number") << QByteArray(good).replace("1e8", "1e999") << "数が大きすぎます";
+    QTest::newRow("out of range") << QByteArray(good).replace("\"levels\": 1", "\"levels\": 1e9")
+                                  << "fit.levels が範囲外です";
+    QTest::newRow("not json") << QByteArray("{\"format\": ") << "JSON として読めません";
+    QTest::newRow("deep nesting") << QByteArray(100000, '[') << "入れ子が深すぎます";
+    QTest::newRow("other file") << QByteArray("T I\n300 1e-12\n") << "JSON として読めません";
+  }
+  void brokenAnalysisFiles() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString curve =
+        WriteCurve(Path("kept.txt"), SyntheticCurve(OneLevel, 280, 420, 60, 0.01, 8));
+    content.replace("CURVE", curve.toUtf8());
+    QFile file(Path("broken.tscana"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    TAnalysisWindow window;
+    window.OpenCurves({curve}, TCurveSource{});
+    window.AddLevel();
+    const TModelSetup model = window.Model();
+    TModalAnswerer answerer;
+    TBox seen;
+    AnswerBox(answerer, seen);
+    window.OpenAnalysis(file.fileName());
+    QVERIFY(answerer.AllAnswered());
+    QCOMPARE(seen.Format, Qt::PlainText);
+    QVERIFY2(seen.Text.contains(message), qPrintable(seen.Text));
+    QCOMPARE(window.Curves().size(), std::size_t{1});
+    QVERIFY(window.Model() == model);
+    QCOMPARE(window.LevelTable()->rowCount(), 2);
+  }
+  void analysisFileThatIsADevice() {
+    TAnalysisWindow window;
+    TModalAnswerer answerer;
+    TBox seen;
+    AnswerBox(answerer, seen);
+    window.OpenAnalysis(QStringLiteral("/dev/zero"));
+    QVERIFY2(seen.Text.contains(QStringLiteral("通常のファイルではありません")),
+             qPrintable(seen.Text));
+  }
+};
+
+QTEST_MAIN(AnalysisWindowTest)
+#include "analysis_window_test.moc"
