@@ -1,5 +1,7 @@
 #include "app/background_run.h"
 
+#include "core/exp.h"
+
 namespace tscsim {
 
 // The view the run writes to: each operation becomes a call on the window's
@@ -60,6 +62,7 @@ TBackgroundRun::TBackgroundRun(TRunView& view, TWork work, QObject* parent)
     } catch (...) {
       failure = std::current_exception();
     }
+    ReleaseExpThreadCache();
     const std::lock_guard lock(mutex_);
     failure_ = failure;
     ended_ = true;

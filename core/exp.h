@@ -27,6 +27,11 @@ long double ExpExtended(double x);
 // decide the rounding.
 long double ExpExtendedMpfr(double x);
 
+// Frees what MPFR keeps for the calling thread (its cached constants). A
+// thread that ran a calculation calls it before it ends; the main thread's
+// caches live as long as the program.
+void ReleaseExpThreadCache();
+
 // The range rules of exp around an exponential inRange(x) for the arguments
 // inside them: x >= ExpOverflowArgument calls reportMathError with
 // ExpOverflowReport and returns +inf; x <= ExpUnderflowArgument returns 0.

@@ -30,4 +30,8 @@ long double ExpExtendedMpfr(double x) {
   return mpfr_get_ld(mpfr.result, MPFR_RNDN);  // exact: 64 bits fit
 }
 
+void ReleaseExpThreadCache() {
+  mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
+}
+
 }  // namespace tscsim

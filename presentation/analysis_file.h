@@ -55,7 +55,7 @@ struct TModelSetup {
   bool operator==(const TModelSetup&) const = default;
 };
 
-struct TFitRequest {
+struct TFitSetup {
   int Levels = 1;
   bool AutoLevels = false;          // the number of levels of lowest BIC
   int Curve = 0;                    // index of the fitted (or, in a series, shown) curve
@@ -64,7 +64,7 @@ struct TFitRequest {
   std::string Weights = "none";     // none, poisson, relative
   bool Series = false;              // every curve at once, sharing E and nu
   std::vector<double> SeriesRates;  // K/min, one per curve, for a series
-  bool operator==(const TFitRequest&) const = default;
+  bool operator==(const TFitSetup&) const = default;
 };
 
 struct TLevelResult {
@@ -91,7 +91,7 @@ struct TFitSummary {
 struct TAnalysisFile {
   std::vector<TCurveSource> Curves;
   TModelSetup Model;
-  TFitRequest Fit;
+  TFitSetup Fit;
   std::optional<TFitSummary> Result;
   bool operator==(const TAnalysisFile&) const = default;
 };

@@ -29,14 +29,14 @@ class EAnalysisModelError : public Exception {
   using Exception::Exception;
 };
 
-struct TKineticsChoice {
+struct TKineticsEntry {
   std::string Id;           // as stored in the analysis file: "first", ...
   std::string Label;        // as the table shows it: "一次", ...
   bool Supported = false;   // the fit accepts it (every kinetics is simulated)
   std::string ShapeName;    // what the b-or-sigma column means for it; empty when unused
   double DefaultShape = 0;  // b, alpha or sigma a new level of this kinetics starts with
 };
-const std::vector<TKineticsChoice>& KineticsChoices();
+const std::vector<TKineticsEntry>& KineticsChoices();
 // Whether the fit accepts levels of this kinetics.
 bool FitAccepts(const std::string& kinetics);
 // The message for a kinetics the fit does not accept yet.
@@ -75,7 +75,7 @@ struct TFitOutcome {
 // densities, rate and background. Blocks for the whole fit: the window runs
 // it on a thread of its own. Throws EAnalysisModelError.
 TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const TModelSetup& model,
-                     const TFitRequest& request);
+                     const TFitSetup& request);
 
 // The temperature of a level's peak by the model at the model's heating rate;
 // empty when it has none.

@@ -35,7 +35,7 @@ EWeights FitWeights(const std::string& name) {
   throw EAnalysisModelError("重みの種類「" + name + "」はありません");
 }
 
-TLevelParameters LevelParameters(const std::string& kinetics, const TTrapLevel& level) {
+TLevelParameters LevelParameters(const std::string& kinetics, const TFittedLevel& level) {
   return {kinetics, level.ActivationEnergy, level.EscapeFrequency, level.TrapDensity, 0};
 }
 
@@ -70,7 +70,7 @@ bool FitAccepts(const std::string& kinetics) {
 }
 
 TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const TModelSetup& model,
-                     const TFitRequest& request) {
+                     const TFitSetup& request) {
   TModelSetup settingsOnly = model;
   settingsOnly.Levels.clear();
   CheckModel(settingsOnly);
@@ -139,7 +139,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   if (!fixedBackground) TakeBackground(fit, shown, curve.front().Temperature, outcome.Model);
   TFitSummary& s = outcome.Summary;
   for (const TLevelFit& level : fit.Levels) {
-    TTrapLevel value = level.Level, error = level.Error;
+    TFittedLevel value = level.Level, error = level.Error;
     if (shown < level.Densities.size()) {
       value.TrapDensity = level.Densities[shown];
       error.TrapDensity = level.DensityErrors.at(shown);

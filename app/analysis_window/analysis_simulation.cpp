@@ -15,8 +15,8 @@ bool PositiveFinite(double value) {
   return value > 0 && std::isfinite(value);
 }
 
-const TKineticsChoice& Choice(const std::string& id) {
-  for (const TKineticsChoice& choice : KineticsChoices()) {
+const TKineticsEntry& Choice(const std::string& id) {
+  for (const TKineticsEntry& choice : KineticsChoices()) {
     if (choice.Id == id) return choice;
   }
   throw EAnalysisModelError("反応次数「" + id + "」はありません");
@@ -51,16 +51,16 @@ THeating Heating(const TModelSetup& model, double start) {
 
 }  // namespace
 
-const std::vector<TKineticsChoice>& KineticsChoices() {
-  static const std::vector<TKineticsChoice> choices = [] {
-    std::vector<TKineticsChoice> all{
+const std::vector<TKineticsEntry>& KineticsChoices() {
+  static const std::vector<TKineticsEntry> choices = [] {
+    std::vector<TKineticsEntry> all{
         {"first", "一次", false, "", 0},
         {"second", "二次", false, "", 0},
         {"general", "一般次数", false, "次数 b (1 < b ≤ 3)", 1.5},
         {"mixed", "混合次数", false, "混合比 α (0 ≤ α ≤ 1)", 0.5},
         {"gaussian", "ガウス分布", false, "幅 σ [eV]", 0.05},
     };
-    for (TKineticsChoice& choice : all) choice.Supported = FitAccepts(choice.Id);
+    for (TKineticsEntry& choice : all) choice.Supported = FitAccepts(choice.Id);
     return all;
   }();
   return choices;
@@ -68,7 +68,7 @@ const std::vector<TKineticsChoice>& KineticsChoices() {
 
 std::string UnsupportedKineticsMessage(const std::string& id) {
   std::string label = id, fitted;
-  for (const TKineticsChoice& choice : KineticsChoices()) {
+  for (const TKineticsEntry& choice : KineticsChoices()) {
     if (choice.Id == id) label = choice.Label;
     if (choice.Supported) fitted += (fitted.empty() ? "" : "、") + choice.Label;
   }

@@ -444,7 +444,7 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
   auto* kinetics = qobject_cast<QComboBox*>(table_->cellWidget(row, KineticsColumn));
   if (kinetics == nullptr) {
     kinetics = new QComboBox;
-    for (const TKineticsChoice& choice : KineticsChoices()) {
+    for (const TKineticsEntry& choice : KineticsChoices()) {
       kinetics->addItem(QString::fromStdString(choice.Label), QString::fromStdString(choice.Id));
     }
     kinetics->setAccessibleName(QStringLiteral("準位 %1 の反応次数").arg(row + 1));
@@ -517,7 +517,7 @@ void TAnalysisWindow::KineticsChosen(int row, int index) {
         row >= static_cast<int>(model_.Levels.size())) {
       return;
     }
-    const TKineticsChoice& choice = choices[static_cast<std::size_t>(index)];
+    const TKineticsEntry& choice = choices[static_cast<std::size_t>(index)];
     TLevelParameters& level = model_.Levels[static_cast<std::size_t>(row)];
     if (level.Kinetics == choice.Id) return;
     level.Kinetics = choice.Id;
@@ -739,8 +739,8 @@ void TAnalysisWindow::StartFit() {
   });
 }
 
-TFitRequest TAnalysisWindow::CurrentFitRequest() const {
-  TFitRequest request;
+TFitSetup TAnalysisWindow::CurrentFitRequest() const {
+  TFitSetup request;
   request.Levels = fitLevels_->value();
   request.AutoLevels = autoLevels_->isChecked();
   request.Curve = std::max(0, fitCurve_->currentIndex());
@@ -760,7 +760,7 @@ TFitRequest TAnalysisWindow::CurrentFitRequest() const {
   return request;
 }
 
-void TAnalysisWindow::ShowFitRequest(const TFitRequest& request) {
+void TAnalysisWindow::ShowFitRequest(const TFitSetup& request) {
   fitLevels_->setValue(request.Levels);
   autoLevels_->setChecked(request.AutoLevels);
   fitBackground_->setCurrentIndex(

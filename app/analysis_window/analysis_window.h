@@ -126,8 +126,8 @@ class TAnalysisWindow : public QMainWindow {
   void ShowStatus(const QString& text);
   void WriteFile(const QString& fileName, const QByteArray& bytes);
   TAnalysisFile CurrentAnalysis() const;
-  TFitRequest CurrentFitRequest() const;  // throws for rates that are not numbers
-  void ShowFitRequest(const TFitRequest& request);
+  TFitSetup CurrentFitRequest() const;  // throws for rates that are not numbers
+  void ShowFitRequest(const TFitSetup& request);
   void ShowModelSettings();
 
   std::vector<TCurveSource> sources_;

@@ -30,7 +30,7 @@ int TFitRunner::ThreadsAlive() {
 }
 
 void TFitRunner::Start(std::vector<std::vector<TCurvePoint>> curves, TModelSetup model,
-                       TFitRequest request) {
+                       TFitSetup request) {
   if (run_ != nullptr) return;
   auto run = std::make_shared<TRun>();
   run_ = run;

@@ -21,7 +21,7 @@ class TFitRunner : public QObject {
   ~TFitRunner() override;
 
   // Starts a fit; one at a time.
-  void Start(std::vector<std::vector<TCurvePoint>> curves, TModelSetup model, TFitRequest request);
+  void Start(std::vector<std::vector<TCurvePoint>> curves, TModelSetup model, TFitSetup request);
   void Cancel();
   bool Running() const { return run_ != nullptr; }
 

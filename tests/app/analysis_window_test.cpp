@@ -455,7 +455,7 @@ class AnalysisWindowTest : public QObject {
       QVERIFY(window.Result().has_value());
       // The same fit called directly: what the window adds is the difference.
       clock.restart();
-      TFitRequest three;
+      TFitSetup three;
       three.Levels = 3;
       FitModel(window.Curves(), window.Model(), three);
       const qint64 direct = clock.elapsed();
