@@ -13,20 +13,10 @@
 #include "cli/cli.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_command.h"
+#include "tests/support/cli_run.h"
 
 namespace tscsim {
 namespace {
-
-struct TCliResult {
-  int Status = 0;
-  std::string Out, Err;
-};
-
-TCliResult RunCliWith(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = RunCli(arguments, '.', out, err);
-  return {status, out.str(), err.str()};
-}
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);

@@ -13,20 +13,10 @@
 
 #include "../analysis/synthetic_curves.h"
 #include "cli/cli.h"
+#include "tests/support/cli_run.h"
 
 namespace tscsim {
 namespace {
-
-struct TCliResult {
-  int Status = 0;
-  std::string Out, Err;
-};
-
-TCliResult RunCliWith(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = RunCli(arguments, '.', out, err);
-  return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
