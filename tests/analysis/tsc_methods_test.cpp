@@ -324,21 +324,29 @@ TEST(NoisyCurves, ReportedErrorsCoverTheScatterAboutTwoTimesInThree) {
   // change with the noise, which the propagated error does not see; on a
   // 1 K grid they are about 17 % small (0.064 eV against a scatter of
   // 0.077 eV for E_omega).
-  const TChenEnergies shape = *PeakShapes(exact, SIConstants.BoltzmannEv())[0].Energies;
+  // nu from E_omega and Tm covers its scatter 0.71 of the time here.
+  const TPeakShape shape = PeakShapes(exact, SIConstants.BoltzmannEv(), level.Rate)[0];
+  int nuCovered = 0;
   const double chen = Coverage(200, [&](std::mt19937_64& rng) {
     const std::vector<TPeakShape> peaks =
-        PeakShapes(WithNoise(exact, rng), SIConstants.BoltzmannEv());
+        PeakShapes(WithNoise(exact, rng), SIConstants.BoltzmannEv(), level.Rate);
     const TPeakShape& peak = peaks.at(0);
-    return std::fabs(peak.Energies->Omega - shape.Omega) <= peak.EnergyErrors->Omega;
+    nuCovered += std::fabs(peak.Frequencies->Omega.Value - shape.Frequencies->Omega.Value) <=
+                 peak.Frequencies->Omega.Error;
+    return std::fabs(peak.Energies->Omega - shape.Energies->Omega) <= peak.EnergyErrors->Omega;
   });
+  const double nu = nuCovered / 200.0;
   EXPECT_GE(chen, 0.5);
   EXPECT_LE(chen, 0.8);
+  EXPECT_GE(nu, 0.5);
+  EXPECT_LE(nu, 0.8);
   for (const double coverage : {bucci, rise, heating}) {
     EXPECT_GE(coverage, 0.55);
     EXPECT_LE(coverage, 0.8);
   }
-  std::printf("coverage bucci %.3f initial rise %.3f heating rate %.3f peak shape %.3f\n", bucci,
-              rise, heating, chen);
+  std::printf(
+      "coverage bucci %.3f initial rise %.3f heating rate %.3f peak shape %.3f, its nu %.3f\n",
+      bucci, rise, heating, chen, nu);
 }
 
 }  // namespace
