@@ -12,8 +12,11 @@
 //     s = -d ln I / dT there (more than the tail of a first-order peak, whose
 //     ln I falls ever faster); when the curve does not fall at its end the
 //     tail cannot be estimated and only the warning says so.
-// The noise of the currents is not in it: over hundreds of points it averages
-// to far less.
+// The noise of the currents is not in it: relative noise s on each of the n
+// points across the peak moves Q by about s / sqrt(n) (0.1 % for 1 % noise on
+// a 0.25 K grid under a 35 K wide peak), far more than the quadrature's part
+// of a finely sampled curve.
+#pragma once
 
 #include <optional>
 #include <string>
