@@ -49,7 +49,8 @@ long double TrapezoidIntegral(const std::vector<TCurvePoint>& points) {
 
 // The integral of I dT beyond the last point (K A) were ln I to go on along
 // the line through the last points with a current above zero; 0 when that
-// line does not fall.
+// line does not fall by more than twice its error (a curve ending on a flat,
+// noisy floor would otherwise give an unbounded tail).
 long double ExponentialTail(const std::vector<TCurvePoint>& points) {
   constexpr std::size_t TailPoints = 5;
   std::vector<TPlotPoint> last;
@@ -57,9 +58,9 @@ long double ExponentialTail(const std::vector<TCurvePoint>& points) {
     if (!(points[i].Current > 0)) break;
     last.push_back({points[i].Temperature, std::log(points[i].Current)});
   }
-  if (last.size() < 2) return 0;
+  if (last.size() < 3) return 0;
   const TLineFit line = FitLine(last);
-  if (!(line.Slope < 0)) return 0;
+  if (!(line.Slope + 2 * line.SlopeError < 0)) return 0;
   return points.back().Current / -static_cast<long double>(line.Slope);
 }
 

@@ -10,8 +10,8 @@
 //   - the tail's: the charge beyond the last point were the current to go on
 //     falling as exponentially as over its last points, I_last / s with
 //     s = -d ln I / dT there (more than the tail of a first-order peak, whose
-//     ln I falls ever faster); when the curve does not fall at its end the
-//     tail cannot be estimated and only the warning says so.
+//     ln I falls ever faster); when the curve does not clearly fall at its
+//     end the tail cannot be estimated and only the warning says so.
 // The noise of the currents is not in it: relative noise s on each of the n
 // points across the peak moves Q by about s / sqrt(n) (0.1 % for 1 % noise on
 // a 0.25 K grid under a 35 K wide peak), far more than the quadrature's part

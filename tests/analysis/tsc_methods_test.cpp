@@ -281,6 +281,15 @@ TEST(ReleasedCharge, ErrorCoversTheQuadratureAndTheTail) {
     EXPECT_LE(charge.ChargeError, c.MaxError * level.Charge) << c.Step << " " << c.End;
     EXPECT_NEAR(charge.ChargeError, charge.QuadratureError + charge.Tail, 1e-15 * level.Charge);
   }
+  // A curve ending on a flat floor of noise (1e-4 of the peak) has no tail
+  // to estimate, rather than one without bound.
+  std::vector<TCurvePoint> floor = FirstOrderCurve(level, 250, 460, 0.25);
+  std::mt19937_64 rng(7);
+  std::normal_distribution<double> noise(0, 1e-4 * 8.6e-12);
+  for (TCurvePoint& p : floor) p.Current = std::fabs(p.Current + noise(rng));
+  const TReleasedCharge charge = ReleasedCharge(floor, {level.Rate, {}, {}});
+  EXPECT_EQ(charge.Tail, 0);
+  EXPECT_NEAR(charge.Charge, level.Charge, 1e-3 * level.Charge);
 }
 
 // How often |estimate - truth| <= error over seeded draws.
