@@ -47,9 +47,11 @@ double PerSecond(double kelvinPerMinute) {
   return static_cast<double>(KelvinPerSecond(kelvinPerMinute));
 }
 
-void CheckRate(double kelvinPerMinute) {
+// The rate of a field of the window, named in the message when not above 0.
+void CheckRate(double kelvinPerMinute, const char* field = "昇温速度") {
   if (!(kelvinPerMinute > 0)) {
-    throw EAnalysisModelError("昇温速度が 0 以下です。「昇温速度」欄に正の値を入れてください");
+    throw EAnalysisModelError(std::string("「") + field +
+                              "」欄の昇温速度が 0 以下です。正の値を入れてください");
   }
 }
 
@@ -219,7 +221,7 @@ TClassicView HeatingRateView(const std::vector<std::vector<TCurvePoint>>& curves
                                   .arg(settings.SeriesRates.size())
                                   .toStdString());
   }
-  for (const double rate : settings.SeriesRates) CheckRate(rate);
+  for (const double rate : settings.SeriesRates) CheckRate(rate, "曲線ごとの昇温速度");
   const std::set<double> distinct(settings.SeriesRates.begin(), settings.SeriesRates.end());
   if (distinct.size() < 2) {
     throw EAnalysisModelError(
