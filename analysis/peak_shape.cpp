@@ -8,6 +8,7 @@
 
 #include "analysis/line_fit.h"
 #include "analysis/peak_top.h"
+#include "model/first_order.h"
 
 namespace tscsim {
 
@@ -32,6 +33,25 @@ TChenEnergies ChenEnergies(double tm, double tau, double delta, double omega,
   return {ChenTauEnergy(tm, tau, symmetryFactor, boltzmannEv),
           Energy(0.976L + 7.3L * mu, 0, tm, delta, boltzmannEv),
           Energy(2.52L + 10.2L * mu, 1, tm, omega, boltzmannEv)};
+}
+
+TFrequencyEstimate FirstOrderPeakFrequency(double energy, double energyError, double tm,
+                                           double tmError, double heatingRate,
+                                           long double boltzmannEv) {
+  const auto logFrequency = [&](long double e, long double t) {
+    return LogFirstOrderFrequency(e / boltzmannEv, t, heatingRate);
+  };
+  const long double value = logFrequency(energy, tm);
+  // Central differences of ln nu: the condition is smooth and its terms are
+  // of one size, so a step of 1e-6 relative leaves about 1e-12 of rounding.
+  const long double de = 1e-6L * energy, dt = 1e-6L * tm;
+  const long double byEnergy =
+      (logFrequency(energy + de, tm) - logFrequency(energy - de, tm)) / (2 * de);
+  const long double byTm =
+      (logFrequency(energy, tm + dt) - logFrequency(energy, tm - dt)) / (2 * dt);
+  const long double frequency = std::exp(value);
+  return {static_cast<double>(frequency),
+          static_cast<double>(frequency * std::hypot(byEnergy * energyError, byTm * tmError))};
 }
 
 TCurvePeak ParabolaVertex(const TCurvePoint& a, const TCurvePoint& b, const TCurvePoint& c) {
@@ -66,6 +86,7 @@ TPeakShape MeasurePeak(const std::vector<TCurvePoint>& points, std::size_t top, 
   try {
     const TLocatedPeak located = LocatePeakAt(points, top);
     shape.Peak = {located.Temperature, located.Current};
+    shape.PeakError = located.Error;
   } catch (const EAnalysisError&) {
     // Too few points at the top for the quartic: the parabola through three.
     if (top > 0 && top + 1 < n) {
@@ -143,8 +164,11 @@ TChenEnergies EnergyErrors(const std::vector<TCurvePoint>& points, std::size_t t
 
 }  // namespace
 
-std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points,
-                                   long double boltzmannEv) {
+std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv,
+                                   std::optional<double> heatingRate) {
+  if (heatingRate && !(*heatingRate > 0)) {
+    throw EAnalysisError("the heating rate must be above zero");
+  }
   const std::size_t n = points.size();
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), 0);
@@ -173,6 +197,16 @@ std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points,
     for (std::size_t i = left; i <= right; ++i) claimed[i] = true;
     TPeakShape shape = MeasurePeak(points, top, left, right, boltzmannEv);
     if (shape.Energies) shape.EnergyErrors = EnergyErrors(points, top, left, right, boltzmannEv);
+    if (shape.Energies && heatingRate) {
+      const auto frequency = [&](double energy, double error) {
+        return FirstOrderPeakFrequency(energy, error, shape.Peak.PeakTemperature, shape.PeakError,
+                                       *heatingRate, boltzmannEv);
+      };
+      const TChenEnergies& e = *shape.Energies;
+      const TChenEnergies& de = *shape.EnergyErrors;
+      shape.Frequencies = TChenFrequencies{frequency(e.Tau, de.Tau), frequency(e.Delta, de.Delta),
+                                           frequency(e.Omega, de.Omega)};
+    }
     found.emplace_back(top, shape);
   }
   std::sort(found.begin(), found.end(),

@@ -7,6 +7,8 @@
 //   c_delta = 0.976 + 7.3 (mu_g - 0.42), b_delta = 0,
 //   c_omega = 2.52 + 10.2 (mu_g - 0.42), b_omega = 1.
 // R. Chen, J. Appl. Phys. 40 (1969) 570; J. Electrochem. Soc. 116 (1969) 1254.
+// With the heating rate, each energy and Tm give the frequency nu by the
+// first-order peak condition beta E / (k Tm^2) = nu exp(-E / k Tm).
 #pragma once
 
 #include <optional>
@@ -30,6 +32,22 @@ struct TChenEnergies {
 TChenEnergies ChenEnergies(double tm, double tau, double delta, double omega,
                            long double boltzmannEv);
 
+// nu (Hz) that puts a first-order peak of energy E (eV) at Tm (K) when heated
+// at beta (K/s), with its error from those of E and Tm taken as independent:
+//   E 0.8 eV, Tm 378.03 K, beta 1/30 K/s -> nu 1e8 Hz.
+// Since d ln nu / dE = 1/E + 1/(k Tm), about 30 /eV near room temperature,
+// an energy 1 % off moves nu by about a quarter.
+struct TFrequencyEstimate {
+  double Value = 0, Error = 0;  // Hz
+};
+TFrequencyEstimate FirstOrderPeakFrequency(double energy, double energyError, double tm,
+                                           double tmError, double heatingRate,
+                                           long double boltzmannEv);
+
+struct TChenFrequencies {
+  TFrequencyEstimate Tau, Delta, Omega;
+};
+
 // The vertex of the parabola through three points; the middle point when the
 // parabola does not open downwards.
 TCurvePeak ParabolaVertex(const TCurvePoint& a, const TCurvePoint& b, const TCurvePoint& c);
@@ -43,6 +61,7 @@ double HalfCrossing(const TCurvePoint& a, const TCurvePoint& b, double level);
 // not fall to half the peak within the data.
 struct TPeakShape {
   TCurvePeak Peak;                          // K, A: the top as LocatePeakAt places it
+  double PeakError = 0;                     // K, of Tm (0 where the parabola placed it)
   std::optional<double> Low, High;          // K, T1 and T2 at half maximum
   std::optional<double> Tau, Delta, Omega;  // K
   std::optional<double> SymmetryFactor;     // delta / omega
@@ -50,11 +69,15 @@ struct TPeakShape {
   // Their standard errors for the noise the curve shows about its own
   // smooth course near the peak (0 for a smooth curve sampled finely).
   std::optional<TChenEnergies> EnergyErrors;
+  // nu from each energy and Tm, with the heating rate and the energies.
+  std::optional<TChenFrequencies> Frequencies;
 };
 
 // Every peak of the curve, in the order of rising temperature. A maximum that
 // does not fall to half its height before the curve rises above it again (a
-// shoulder or a ripple of noise) is not a peak of its own.
-std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv);
+// shoulder or a ripple of noise) is not a peak of its own. With the heating
+// rate (K/s) each peak's frequencies too.
+std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv,
+                                   std::optional<double> heatingRate = std::nullopt);
 
 }  // namespace tscsim

@@ -38,6 +38,32 @@ long double CubicIntervalIntegral(const std::vector<TCurvePoint>& points, std::s
          9;
 }
 
+long double TrapezoidIntegral(const std::vector<TCurvePoint>& points) {
+  long double sum = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    sum += (static_cast<long double>(points[i].Temperature) - points[i - 1].Temperature) *
+           (static_cast<long double>(points[i].Current) + points[i - 1].Current) / 2;
+  }
+  return sum;
+}
+
+// The integral of I dT beyond the last point (K A) were ln I to go on along
+// the line through the last points with a current above zero; 0 when that
+// line does not fall by more than twice its error (a curve ending on a flat,
+// noisy floor would otherwise give an unbounded tail).
+long double ExponentialTail(const std::vector<TCurvePoint>& points) {
+  constexpr std::size_t TailPoints = 5;
+  std::vector<TPlotPoint> last;
+  for (std::size_t i = points.size(); i-- > 0 && last.size() < TailPoints;) {
+    if (!(points[i].Current > 0)) break;
+    last.push_back({points[i].Temperature, std::log(points[i].Current)});
+  }
+  if (last.size() < 3) return 0;
+  const TLineFit line = FitLine(last);
+  if (!(line.Slope + 2 * line.SlopeError < 0)) return 0;
+  return points.back().Current / -static_cast<long double>(line.Slope);
+}
+
 }  // namespace
 
 std::vector<long double> RemainingCurrentIntegrals(const std::vector<TCurvePoint>& points) {
@@ -63,8 +89,12 @@ TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& points,
   if (points.size() < 2) throw EAnalysisError("the curve needs at least two points");
   if (!(settings.HeatingRate > 0)) throw EAnalysisError("the heating rate must be above zero");
   TReleasedCharge result;
-  result.Charge =
-      static_cast<double>(RemainingCurrentIntegrals(points).front() / settings.HeatingRate);
+  const long double integral = RemainingCurrentIntegrals(points).front();
+  result.Charge = static_cast<double>(integral / settings.HeatingRate);
+  result.QuadratureError =
+      static_cast<double>(std::fabs(integral - TrapezoidIntegral(points)) / settings.HeatingRate);
+  result.Tail = static_cast<double>(ExponentialTail(points) / settings.HeatingRate);
+  result.ChargeError = result.QuadratureError + result.Tail;
   double peak = 0;
   for (const TCurvePoint& p : points) peak = std::max(peak, p.Current);
   result.LastToPeak = peak > 0 ? points.back().Current / peak : 0;
@@ -76,12 +106,15 @@ TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& points,
   if (settings.Area) {
     if (!(*settings.Area > 0)) throw EAnalysisError("the area must be above zero");
     result.ChargeDensity = result.Charge / *settings.Area;
+    result.ChargeDensityError = result.ChargeError / *settings.Area;
     if (settings.PolarisingField) {
       if (!(*settings.PolarisingField != 0)) {
         throw EAnalysisError("the polarising field must not be zero");
       }
-      result.DielectricStrength = static_cast<double>(
-          *result.ChargeDensity / (VacuumPermittivity * *settings.PolarisingField));
+      const long double perStrength = VacuumPermittivity * *settings.PolarisingField;
+      result.DielectricStrength = static_cast<double>(*result.ChargeDensity / perStrength);
+      result.DielectricStrengthError =
+          static_cast<double>(*result.ChargeDensityError / std::fabs(perStrength));
     }
   }
   return result;

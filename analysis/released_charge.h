@@ -2,6 +2,20 @@
 // at the heating rate beta, and what it gives for a dielectric: the surface
 // charge density Q/S, which for depolarisation is the polarisation P, and the
 // dielectric strength of the relaxation, delta-epsilon = P / (eps0 Ep).
+//
+// The error of Q is that of reading it from the points, the sum of
+//   - the quadrature's: |cubic rule - trapezoids| over the same points, which
+//     bounds the cubic rule's error wherever the trapezoids are the worse of
+//     the two (any curve sampled finely enough to show its peak), and
+//   - the tail's: the charge beyond the last point were the current to go on
+//     falling as exponentially as over its last points, I_last / s with
+//     s = -d ln I / dT there (more than the tail of a first-order peak, whose
+//     ln I falls ever faster); when the curve does not clearly fall at its
+//     end the tail cannot be estimated and only the warning says so.
+// The noise of the currents is not in it: relative noise s on each of the n
+// points across the peak moves Q by about s / sqrt(n) (0.1 % for 1 % noise on
+// a 0.25 K grid under a 35 K wide peak), far more than the quadrature's part
+// of a finely sampled curve.
 #pragma once
 
 #include <optional>
@@ -25,10 +39,13 @@ struct TChargeSettings {
 };
 
 struct TReleasedCharge {
-  double Charge = 0;                         // C
+  double Charge = 0, ChargeError = 0;        // C, the points' integral
+  double QuadratureError = 0, Tail = 0;      // C, the two parts of the error
   std::optional<double> ChargeDensity;       // C/m2, = the polarisation P
+  std::optional<double> ChargeDensityError;  // C/m2
   std::optional<double> DielectricStrength;  // delta-epsilon, dimensionless
-  double LastToPeak = 0;                     // the current at the last point over the peak current
+  std::optional<double> DielectricStrengthError;
+  double LastToPeak = 0;  // the current at the last point over the peak current
   std::vector<std::string> Warnings;
 };
 

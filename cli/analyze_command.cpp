@@ -30,7 +30,8 @@ constexpr std::string_view kAnalyzeUsage =
     "usage: tscsim-cli analyze METHOD DATA... [--rate R[,R...]] [options]\n"
     "METHOD: initial-rise, bucci, peak-shape, heating-rate (one DATA per rate),\n"
     "        thermal-sampling (one DATA per window), charge\n"
-    "  --rate R            heating rate (K/min); heating-rate takes one per DATA, R1,R2,...\n"
+    "  --rate R            heating rate (K/min); heating-rate takes one per DATA, R1,R2,...;\n"
+    "                      peak-shape gives nu with it\n"
     "  --rate-unit U       K/min (default) or K/s\n"
     "  --temperature-unit  K (default) or C\n"
     "  --current-scale F   multiply the file's currents by F to get A\n"
@@ -255,7 +256,9 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       }
     } else if (options.method == "peak-shape") {
       std::string peaks;
-      for (const TPeakShape& shape : PeakShapes(curves[0], SIConstants.BoltzmannEv())) {
+      const std::optional<double> rate =
+          rates.empty() ? std::nullopt : std::optional<double>(rates[0]);
+      for (const TPeakShape& shape : PeakShapes(curves[0], SIConstants.BoltzmannEv(), rate)) {
         const auto optional = [](const std::optional<double>& v) { return v ? *v : NAN; };
         const TChenEnergies none{NAN, NAN, NAN};
         const TChenEnergies e = shape.Energies.value_or(none);
@@ -267,6 +270,17 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
         report.lines.push_back("  E_tau = " + Text(e.Tau) + " ± " + Text(de.Tau) +
                                " eV, E_delta = " + Text(e.Delta) + " ± " + Text(de.Delta) +
                                " eV, E_omega = " + Text(e.Omega) + " ± " + Text(de.Omega) + " eV");
+        std::string frequencies;
+        if (shape.Frequencies) {
+          const TChenFrequencies& nu = *shape.Frequencies;
+          report.lines.push_back("  nu_tau = " + Text(nu.Tau.Value) + " ± " + Text(nu.Tau.Error) +
+                                 " Hz, nu_delta = " + Text(nu.Delta.Value) + " ± " +
+                                 Text(nu.Delta.Error) + " Hz, nu_omega = " + Text(nu.Omega.Value) +
+                                 " ± " + Text(nu.Omega.Error) + " Hz");
+          frequencies = ", \"frequency\": {\"tau\": " + ValueJson(nu.Tau.Value, nu.Tau.Error) +
+                        ", \"delta\": " + ValueJson(nu.Delta.Value, nu.Delta.Error) +
+                        ", \"omega\": " + ValueJson(nu.Omega.Value, nu.Omega.Error) + "}";
+        }
         if (!shape.Energies) {
           report.warnings.push_back("the peak at " + Text(shape.Peak.PeakTemperature) +
                                     " K does not fall to half its height within the data");
@@ -280,7 +294,7 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
                  ", \"symmetry_factor\": " + Number(optional(shape.SymmetryFactor)) +
                  ", \"energy\": {\"tau\": " + ValueJson(e.Tau, de.Tau) +
                  ", \"delta\": " + ValueJson(e.Delta, de.Delta) +
-                 ", \"omega\": " + ValueJson(e.Omega, de.Omega) + "}}";
+                 ", \"omega\": " + ValueJson(e.Omega, de.Omega) + "}" + frequencies + "}";
       }
       report.fields.push_back("\"peaks\": [" + peaks + "]");
     } else if (options.method == "heating-rate") {
@@ -337,10 +351,15 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
           {rates[0],
            area ? std::optional<double>(*area * SquareMetresPerSquareMillimetre) : std::nullopt,
            field});
-      report.Plain("charge", charge.Charge, "C");
-      if (charge.ChargeDensity) report.Plain("polarisation", *charge.ChargeDensity, "C/m2");
+      report.Value("charge", charge.Charge, charge.ChargeError, "C");
+      report.lines.push_back("  (error: quadrature " + Text(charge.QuadratureError) +
+                             " C + tail beyond the last point " + Text(charge.Tail) + " C)");
+      if (charge.ChargeDensity) {
+        report.Value("polarisation", *charge.ChargeDensity, *charge.ChargeDensityError, "C/m2");
+      }
       if (charge.DielectricStrength) {
-        report.Plain("dielectric_strength", *charge.DielectricStrength, "");
+        report.Value("dielectric_strength", *charge.DielectricStrength,
+                     *charge.DielectricStrengthError, "");
       }
       report.warnings = charge.Warnings;
     }

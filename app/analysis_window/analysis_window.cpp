@@ -935,12 +935,18 @@ void TAnalysisWindow::ShowAnalyticPeaks() {
 
 void TAnalysisWindow::RunClassicAnalysis() {
   Guarded([&] {
-    const int c = fitCurve_->currentIndex();
-    if (c < 0 || c >= static_cast<int>(curves_.size())) {
-      throw EAnalysisModelError("解析する測定曲線がありません。先に測定曲線を開いてください");
-    }
     tabs_->setCurrentWidget(classic_);
-    classic_->Analyse(curves_[static_cast<std::size_t>(c)], model_.HeatingRate);
+    // The chosen curve, the model's rate and area, the dragged range, and for
+    // the heating-rate method the rates of the series fit.
+    TClassicSettings settings;
+    settings.Chosen = static_cast<std::size_t>(std::max(0, fitCurve_->currentIndex()));
+    settings.HeatingRate = model_.HeatingRate;
+    settings.AreaMm2 = model_.ElectrodeArea;
+    settings.Range = chart_->SelectedRange();
+    if (classic_->Method() == TClassicMethod::HeatingRate) {
+      settings.SeriesRates = CurrentFitRequest().SeriesRates;
+    }
+    classic_->Analyse(curves_, settings);
   });
 }
 

@@ -3,27 +3,62 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
+#include <optional>
+#include <string>
 
-#include "analysis/bucci_fieschi.h"
-#include "analysis/initial_rise.h"
-#include "app/analysis_window/window_texts.h"
-#include "model/constants.h"
+#include "app/analysis_window/analysis_engine.h"
+#include "core/errors.h"
+#include "core/parse_real.h"
 #include "qcustomplot.h"
 
 namespace tscsim {
 
 namespace {
 
-// The plot's x axis: 1000/T, in 1/kK, for readable ticks.
-constexpr double PerKilokelvin = 1000;
+// The plot's graphs, in the order they are added.
+enum TGraph { AllPoints, UsedPoints, FittedLine, MeasuredCurve, PeakMarks };
 
-QString ValueWithError(double value, double error, const char* unit) {
-  return QStringLiteral("%1 ± %2 %3").arg(Shown(value), Shown(error), QLatin1String(unit));
+QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text);
+  label->setBuddy(buddy);
+  return label;
+}
+
+QLineEdit* NumberField(const char* name, const QString& accessible, const QString& example) {
+  auto* field = new QLineEdit;
+  field->setObjectName(QLatin1String(name));
+  field->setAccessibleName(accessible);
+  field->setPlaceholderText(example);
+  field->setMaximumWidth(110);
+  return field;
+}
+
+// Empty -> none; otherwise the number, or a message naming the field.
+std::optional<double> ReadField(const QLineEdit* field, const QString& name) {
+  const QString text = field->text().trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  try {
+    return ParseReal(text.toStdString(), '.');
+  } catch (const Exception&) {
+    throw EAnalysisModelError(
+        QStringLiteral("%1「%2」は数ではありません").arg(name, text).toStdString());
+  }
+}
+
+QVector<double> Xs(const std::vector<TPlotPoint>& points) {
+  QVector<double> x;
+  for (const TPlotPoint& p : points) x.append(p.X);
+  return x;
+}
+
+QVector<double> Ys(const std::vector<TPlotPoint>& points) {
+  QVector<double> y;
+  for (const TPlotPoint& p : points) y.append(p.Y);
+  return y;
 }
 
 }  // namespace
@@ -35,36 +70,73 @@ TClassicAnalysesPanel::TClassicAnalysesPanel(QWidget* parent) : QWidget(parent) 
   method_ = new QComboBox;
   method_->setObjectName(QStringLiteral("ClassicMethod"));
   method_->setAccessibleName(QStringLiteral("解析の方法"));
+  // In the order of TClassicMethod.
   method_->addItems({QStringLiteral("Bucci–Fieschi（ln τ – 1/T）"),
-                     QStringLiteral("初期立ち上がり（ln I – 1/T）")});
-  auto* label = new QLabel(QStringLiteral("方法(&Y):"));
-  label->setBuddy(method_);
+                     QStringLiteral("初期立ち上がり（ln I – 1/T）"),
+                     QStringLiteral("ピーク形状（Chen: Tm, T1, T2）"),
+                     QStringLiteral("昇温速度法（ln(Tm²/β) – 1/Tm、全ての曲線）"),
+                     QStringLiteral("熱サンプリング（ln τ0 – E、全ての曲線）"),
+                     QStringLiteral("放出電荷・分極・Δε")});
+  connect(method_, &QComboBox::currentIndexChanged, this, [this] { ShowMethodOptions(); });
   auto* run = new QPushButton(QStringLiteral("解析する"));
   run->setObjectName(QStringLiteral("ClassicAnalyseButton"));
   run->setAccessibleName(QStringLiteral("解析する"));
   connect(run, &QPushButton::clicked, this, [this] { emit AnalyseRequested(); });
-  bar->addWidget(label);
+  bar->addWidget(BuddyLabel(QStringLiteral("方法(&Y):"), method_));
   bar->addWidget(method_, 1);
   bar->addWidget(run);
   layout->addLayout(bar);
+
+  // The options of the methods that have some, shown with their method.
+  samplingOptions_ = new QWidget;
+  auto* sampling = new QHBoxLayout(samplingOptions_);
+  sampling->setContentsMargins(0, 0, 0, 0);
+  windows_ = new QComboBox;
+  windows_->setObjectName(QStringLiteral("ClassicWindowMethod"));
+  windows_->setAccessibleName(QStringLiteral("部分曲線ごとの解析の方法"));
+  windows_->addItems({QStringLiteral("Bucci–Fieschi"), QStringLiteral("初期立ち上がり")});
+  sampling->addWidget(BuddyLabel(QStringLiteral("部分曲線ごとの方法(&W):"), windows_));
+  sampling->addWidget(windows_);
+  sampling->addStretch();
+  layout->addWidget(samplingOptions_);
+
+  chargeOptions_ = new QWidget;
+  auto* charge = new QHBoxLayout(chargeOptions_);
+  charge->setContentsMargins(0, 0, 0, 0);
+  voltage_ =
+      NumberField("ClassicVoltage", QStringLiteral("分極電圧 [V]"), QStringLiteral("例: 500"));
+  thickness_ =
+      NumberField("ClassicThickness", QStringLiteral("試料の厚さ [µm]"), QStringLiteral("例: 50"));
+  charge->addWidget(BuddyLabel(QStringLiteral("分極電圧 [V](&V):"), voltage_));
+  charge->addWidget(voltage_);
+  charge->addWidget(BuddyLabel(QStringLiteral("厚さ [µm](&H):"), thickness_));
+  charge->addWidget(thickness_);
+  charge->addWidget(new QLabel(QStringLiteral("（面積は「電極面積」欄、Δε には両方）")));
+  charge->addStretch();
+  layout->addWidget(chargeOptions_);
 
   plot_ = new QCustomPlot;
   plot_->setObjectName(QStringLiteral("ClassicPlot"));
   plot_->setAccessibleName(QStringLiteral("解析のグラフ"));
   plot_->setMinimumSize(420, 300);
-  plot_->xAxis->setLabel(QStringLiteral("1000 / T [ 1/K ]"));
   plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-  const auto graph = [this](QCPScatterStyle::ScatterShape shape, const QColor& colour) {
+  const auto graph = [this](const QString& name, const QPen& pen, QCPScatterStyle scatter) {
     QCPGraph* g = plot_->addGraph();
-    g->setLineStyle(QCPGraph::lsNone);
-    g->setScatterStyle(QCPScatterStyle(shape, colour, 5));
+    g->setName(name);
+    g->setPen(pen);
+    g->setScatterStyle(scatter);
+    g->setLineStyle(scatter.isNone() ? QCPGraph::lsLine : QCPGraph::lsNone);
     return g;
   };
-  graph(QCPScatterStyle::ssCircle, QColor(150, 150, 150))->setName(QStringLiteral("全ての点"));
-  graph(QCPScatterStyle::ssDisc, QColor(30, 80, 200))->setName(QStringLiteral("直線に使った点"));
-  QCPGraph* line = plot_->addGraph();
-  line->setPen(QPen(QColor(200, 30, 30), 2));
-  line->setName(QStringLiteral("直線"));
+  const QCPScatterStyle none;
+  graph(QStringLiteral("全ての点"), QPen(),
+        QCPScatterStyle(QCPScatterStyle::ssCircle, QColor(150, 150, 150), 5));
+  graph(QStringLiteral("直線に使った点"), QPen(),
+        QCPScatterStyle(QCPScatterStyle::ssDisc, QColor(30, 80, 200), 6));
+  graph(QStringLiteral("直線"), QPen(QColor(200, 30, 30), 2), none);
+  graph(QStringLiteral("測定曲線"), QPen(QColor(20, 20, 20), 1.5), none);
+  graph(QStringLiteral("Tm, T1, T2"), QPen(),
+        QCPScatterStyle(QCPScatterStyle::ssTriangle, QColor(0, 140, 60), 9));
   plot_->legend->setVisible(true);
   plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
   layout->addWidget(plot_, 1);
@@ -73,87 +145,88 @@ TClassicAnalysesPanel::TClassicAnalysesPanel(QWidget* parent) : QWidget(parent) 
   text_->setObjectName(QStringLiteral("ClassicResult"));
   text_->setAccessibleName(QStringLiteral("解析の値"));
   text_->setReadOnly(true);
-  text_->setMaximumHeight(120);
+  text_->setMaximumHeight(150);
   layout->addWidget(text_);
+  ShowMethodOptions();
 }
 
-void TClassicAnalysesPanel::SetMethod(TMethod method) {
-  method_->setCurrentIndex(method);
+void TClassicAnalysesPanel::SetMethod(TClassicMethod method) {
+  method_->setCurrentIndex(static_cast<int>(method));
+}
+
+TClassicMethod TClassicAnalysesPanel::Method() const {
+  return static_cast<TClassicMethod>(method_->currentIndex());
 }
 
 QString TClassicAnalysesPanel::ResultText() const {
   return text_->toPlainText();
 }
 
+void TClassicAnalysesPanel::ShowMethodOptions() {
+  samplingOptions_->setVisible(Method() == TClassicMethod::ThermalSampling);
+  chargeOptions_->setVisible(Method() == TClassicMethod::Charge);
+}
+
 void TClassicAnalysesPanel::Clear() {
   for (int g = 0; g < plot_->graphCount(); ++g) plot_->graph(g)->data()->clear();
+  plot_->clearItems();
   text_->clear();
   plot_->replot();
 }
 
-void TClassicAnalysesPanel::ShowPlot(const std::vector<double>& x, const std::vector<double>& y,
-                                     const std::vector<bool>& used, double intercept, double slope,
-                                     const QString& yLabel) {
-  QVector<double> ax, ay, ux, uy;
-  double low = INFINITY, high = -INFINITY;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    ax.append(PerKilokelvin * x[i]);
-    ay.append(y[i]);
-    if (used[i]) {
-      ux.append(PerKilokelvin * x[i]);
-      uy.append(y[i]);
-      low = std::min(low, x[i]);
-      high = std::max(high, x[i]);
-    }
+void TClassicAnalysesPanel::Analyse(const std::vector<std::vector<TCurvePoint>>& curves,
+                                    TClassicSettings settings) {
+  Clear();
+  settings.Method = Method();
+  settings.Windows =
+      windows_->currentIndex() == 0 ? TWindowMethod::BucciFieschi : TWindowMethod::InitialRise;
+  if (settings.Method == TClassicMethod::Charge) {
+    settings.VoltageV = ReadField(voltage_, QStringLiteral("分極電圧"));
+    settings.ThicknessUm = ReadField(thickness_, QStringLiteral("試料の厚さ"));
   }
-  plot_->graph(0)->setData(ax, ay);
-  plot_->graph(1)->setData(ux, uy);
-  plot_->graph(2)->setData({PerKilokelvin * low, PerKilokelvin * high},
-                           {intercept + slope * low, intercept + slope * high});
-  plot_->yAxis->setLabel(yLabel);
-  plot_->rescaleAxes();
-  plot_->replot();
+  Show(ClassicView(curves, settings));
 }
 
-void TClassicAnalysesPanel::Analyse(const std::vector<TCurvePoint>& curve, double heatingRate) {
-  Clear();
-  QStringList lines;
-  std::vector<double> x, y;
-  std::vector<bool> used;
-  if (method_->currentIndex() == BucciFieschiMethod) {
-    TBucciSettings settings;
-    settings.HeatingRate = static_cast<double>(KelvinPerSecond(heatingRate));
-    const TBucciFieschi bucci = BucciFieschi(curve, settings);
-    for (const TRelaxationPoint& p : bucci.RelaxationTimes) {
-      x.push_back(1 / p.Temperature);
-      y.push_back(std::log(p.Time));
-      used.push_back(p.Used);
+void TClassicAnalysesPanel::Show(const TClassicView& view) {
+  const std::vector<TPlotPoint>* data[] = {&view.Points, &view.Used, &view.Line, &view.Curve,
+                                           &view.Marks};
+  for (int g = 0; g < plot_->graphCount(); ++g) {
+    QCPGraph* graph = plot_->graph(g);
+    graph->setData(Xs(*data[g]), Ys(*data[g]));
+    // Only what the method shows is in the legend.
+    if (data[g]->empty()) {
+      graph->removeFromLegend();
+    } else {
+      graph->addToLegend();
     }
-    ShowPlot(x, y, used, bucci.Line.Intercept, bucci.Line.Slope, QStringLiteral("ln( τ / s )"));
-    lines << QStringLiteral("Bucci–Fieschi %1–%2 K（%3 点）")
-                 .arg(Shown(bucci.Low), Shown(bucci.High))
-                 .arg(bucci.Line.Points);
-    lines << QStringLiteral("E = ") + ValueWithError(bucci.Energy, bucci.EnergyError, "eV");
-    lines << QStringLiteral("τ0 = ") + ValueWithError(bucci.Tau0, bucci.Tau0Error, "s");
-    lines << QStringLiteral("ν = 1/τ0 = ") +
-                 ValueWithError(bucci.Frequency, bucci.FrequencyError, "Hz");
-    for (const std::string& w : bucci.Warnings) {
-      lines << QStringLiteral("警告: ") + QString::fromStdString(w);
-    }
-  } else {
-    const TInitialRise rise = InitialRise(curve);
-    for (std::size_t i = 0; i < rise.Plot.size(); ++i) {
-      x.push_back(rise.Plot[i].X);
-      y.push_back(rise.Plot[i].Y);
-      used.push_back(rise.Used[i]);
-    }
-    ShowPlot(x, y, used, rise.Line.Intercept, rise.Line.Slope, QStringLiteral("ln( I / A )"));
-    lines << QStringLiteral("初期立ち上がり %1–%2 K（%3 点）")
-                 .arg(Shown(rise.Low), Shown(rise.High))
-                 .arg(rise.Line.Points);
-    lines << QStringLiteral("E = ") + ValueWithError(rise.Energy, rise.EnergyError, "eV");
   }
-  text_->setPlainText(lines.join(QLatin1Char('\n')));
+  plot_->graph(MeasuredCurve)
+      ->setBrush(view.FillCurve ? QBrush(QColor(30, 80, 200, 60)) : QBrush(Qt::NoBrush));
+  for (const auto& [from, to] : view.Guides) {
+    auto* guide = new QCPItemLine(plot_);
+    guide->setPen(QPen(QColor(0, 140, 60), 1, Qt::DashLine));
+    guide->start->setCoords(from.X, from.Y);
+    guide->end->setCoords(to.X, to.Y);
+  }
+  for (const auto& [point, text] : view.Labels) {
+    auto* label = new QCPItemText(plot_);
+    label->position->setCoords(point.X, point.Y);
+    label->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    label->setText(text);
+  }
+  plot_->xAxis->setLabel(view.XLabel);
+  plot_->yAxis->setLabel(view.YLabel);
+  // The legend in the upper corner the line leaves free.
+  const bool rising = view.Line.size() == 2 &&
+                      (view.Line[1].Y - view.Line[0].Y) * (view.Line[1].X - view.Line[0].X) > 0;
+  plot_->axisRect()->insetLayout()->setInsetAlignment(
+      0, Qt::AlignTop | (rising ? Qt::AlignLeft : Qt::AlignRight));
+  plot_->rescaleAxes();
+  // Room for the labels beside the points.
+  plot_->xAxis->scaleRange(1.2);
+  plot_->yAxis->scaleRange(1.2);
+  plot_->replot();
+  text_->setPlainText(view.Lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace tscsim

@@ -1,16 +1,21 @@
-// The classic analyses of one measured curve, each beside the plot it is
-// read from: Bucci-Fieschi (ln tau against 1/T; E and tau0 from the line of
-// the points above 5 % of the peak) and the initial rise (ln I against 1/T
-// over the points below a tenth of the peak).
+// The classic analyses on their own tab, each beside the plot it is read
+// from: Bucci-Fieschi (ln tau against 1/T), the initial rise (ln I against
+// 1/T), the peak shape (the curve with Tm, T1 and T2 marked), the heating-rate
+// method (ln(Tm^2/beta) against 1/Tm over the curves and their rates),
+// thermal sampling (the compensation plot ln tau0 against E over the partial
+// curves) and the released charge (the area under the curve). What each
+// method computes and says is in classic_analysis_views.h.
 #pragma once
 
 #include <QWidget>
 #include <vector>
 
+#include "app/analysis_window/classic_analysis_views.h"
 #include "core/curve.h"
 
 class QComboBox;
 class QCustomPlot;
+class QLineEdit;
 class QPlainTextEdit;
 
 namespace tscsim {
@@ -18,15 +23,16 @@ namespace tscsim {
 class TClassicAnalysesPanel : public QWidget {
   Q_OBJECT
  public:
-  enum TMethod { BucciFieschiMethod, InitialRiseMethod };
-
   explicit TClassicAnalysesPanel(QWidget* parent = nullptr);
 
-  // Analyses the curve (heated at rate K/min) by the chosen method and shows
-  // its plot and values. Throws with the analysis' message when the curve
-  // cannot give them; the panel is then cleared.
-  void Analyse(const std::vector<TCurvePoint>& curve, double heatingRate);
-  void SetMethod(TMethod method);
+  // Analyses the curves by the chosen method with the panel's own settings
+  // (the partial curves' method, the polarising voltage and the thickness)
+  // put into settings, and shows the plot and values. Throws
+  // EAnalysisModelError with a Japanese message when they cannot give them;
+  // the panel is then cleared.
+  void Analyse(const std::vector<std::vector<TCurvePoint>>& curves, TClassicSettings settings);
+  void SetMethod(TClassicMethod method);
+  TClassicMethod Method() const;
 
   QCustomPlot* Plot() const { return plot_; }
   QString ResultText() const;
@@ -36,12 +42,15 @@ class TClassicAnalysesPanel : public QWidget {
 
  private:
   void Clear();
-  // The points (x = 1/T), those used in the line, and the line itself.
-  void ShowPlot(const std::vector<double>& x, const std::vector<double>& y,
-                const std::vector<bool>& used, double intercept, double slope,
-                const QString& yLabel);
+  void Show(const TClassicView& view);
+  void ShowMethodOptions();
 
   QComboBox* method_ = nullptr;
+  QComboBox* windows_ = nullptr;
+  QLineEdit* voltage_ = nullptr;
+  QLineEdit* thickness_ = nullptr;
+  QWidget* samplingOptions_ = nullptr;
+  QWidget* chargeOptions_ = nullptr;
   QCustomPlot* plot_ = nullptr;
   QPlainTextEdit* text_ = nullptr;
 };

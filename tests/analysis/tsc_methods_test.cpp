@@ -138,6 +138,59 @@ TEST(PeakShape, ChenEnergiesOfEveryPeakWithinTheirSystematicError) {
   EXPECT_FALSE(half[0].Energies);
 }
 
+TEST(PeakShape, FrequencyByTheFirstOrderPeakCondition) {
+  // Given the true E and Tm, the condition gives back the true nu; its error
+  // is ln nu's slopes times the errors given, which a finite difference of the
+  // true curves' own Tm (from FirstOrderPeakTemperature) checks independently.
+  for (const TSyntheticLevel& level : kLevels) {
+    const long double theta = Theta(level.Energy);
+    const double tm =
+        static_cast<double>(FirstOrderPeakTemperature(theta, level.Frequency, level.Rate));
+    const TFrequencyEstimate exact =
+        FirstOrderPeakFrequency(level.Energy, 0, tm, 0, level.Rate, SIConstants.BoltzmannEv());
+    EXPECT_NEAR(exact.Value, level.Frequency, 1e-8 * level.Frequency);
+    EXPECT_EQ(exact.Error, 0);
+    // A level 1 meV deeper with the same nu peaks dTm higher: an error of
+    // 1 meV in E alone moves ln nu as much as that dTm does in Tm alone.
+    const double dE = 1e-3;
+    const double dTm = static_cast<double>(
+        FirstOrderPeakTemperature(Theta(level.Energy + dE), level.Frequency, level.Rate) - tm);
+    const double byEnergy =
+        FirstOrderPeakFrequency(level.Energy, dE, tm, 0, level.Rate, SIConstants.BoltzmannEv())
+            .Error;
+    const double byTm =
+        FirstOrderPeakFrequency(level.Energy, 0, tm, dTm, level.Rate, SIConstants.BoltzmannEv())
+            .Error;
+    EXPECT_NEAR(byEnergy, byTm, 2e-3 * byTm) << level.Energy;
+  }
+
+  // On the model's curves each of Chen's energies gives nu off by no more
+  // than its systematic energy error implies: |ln nu - ln nu_true| <=
+  // |E - E_true| (1/E + 1/kTm) + 1e-3.
+  for (const TSyntheticLevel& level : kLevels) {
+    const std::vector<TPeakShape> shapes =
+        PeakShapes(CurveAroundPeak(level, 0.25), SIConstants.BoltzmannEv(), level.Rate);
+    ASSERT_EQ(shapes.size(), 1u);
+    ASSERT_TRUE(shapes[0].Frequencies);
+    const TPeakShape& shape = shapes[0];
+    const double tm = shape.Peak.PeakTemperature;
+    const std::pair<double, TFrequencyEstimate> read[] = {
+        {shape.Energies->Tau, shape.Frequencies->Tau},
+        {shape.Energies->Delta, shape.Frequencies->Delta},
+        {shape.Energies->Omega, shape.Frequencies->Omega}};
+    for (const auto& [energy, frequency] : read) {
+      const double slope = 1 / level.Energy + static_cast<double>(Theta(1) / tm);
+      EXPECT_LE(std::fabs(std::log(frequency.Value / level.Frequency)),
+                std::fabs(energy - level.Energy) * slope + 1e-3)
+          << level.Energy << " " << energy;
+    }
+  }
+  EXPECT_FALSE(
+      PeakShapes(CurveAroundPeak(kLevels[0], 1), SIConstants.BoltzmannEv())[0].Frequencies);
+  EXPECT_THROW(PeakShapes(CurveAroundPeak(kLevels[0], 1), SIConstants.BoltzmannEv(), 0),
+               EAnalysisError);
+}
+
 TEST(ThermalSampling, RecoversEachWindowAndTheCompensationPoint) {
   // Relaxations on a compensation line through Tc = 350 K, tauc = 2 s, each
   // polarised at its own Tp for 600 s (the window's occupancy
@@ -204,6 +257,41 @@ TEST(ReleasedCharge, IsTheChargeTheModelReleasesAndItsPolarisation) {
               27, 1e-15);
 }
 
+// The error of the charge covers the whole charge the level held (the model's
+// Q at the first point) however the curve is sampled and wherever it ends,
+// and is not much larger than the miss: the quadrature's part on a coarse
+// grid, the tail's where the curve stops on the peak's high side.
+TEST(ReleasedCharge, ErrorCoversTheQuadratureAndTheTail) {
+  struct TCase {
+    double Step, End;  // K
+    double MaxError;   // of Q; the miss was a third to a seventh of it
+  } const cases[] = {
+      {0.25, 460, 1e-9},  // to 1e-30 of the peak: nothing left to miss
+      {4, 460, 1e-7},     // coarse, yet the cubic rule is near exact
+      {8, 460, 1e-6},     // a quarter of the peak's width
+      {0.25, 400, 0.03},  // stops at 5 % of the peak: misses 1.9 %
+      {0.25, 390, 0.3},   // at 40 %: misses 12 %
+  };
+  const TSyntheticLevel level = kLevels[0];
+  for (const TCase& c : cases) {
+    const TReleasedCharge charge =
+        ReleasedCharge(FirstOrderCurve(level, 250, c.End, c.Step), {level.Rate, {}, {}});
+    const double miss = std::fabs(charge.Charge - level.Charge);
+    EXPECT_LE(miss, charge.ChargeError) << c.Step << " " << c.End;
+    EXPECT_LE(charge.ChargeError, c.MaxError * level.Charge) << c.Step << " " << c.End;
+    EXPECT_NEAR(charge.ChargeError, charge.QuadratureError + charge.Tail, 1e-15 * level.Charge);
+  }
+  // A curve ending on a flat floor of noise (1e-4 of the peak) has no tail
+  // to estimate, rather than one without bound.
+  std::vector<TCurvePoint> floor = FirstOrderCurve(level, 250, 460, 0.25);
+  std::mt19937_64 rng(7);
+  std::normal_distribution<double> noise(0, 1e-4 * 8.6e-12);
+  for (TCurvePoint& p : floor) p.Current = std::fabs(p.Current + noise(rng));
+  const TReleasedCharge charge = ReleasedCharge(floor, {level.Rate, {}, {}});
+  EXPECT_EQ(charge.Tail, 0);
+  EXPECT_NEAR(charge.Charge, level.Charge, 1e-3 * level.Charge);
+}
+
 // How often |estimate - truth| <= error over seeded draws.
 double Coverage(int draws, const std::function<bool(std::mt19937_64&)>& covered) {
   std::mt19937_64 rng(20261214);
@@ -245,21 +333,29 @@ TEST(NoisyCurves, ReportedErrorsCoverTheScatterAboutTwoTimesInThree) {
   // change with the noise, which the propagated error does not see; on a
   // 1 K grid they are about 17 % small (0.064 eV against a scatter of
   // 0.077 eV for E_omega).
-  const TChenEnergies shape = *PeakShapes(exact, SIConstants.BoltzmannEv())[0].Energies;
+  // nu from E_omega and Tm covers its scatter 0.71 of the time here.
+  const TPeakShape shape = PeakShapes(exact, SIConstants.BoltzmannEv(), level.Rate)[0];
+  int nuCovered = 0;
   const double chen = Coverage(200, [&](std::mt19937_64& rng) {
     const std::vector<TPeakShape> peaks =
-        PeakShapes(WithNoise(exact, rng), SIConstants.BoltzmannEv());
+        PeakShapes(WithNoise(exact, rng), SIConstants.BoltzmannEv(), level.Rate);
     const TPeakShape& peak = peaks.at(0);
-    return std::fabs(peak.Energies->Omega - shape.Omega) <= peak.EnergyErrors->Omega;
+    nuCovered += std::fabs(peak.Frequencies->Omega.Value - shape.Frequencies->Omega.Value) <=
+                 peak.Frequencies->Omega.Error;
+    return std::fabs(peak.Energies->Omega - shape.Energies->Omega) <= peak.EnergyErrors->Omega;
   });
+  const double nu = nuCovered / 200.0;
   EXPECT_GE(chen, 0.5);
   EXPECT_LE(chen, 0.8);
+  EXPECT_GE(nu, 0.5);
+  EXPECT_LE(nu, 0.8);
   for (const double coverage : {bucci, rise, heating}) {
     EXPECT_GE(coverage, 0.55);
     EXPECT_LE(coverage, 0.8);
   }
-  std::printf("coverage bucci %.3f initial rise %.3f heating rate %.3f peak shape %.3f\n", bucci,
-              rise, heating, chen);
+  std::printf(
+      "coverage bucci %.3f initial rise %.3f heating rate %.3f peak shape %.3f, its nu %.3f\n",
+      bucci, rise, heating, chen, nu);
 }
 
 }  // namespace

@@ -669,7 +669,7 @@ class AnalysisWindowTest : public QObject {
     }
     window.OpenCurves({file}, TCurveSource{});
     TClassicAnalysesPanel* panel = window.ClassicAnalyses();
-    panel->SetMethod(TClassicAnalysesPanel::BucciFieschiMethod);
+    panel->SetMethod(TClassicMethod::BucciFieschi);
     Named<QPushButton>(window, "ClassicAnalyseButton")->click();
     QVERIFY(panel->isVisible());
     const QString bucci = panel->ResultText();
@@ -681,7 +681,7 @@ class AnalysisWindowTest : public QObject {
     panel->Plot()->savePng(QStringLiteral(TSCSIM_SCREENSHOT_DIR "/analysis_bucci_plot.png"), 640,
                            420);
 
-    panel->SetMethod(TClassicAnalysesPanel::InitialRiseMethod);
+    panel->SetMethod(TClassicMethod::InitialRise);
     window.RunClassicAnalysis();
     const QRegularExpressionMatch energy =
         QRegularExpression(QStringLiteral("E = ([0-9.]+) ±")).match(panel->ResultText());

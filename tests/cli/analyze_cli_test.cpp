@@ -104,6 +104,11 @@ TEST_F(AnalyzeCli, EveryMethodAnswersInTextAndJson) {
        {"\"peaks\": [{\"temperature\": 378.0", "\"omega\": {\"value\": 0.8"},
        -1,
        0},
+      // With the rate, nu of each energy by the first-order peak condition.
+      {{"peak-shape", curve, "--rate", "2"},
+       {"\"frequency\": {\"tau\": {\"value\": ", "\"omega\": {\"value\": 0.8"},
+       -1,
+       0},
       {{"heating-rate", atRates[0], atRates[1], atRates[2], "--rate", "1,2,4"},
        {"\"frequency\": {"},
        0.8,
@@ -121,7 +126,8 @@ TEST_F(AnalyzeCli, EveryMethodAnswersInTextAndJson) {
        -1,
        0},
       {{"charge", curve, "--rate", "2", "--area", "100", "--field", "1e7"},
-       {"\"charge\": 9.8", "\"polarisation\": ", "\"dielectric_strength\": 1.1", "lower bound"},
+       {"\"charge\": {\"value\": 9.8", "\"polarisation\": {\"value\": ",
+        "\"dielectric_strength\": {\"value\": 1.1", "lower bound"},
        -1,
        0},
   };
