@@ -8,6 +8,7 @@
 #include <gsl/gsl_vector.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <future>
@@ -122,6 +123,7 @@ struct TProblem {
   EBackground Background = EBackground::None;
   std::vector<TBounds> Bounds;
   std::size_t Points = 0;
+  int Threads = 2;  // starts solved at once
 
   const TLevelKinetics& Model(std::size_t level) const {
     return *Models[Models.size() == 1 ? 0 : level];
@@ -167,7 +169,10 @@ class TEvaluator {
 
   void Evaluate(const gsl_vector* z, gsl_vector* f, gsl_matrix* jacobian) {
     const std::size_t np = problem_.Parameters();
-    std::vector<double> p(np), slope(np);
+    std::vector<double>& p = p_;
+    std::vector<double>& slope = slope_;
+    p.resize(np);
+    slope.resize(np);
     for (std::size_t k = 0; k < np; ++k) {
       p[k] = Bounded(gsl_vector_get(z, k), problem_.Bounds[k]);
       slope[k] = BoundedSlope(gsl_vector_get(z, k), problem_.Bounds[k]);
@@ -197,14 +202,14 @@ class TEvaluator {
               static_cast<double>((point.dTheta + point.dLogFrequency * nuTheta) / BoltzmannEv / w);
           const double dTm = static_cast<double>(point.dLogFrequency * nuTm / w);
           const double dA = static_cast<double>(point.dLogCharge / w);
-          gsl_matrix_set(jacobian, row0 + k, i, std::isfinite(dE) ? dE * slope[i] : 0);
-          gsl_matrix_set(jacobian, row0 + k, i + 1, std::isfinite(dTm) ? dTm * slope[i + 1] : 0);
-          gsl_matrix_set(jacobian, row0 + k, i + 2 + c,
-                         std::isfinite(dA) ? dA * slope[i + 2 + c] : 0);
+          double* row = gsl_matrix_ptr(jacobian, row0 + k, 0);
+          row[i] = std::isfinite(dE) ? dE * slope[i] : 0;
+          row[i + 1] = std::isfinite(dTm) ? dTm * slope[i + 1] : 0;
+          row[i + 2 + c] = std::isfinite(dA) ? dA * slope[i + 2 + c] : 0;
           for (std::size_t e = 0; e < extras; ++e) {
             const std::size_t column = i + problem_.ExtraIndex() + e;
             const double dX = static_cast<double>(point.dExtra[e] / w);
-            gsl_matrix_set(jacobian, row0 + k, column, std::isfinite(dX) ? dX * slope[column] : 0);
+            row[column] = std::isfinite(dX) ? dX * slope[column] : 0;
           }
         }
       }
@@ -246,6 +251,8 @@ class TEvaluator {
 
  private:
   const TProblem& problem_;
+  // Kept from call to call: an iteration allocates nothing.
+  std::vector<double> p_, slope_;
   std::vector<long double> model_;
   std::vector<TLevelPoint> points_;
 };
@@ -256,6 +263,7 @@ struct TSolveContext {
   TEvaluator Evaluator;
   gsl_vector* CachedZ = nullptr;
   gsl_matrix* CachedJacobian = nullptr;
+  gsl_vector* Scratch = nullptr;  // the residuals of a Jacobian asked for alone
   bool LazyJacobian = false;
 };
 
@@ -277,9 +285,7 @@ int Residuals(const gsl_vector* z, void* context, gsl_vector* f) {
 int Jacobian(const gsl_vector* z, void* context, gsl_matrix* jacobian) {
   auto& s = *static_cast<TSolveContext*>(context);
   if (!gsl_vector_equal(z, s.CachedZ)) {
-    std::unique_ptr<gsl_vector, decltype(&gsl_vector_free)> f(gsl_vector_alloc(jacobian->size1),
-                                                              gsl_vector_free);
-    s.Evaluator.Evaluate(z, f.get(), s.CachedJacobian);
+    s.Evaluator.Evaluate(z, s.Scratch, s.CachedJacobian);
     gsl_vector_memcpy(s.CachedZ, z);
   }
   gsl_matrix_memcpy(jacobian, s.CachedJacobian);
@@ -311,7 +317,77 @@ struct TSolution {
   std::vector<double> Z;
   std::vector<double> Jacobian;  // n x p at the solution, row-major
   double Cost = std::numeric_limits<double>::infinity();
+  bool Converged = false;  // by GSL's tests of step and gradient
+  // The Wald-Wolfowitz z of the residuals' signs where the data are above
+  // 5 % of their top: near 0 for noise, far below for a model that misses a
+  // shape (long runs of one sign).
+  double RunsZ = -std::numeric_limits<double>::infinity();
 };
+
+double RunsZ(const TProblem& problem, const gsl_vector* residuals) {
+  double plus = 0, minus = 0, runs = 0;
+  std::size_t row = 0;
+  for (const TCurveData& curve : problem.Curves) {
+    int previous = 0;
+    for (std::size_t i = 0; i < curve.T.size(); ++i, ++row) {
+      const double r = gsl_vector_get(residuals, row);
+      if (curve.Y[i] < 0.05 * curve.Top || r == 0) continue;
+      const int sign = r > 0 ? 1 : -1;
+      (sign > 0 ? plus : minus) += 1;
+      if (sign != previous) runs += 1;
+      previous = sign;
+    }
+  }
+  if (plus < 10 || minus < 10) return -std::numeric_limits<double>::infinity();
+  const double total = plus + minus, mu = 2 * plus * minus / total + 1;
+  const double variance = (mu - 1) * (mu - 2) / (total - 1);
+  return (runs - mu) / std::sqrt(variance);
+}
+
+bool OffBounds(const TSolution& solution) {
+  return std::none_of(solution.Z.begin(), solution.Z.end(),
+                      [](double z) { return std::fabs(z) > BoundHit; });
+}
+
+// A solution that needs no second start: converged, off the bounds, and its
+// residuals alternate like noise (z above -2). Another minimum could then
+// only fit the noise better; a misplaced or missing level leaves long runs.
+bool Clear(const TSolution& solution) {
+  return solution.Converged && solution.RunsZ > -2 && OffBounds(solution);
+}
+
+double Cost(const gsl_multifit_nlinear_workspace* workspace) {
+  const gsl_vector* residuals = gsl_multifit_nlinear_residual(workspace);
+  double cost = 0;
+  gsl_blas_ddot(residuals, residuals, &cost);
+  return cost;
+}
+
+// The solver's steps until GSL's tests of step and gradient say converged
+// (then true), until the cost stalls, or 100 steps. Stalled: the last
+// StallSteps steps together lowered it by less than 1e-5 of the residual
+// variance (cost / dof), where a start crawls along a valley the data do not
+// determine; what is left to gain moves the determined parameters by far less
+// than their errors.
+bool Iterate(gsl_multifit_nlinear_workspace* workspace, std::size_t dof) {
+  constexpr int MaxSteps = 100;
+  constexpr int StallSteps = 5;
+  std::array<double, StallSteps> costs{};  // the cost of step s at s % StallSteps
+  costs[0] = Cost(workspace);
+  for (int step = 1; step <= MaxSteps; ++step) {
+    const int status = gsl_multifit_nlinear_iterate(workspace);
+    if (status == GSL_ENOPROG && step == 1) break;
+    int info = 0;
+    if (gsl_multifit_nlinear_test(1e-10, 1e-10, 1e-12, &info, workspace) == GSL_SUCCESS) {
+      return true;
+    }
+    const double cost = Cost(workspace);
+    const double before = costs[step % costs.size()];  // StallSteps steps ago
+    costs[step % costs.size()] = cost;
+    if (step >= StallSteps && before - cost < 1e-5 * cost / static_cast<double>(dof)) break;
+  }
+  return false;
+}
 
 TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   const std::size_t n = problem.Points, np = problem.Parameters();
@@ -321,9 +397,9 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   for (std::size_t k = 0; k < np; ++k) {
     gsl_vector_set(z.get(), k, Unbounded(start[k], problem.Bounds[k]));
   }
-  TGslVector cachedZ(gsl_vector_alloc(np));
+  TGslVector cachedZ(gsl_vector_alloc(np)), scratch(gsl_vector_alloc(n));
   TGslMatrix cachedJacobian(gsl_matrix_alloc(n, np));
-  TSolveContext context{TEvaluator(problem), cachedZ.get(), cachedJacobian.get(),
+  TSolveContext context{TEvaluator(problem), cachedZ.get(), cachedJacobian.get(), scratch.get(),
                         problem.CostlyDerivatives()};
   gsl_vector_set_all(cachedZ.get(), std::numeric_limits<double>::quiet_NaN());
 
@@ -340,15 +416,14 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   if (!workspace || gsl_multifit_nlinear_init(z.get(), &fdf, workspace.get()) != GSL_SUCCESS) {
     return solution;
   }
-  int info = 0;
   // Any ending counts (also "no further progress", usual on exact data): the
   // starts are compared by their cost.
-  gsl_multifit_nlinear_driver(100, 1e-10, 1e-10, 1e-12, nullptr, nullptr, &info, workspace.get());
-  const gsl_vector* residuals = gsl_multifit_nlinear_residual(workspace.get());
-  double cost = 0;
-  gsl_blas_ddot(residuals, residuals, &cost);
+  const bool converged = Iterate(workspace.get(), n - np);
+  const double cost = Cost(workspace.get());
   if (!std::isfinite(cost)) return solution;
   solution.Cost = cost;
+  solution.Converged = converged;
+  solution.RunsZ = RunsZ(problem, gsl_multifit_nlinear_residual(workspace.get()));
   const gsl_vector* position = gsl_multifit_nlinear_position(workspace.get());
   solution.Z.assign(position->data, position->data + np);
   const gsl_matrix* jacobian = gsl_multifit_nlinear_jac(workspace.get());
@@ -360,31 +435,49 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   return solution;
 }
 
-// The best of several starts, solved in parallel two at a time: when the
-// first two agree on the cost and stay off the bounds, the rest is not run.
+// Starts [from, from + 2) of starts, side by side when the problem has two
+// threads.
+std::vector<TSolution> SolvePair(const TProblem& problem,
+                                 const std::vector<std::vector<double>>& starts, std::size_t from) {
+  const std::size_t to = std::min(starts.size(), from + 2);
+  std::vector<TSolution> solutions;
+  std::future<TSolution> beside;
+  if (problem.Threads > 1 && to - from > 1) {
+    beside = std::async(std::launch::async, [&] { return Solve(problem, starts[from + 1]); });
+  }
+  solutions.push_back(Solve(problem, starts[from]));
+  if (beside.valid()) {
+    solutions.push_back(beside.get());
+  } else if (to - from > 1) {
+    solutions.push_back(Solve(problem, starts[from + 1]));
+  }
+  return solutions;
+}
+
+// The best of several starts. A clear first solution is taken alone. Else
+// the second start follows, and then the others two at a time, until all so
+// far agree on the cost and the best stays off the bounds: they agree when
+// their chi2 differ by less than 0.01 in units of the residual variance,
+// where the parameters differ by a tenth of their errors at most. The threads
+// change the time, never the result.
 TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector<double>>& starts) {
-  constexpr std::size_t Batch = 2;
-  TSolution best;
-  std::vector<double> costs;
-  for (std::size_t from = 0; from < starts.size(); from += Batch) {
-    std::vector<std::future<TSolution>> runs;
-    for (std::size_t k = from; k < std::min(starts.size(), from + Batch); ++k) {
-      const std::vector<double>& start = starts[k];
-      runs.push_back(
-          std::async(std::launch::async, [&problem, &start] { return Solve(problem, start); }));
-    }
-    for (auto& run : runs) {
-      TSolution solution = run.get();
-      costs.push_back(solution.Cost);
-      if (solution.Cost < best.Cost) best = std::move(solution);
-    }
+  TSolution best = Solve(problem, starts[0]);
+  if (Clear(best)) return best;
+  const double dof =
+      static_cast<double>(problem.Points - std::min(problem.Points, problem.Parameters()));
+  std::vector<double> costs = {best.Cost};
+  const auto take = [&](TSolution solution) {
+    costs.push_back(solution.Cost);
+    if (solution.Cost < best.Cost) best = std::move(solution);
+  };
+  if (starts.size() > 1) take(Solve(problem, starts[1]));
+  for (std::size_t from = 2;; from += 2) {
     const bool agree = costs.size() >= 2 && std::isfinite(best.Cost) &&
                        std::all_of(costs.begin(), costs.end(), [&](double c) {
-                         return std::fabs(c - best.Cost) <= 1e-6 * best.Cost;
+                         return std::fabs(c - best.Cost) <= 0.01 * best.Cost / dof;
                        });
-    const bool offBounds = std::none_of(best.Z.begin(), best.Z.end(),
-                                        [&](double z) { return std::fabs(z) > BoundHit; });
-    if (agree && offBounds) break;
+    if ((agree && OffBounds(best)) || from >= starts.size()) break;
+    for (TSolution& solution : SolvePair(problem, starts, from)) take(std::move(solution));
   }
   return best;
 }
@@ -737,20 +830,31 @@ TGslMatrix Covariance(const TTrial& trial, bool absolute, double* conditionNumbe
   return covariance;
 }
 
-// Where a level's own current peaks on a curve, and how high.
+// Where a level's own current peaks on a curve, and how high: the highest of
+// a coarse grid over twice the data's span, then of a fine grid (a hundredth
+// of the coarse step) between the coarse neighbours of that point. A level's
+// current has one maximum, so the fine grid holds it.
 void LevelPeak(const TLevelValues& values, const TCurveData& curve, double* temperature,
                double* current, const TLevelKinetics& kinetics) {
-  const std::size_t grid = 2001;
+  constexpr std::size_t grid = 201;
   std::vector<double> t(grid);
-  for (std::size_t i = 0; i < grid; ++i) {
-    t[i] = std::max<double>(static_cast<double>(curve.Start),
-                            curve.First - 0.5 * curve.Span + 2 * curve.Span * i / (grid - 1.0));
-  }
   std::vector<TLevelPoint> points(grid);
-  kinetics.Evaluate(values, curve.Beta, curve.Start, t, points, false);
+  const double low = curve.First - 0.5 * curve.Span, high = curve.First + 1.5 * curve.Span;
+  double from = low, to = high;
   std::size_t best = 0;
-  for (std::size_t i = 1; i < grid; ++i) {
-    if (points[i].Current > points[best].Current) best = i;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < grid; ++i) {
+      t[i] = std::max<double>(static_cast<double>(curve.Start),
+                              from + (to - from) * static_cast<double>(i) / (grid - 1.0));
+    }
+    kinetics.Evaluate(values, curve.Beta, curve.Start, t, points, false);
+    best = 0;
+    for (std::size_t i = 1; i < grid; ++i) {
+      if (points[i].Current > points[best].Current) best = i;
+    }
+    const double step = (to - from) / (grid - 1.0);
+    from = std::max(low, t[best] - step);
+    to = std::min(high, t[best] + step);
   }
   *temperature = t[best];
   *current = static_cast<double>(points[best].Current);
@@ -1199,6 +1303,7 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
   const bool absolute = settings.Weights == EWeights::Sigma;
 
   TProblem base;
+  base.Threads = settings.Threads;
   for (const TKineticsChoice& choice : KineticsChoices(settings)) {
     base.Models.push_back(LevelKinetics(choice));
   }

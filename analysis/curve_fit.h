@@ -65,6 +65,9 @@ struct TFitSettings {
   EWeights Weights = EWeights::None;
   EUnits Units = EUnits::SI;
   bool Diagnose = true;  // look at the residuals and warn what they say
+  // Starts solved at once: two side by side for a fit alone; one where many
+  // fits already run in parallel (a batch). The result is the same either way.
+  int Threads = 2;
 };
 
 inline constexpr int MaxLevels = 10;
@@ -120,7 +123,8 @@ struct TFitResult {
 
 // Fits settings.Levels levels to data (temperatures rising). Each level is
 // fitted as energy, peak temperature and log density, bounded, from several
-// starts in parallel; the frequency follows from the peak condition.
+// starts (settings.Threads at once); the frequency follows from the peak
+// condition.
 TFitResult FitCurve(const std::vector<TCurvePoint>& data, const TFitSettings& settings);
 
 // The same over one or more curves, each with its heating rate and sigmas;

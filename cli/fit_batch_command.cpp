@@ -132,9 +132,11 @@ std::string FitFileLine(const std::string& path, const TFitRequest& request, boo
   std::ostringstream said;
   try {
     TMeasuredCurve curve = ReadMeasuredCurve(ReadFitDataFile(path, said), request.Read);
-    const TFitResult fit =
-        FitCurves({{std::move(curve.Points), std::move(curve.Sigmas), request.Rates.front()}},
-                  request.Settings);
+    // The batch runs its fits in parallel: each on one thread.
+    TFitSettings settings = request.Settings;
+    settings.Threads = 1;
+    const TFitResult fit = FitCurves(
+        {{std::move(curve.Points), std::move(curve.Sigmas), request.Rates.front()}}, settings);
     std::string warnings;
     for (const std::string& warning : curve.Warnings) {
       warnings += (warnings.empty() ? "" : ", ") + FormatJsonString(warning);

@@ -37,9 +37,9 @@ struct TUnread {
 std::string ReadFitDataFile(const std::string& path, std::ostream& err);
 
 // The line of fit-batch for one file, fitted alone as request says (its data
-// files aside, and with its first rate): {"file": F, "result": {...},
-// "data_warnings": [...]} when fitted, else {"file": F, "error": "...",
-// "status": 65}. fitted tells which.
+// files aside, with its first rate, and on one thread: the batch runs its fits
+// in parallel): {"file": F, "result": {...}, "data_warnings": [...]} when
+// fitted, else {"file": F, "error": "...", "status": 65}. fitted tells which.
 std::string FitFileLine(const std::string& path, const TFitRequest& request, bool& fitted);
 
 }  // namespace tscsim

@@ -61,13 +61,20 @@ if(TARGET tscsim_python)
     endif()
   endif()
   install(TARGETS tscsim_python LIBRARY DESTINATION ${python_dir}/tscsim)
+  # The module is built for this Python's ABI (the version is in its file
+  # name) and hands numpy arrays over; Dask only for tscsim.batch.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  math(EXPR python_next_minor "${Python3_VERSION_MINOR} + 1")
+  set(python_depends "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), \
+python3 (<< ${Python3_VERSION_MAJOR}.${python_next_minor}), python3-numpy")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS python3-distributed)
   install(DIRECTORY ${PROJECT_BINARY_DIR}/python/tscsim/ DESTINATION ${python_dir}/tscsim
           FILES_MATCHING PATTERN "*.py")
 endif()
 
 # The Debian package: its dependencies are the packages of the shared
-# libraries the programs link (dpkg-shlibdeps), and the fonts the windows and
-# pictures are drawn with.
+# libraries the programs link (dpkg-shlibdeps), the fonts the windows and
+# pictures are drawn with, and Python with numpy when the module is in it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tscsim)
 set(CPACK_PACKAGE_VENDOR "tscsim development team")
@@ -84,5 +91,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
+if(python_depends)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${python_depends}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -236,6 +236,24 @@ TEST(FitCurve, ChoosesTheNumberOfLevelsAndWarnsOfTooMany) {
       << fewer.Warnings.back() << " of " << fewer.Warnings.size();
 }
 
+// A batch fits each curve on one thread: it must give the very numbers of a
+// fit alone, which solves its further starts two at a time.
+TEST(FitCurve, GivesTheSameNumbersOnOneThreadAsOnTwo) {
+  std::mt19937 generator(7);
+  const auto data = MakeCurve(
+      {{{0.55, 1e8, 4e12}, {0.7, 1e8, 6e12}, {1.0, 1e11, 1e13}}, 2, 1, nullptr, 0.002}, generator);
+  TFitSettings settings = Settings(0);
+  const TFitResult two = FitCurve(data, settings);
+  settings.Threads = 1;
+  const TFitResult one = FitCurve(data, settings);
+  ASSERT_EQ(one.Levels.size(), two.Levels.size());
+  EXPECT_EQ(one.ChiSquare, two.ChiSquare);
+  for (std::size_t l = 0; l < one.Levels.size(); ++l) {
+    EXPECT_EQ(one.Levels[l].Level.ActivationEnergy, two.Levels[l].Level.ActivationEnergy);
+    EXPECT_EQ(one.Levels[l].Error.ActivationEnergy, two.Levels[l].Error.ActivationEnergy);
+  }
+}
+
 TEST(FitCurves, SharesEnergyAndFrequencyOverAHeatingRateSeries) {
   std::mt19937 generator(5);
   const double rates[] = {1, 3, 10};
