@@ -127,6 +127,20 @@ long double LogClosedForm(const THeating& heating, long double theta, long doubl
 
 }  // namespace
 
+long double HeatingRate(const THeating& heating, long double t) {
+  switch (heating.Kind) {
+    case THeatingKind::Linear:
+      return heating.Rate;
+    case THeatingKind::Hyperbolic: {
+      const long double start = heating.StartTemperature;
+      return heating.Rate / (start * start) * t * t;
+    }
+    case THeatingKind::Record:
+      break;
+  }
+  return SegmentRate(heating, SegmentOf(heating, t));
+}
+
 long double LogHeatingIntegral(const THeating& heating, long double theta, long double t) {
   if (!InRange(heating, t)) return NaN;
   if (heating.Kind != THeatingKind::Record) return LogClosedForm(heating, theta, t);

@@ -27,11 +27,12 @@ long double TrapezoidalLogRelease(const TTrapLevel& level, const THeating& heati
   const long double h = std::min<long double>(level.Sigma, kT) / 40;
   const long double low = level.Energy / 1000, high = level.Energy + 25 * level.Sigma;
   const TTrapLevel first{TKinetics::First, 0, level.Frequency, level.Density};
+  const long double logFrequency = std::log(static_cast<long double>(level.Frequency));
   std::vector<long double> logs;
   for (long double e = low; e <= high; e += h) {
     const long double theta = SIConstants.ActivationTemperature(e);
     const long double z = (e - level.Energy) / level.Sigma;
-    logs.push_back(-z * z / 2 + LogReleaseRate(first, theta, std::log(level.Frequency), t,
+    logs.push_back(-z * z / 2 + LogReleaseRate(first, theta, logFrequency, t,
                                                THeatingIntegral(heating, theta).Log(t)));
   }
   const long double top = *std::max_element(logs.begin(), logs.end());
