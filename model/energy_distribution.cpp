@@ -162,7 +162,7 @@ class TGridSweep {
         floor_(level.Energy * LowestEnergyFraction),
         halfSquaredStep_(step_ * step_ / (2 * sigma_ * sigma_)),
         temperature_(HeatingStartTemperature(heating)) {
-    firstValid_ = static_cast<long long>(std::floor((floor_ - mean_) / step_));
+    firstValid_ = Index((floor_ - mean_) / step_);
     while (Energy(firstValid_) <= floor_) ++firstValid_;
   }
 
@@ -173,8 +173,7 @@ class TGridSweep {
     const long double inverseKT = 1 / (constants_.BoltzmannEv() * t);
     meanOverKT_ = mean_ * inverseKT;
     stepOverKT_ = step_ * inverseKT;
-    long long peak = peak_.value_or(std::max(
-        firstValid_, std::llround(-sigma_ * sigma_ * inverseKT / step_)));  // E - sigma^2/kT
+    long long peak = peak_.value_or(Index(-sigma_ * sigma_ * inverseKT / step_));  // E - sigma^2/kT
     long double top = Exponent(peak);
     for (const int direction : {+1, -1}) {
       for (; peak + direction >= firstValid_; peak += direction) {
@@ -195,6 +194,11 @@ class TGridSweep {
 
  private:
   long double Energy(long long j) const { return mean_ + j * step_; }
+  // The node at or below E + position h, no further down than 2^60 steps
+  // (nor below the first valid node, once that is known).
+  long long Index(long double position) const {
+    return std::max(firstValid_, static_cast<long long>(std::floor(std::max(position, -0x1p60L))));
+  }
   long long End() const { return base_ + static_cast<long long>(g_.size()); }
   bool Carried(long long j) const { return j >= lowest_ && j < End(); }
 
@@ -320,14 +324,14 @@ class TGridSweep {
   const THeating& heating_;
   const TPhysicalConstants& constants_;
   long double mean_, sigma_, frequency_, step_, floor_;
-  long double
-      halfSquaredStep_;      // (h / sigma)^2 / 2: the normal density's exponent is -j^2 times it
-  long double temperature_;  // of G
-  long double meanOverKT_ = 0, stepOverKT_ = 0;  // at temperature_
-  long long firstValid_;                         // the first node above E/1000
-  long long base_ = 0;                           // the node of g_[0]
-  long long lowest_ = 0;                         // the first node carried along
-  std::vector<long double> g_;                   // G from lowest_ on
+  // (h / sigma)^2 / 2: the normal density's exponent at node j is -j^2 times it.
+  long double halfSquaredStep_;
+  long double temperature_;                                       // of G
+  long double meanOverKT_ = 0, stepOverKT_ = 0;                   // at temperature_
+  long long firstValid_ = std::numeric_limits<long long>::min();  // the first node above E/1000
+  long long base_ = 0;                                            // the node of g_[0]
+  long long lowest_ = 0;                                          // the first node carried along
+  std::vector<long double> g_;                                    // G from lowest_ on
   std::optional<long long> peak_;
 };
 
