@@ -23,10 +23,10 @@
 // With a = k To: below 1e-21 up to the curve's peak (x* <= E); in the high
 // tail at 1e-30 of the peak (x* - E = 11.7 sigma) at T = 2.25 To below 1e-14
 // for the worst width, sigma = k To (a = 1.1 k To), and weaker further out
-// (3e-10 at T = 4 To), the bound taking the coldest To for every time. The
-// sum agrees with this rule at h/2 to 5e-17 and with the reference of
-// tests/model/energy_distribution_test.cpp (h/40) to 3e-16 in ln I, across
-// E 0.4-1.2 eV, s 1e5-1e12 Hz, sigma 3-100 meV and the three heatings.
+// (3e-10 at T = 4 To), the bound taking the coldest To for every time. In
+// fact the sum agrees with this rule at h/2 to 7e-17 in ln I (E 0.2-2 eV,
+// s 1e3-1e14 Hz, sigma 0.1-300 meV, To 20-300 K, curves 600 K long) and with
+// the reference of tests/model/energy_distribution_test.cpp (h/40) to 3e-16.
 //
 // The sum at each temperature starts at the maximum of the integrand (its
 // logarithm is concave in E': the normal density, the Boltzmann factor
