@@ -225,12 +225,12 @@ class TGridSweep {
       G(j);  // carries j along
       const long long carried = direction > 0 ? End() - j : j - std::max(lowest_, firstValid_) + 1;
       const int count = static_cast<int>(std::min<long long>(Block, carried));
-      const long double* g = &g_[j - base_];
       double terms[Block];
-      for (int k = 0; k < count; ++k, g += direction) {
-        const long double n = static_cast<long double>(j + direction * k);
+      for (int k = 0; k < count; ++k) {
+        const long long i = j + direction * k;
+        const long double n = static_cast<long double>(i);
         terms[k] = static_cast<double>(offset - n * (n * halfSquaredStep_ + stepOverKT_) -
-                                       frequency_ * *g);
+                                       frequency_ * g_[i - base_]);
       }
       for (int k = 0; k < count; ++k) terms[k] = std::exp(terms[k]);
       for (int k = 0; k < count; ++k) {
