@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <numeric>
 #include <optional>
 
 #include "core/extended_precision.h"
@@ -341,8 +340,14 @@ std::vector<long double> LogGaussianReleaseRates(const TTrapLevel& level, const 
                                                  std::span<const double> temperatures,
                                                  const TPhysicalConstants& constants) {
   TFloatEnvironmentGuard environment;
-  std::vector<std::size_t> order(temperatures.size());
-  std::iota(order.begin(), order.end(), 0);
+  // The temperatures within the heating's range (no NaN to sort), rising.
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < temperatures.size(); ++i) {
+    const double t = temperatures[i];
+    if (t >= HeatingStartTemperature(heating) && t <= HeatingEndTemperature(heating)) {
+      order.push_back(i);
+    }
+  }
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return temperatures[a] < temperatures[b]; });
   const long double logScale =
@@ -351,7 +356,6 @@ std::vector<long double> LogGaussianReleaseRates(const TTrapLevel& level, const 
   TGridSweep sweep(level, heating, constants);
   for (const std::size_t i : order) {
     const long double t = temperatures[i];
-    if (!(t >= HeatingStartTemperature(heating) && t <= HeatingEndTemperature(heating))) continue;
     const long double logIntegral = sweep.LogIntegral(t);
     rates[i] = std::isnan(logIntegral) ? AdaptiveLogRelease(level, heating, t, constants)
                                        : logScale + logIntegral;

@@ -110,12 +110,12 @@ TEST(GaussianDistribution, WideDistributionAtTheStartIsTheClosedForm) {
         std::log(static_cast<long double>(level.Frequency)) - mean / kT +
         sigma * sigma / (2 * kT * kT) +
         std::log(std::erfc((mean / 1000 - shifted) / (sigma * std::sqrt(2.0L))) / 2);
-    const double start[] = {Start};
-    EXPECT_NEAR(
-        double(LogGaussianReleaseRates(level, LinearHeating(Start, Beta), start, SIConstants)[0] -
-               expected),
-        0, 1e-12)
-        << sigma;
+    // Beside it, no temperature and one below the start: NaN.
+    const double temperatures[] = {std::nan(""), Start, Start - 1};
+    const std::vector<long double> rates =
+        LogGaussianReleaseRates(level, LinearHeating(Start, Beta), temperatures, SIConstants);
+    EXPECT_NEAR(double(rates[1] - expected), 0, 1e-12) << sigma;
+    EXPECT_TRUE(std::isnan(rates[0]) && std::isnan(rates[2]));
   }
 }
 
