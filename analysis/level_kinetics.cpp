@@ -73,7 +73,7 @@ long double GeneralOrderSlope(long double d, long double logX) {
 // mixed order from one E2 per point with analytic derivatives, except the
 // one in alpha, a central difference (the model has no closed form for it).
 // The Gaussian distribution by its quadrature over the energies, all its
-// derivatives by central differences (seven quadratures per point).
+// derivatives by central differences (seven curves).
 class TModelKinetics : public TLevelKinetics {
  public:
   explicit TModelKinetics(const TKineticsChoice& choice) : kind_(choice.Kinetics) {
@@ -211,29 +211,39 @@ class TModelKinetics : public TLevelKinetics {
     const THeating heating =
         LinearHeating(static_cast<double>(startTemperature), static_cast<double>(beta));
     constexpr double EnergyStep = 2e-5, LogFrequencyStep = 1e-4, SigmaStep = 1e-5;  // eV, 1, eV
-    const auto rate = [&](const TTrapLevel& changed, long double t) {
-      return LogGaussianReleaseRate(changed, heating, t, SIConstants);
+    const auto rates = [&](const TTrapLevel& changed) {
+      return LogGaussianReleaseRates(changed, heating, temperatures, SIConstants);
     };
-    // d ln(-du/dt) along one parameter, changed by +-step in the copy.
-    const auto slope = [&](long double t, double step, auto change) {
+    // d ln(-du/dt) along one parameter at every temperature, changed by
+    // +-step in the copies.
+    const auto slopes = [&](double step, auto change) {
       TTrapLevel low = level, high = level;
       change(low, -step);
       change(high, step);
-      return (rate(high, t) - rate(low, t)) / (2 * step);
+      std::vector<long double> slope = rates(high);
+      const std::vector<long double> below = rates(low);
+      for (std::size_t i = 0; i < slope.size(); ++i) slope[i] = (slope[i] - below[i]) / (2 * step);
+      return slope;
     };
+    const std::vector<long double> logRates = rates(level);
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
-      const long double t = temperatures[i];
+      points[i] = {};
+      points[i].Current = std::exp(values.LogCharge + logRates[i]);
+    }
+    if (!derivatives) return;
+    const std::vector<long double> energySlope =
+        slopes(EnergyStep, [](TTrapLevel& l, double h) { l.Energy += h; });
+    const std::vector<long double> frequencySlope =
+        slopes(LogFrequencyStep, [](TTrapLevel& l, double h) { l.Frequency *= std::exp(h); });
+    const std::vector<long double> sigmaSlope =
+        slopes(SigmaStep, [](TTrapLevel& l, double h) { l.Sigma += h; });
+    for (std::size_t i = 0; i < temperatures.size(); ++i) {
       TLevelPoint& p = points[i];
-      p = {};
-      p.Current = std::exp(values.LogCharge + rate(level, t));
-      if (!derivatives || p.Current == 0 || !std::isfinite(p.Current)) continue;
+      if (p.Current == 0 || !std::isfinite(p.Current)) continue;
       p.dLogCharge = p.Current;
-      p.dTheta = p.Current * BoltzmannEv *
-                 slope(t, EnergyStep, [](TTrapLevel& l, double h) { l.Energy += h; });
-      p.dLogFrequency = p.Current * slope(t, LogFrequencyStep, [](TTrapLevel& l, double h) {
-                          l.Frequency *= std::exp(h);
-                        });
-      p.dExtra[0] = p.Current * slope(t, SigmaStep, [](TTrapLevel& l, double h) { l.Sigma += h; });
+      p.dTheta = p.Current * BoltzmannEv * energySlope[i];
+      p.dLogFrequency = p.Current * frequencySlope[i];
+      p.dExtra[0] = p.Current * sigmaSlope[i];
     }
   }
 

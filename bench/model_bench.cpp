@@ -1,6 +1,6 @@
 // The model's curves: 1,000 points from 200 K to 450 K of one level of each
 // kinetics heated at 2 K/min, of the Gaussian distribution, and of a first-order
-// level under a heating record of 1,000 rows.
+// level and the Gaussian distribution under a heating record of 1,000 rows.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -53,6 +53,9 @@ BENCHMARK_CAPTURE(TimeModelCurve, first_hyperbolic, TTrapLevel{TKinetics::First,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TimeModelCurve, first_record, TTrapLevel{TKinetics::First, 0.8, 1e8, 1e13},
                   LinearRecord())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TimeModelCurve, gaussian_record,
+                  TTrapLevel{TKinetics::Gaussian, 0.8, 1e8, 1e13, 1, 0, 0.05}, LinearRecord())
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -112,6 +112,13 @@ bool InRange(const THeating& heating, long double t) {
   return t >= HeatingStartTemperature(heating) && t <= HeatingEndTemperature(heating);
 }
 
+// gamma of hyperbolic heating, 1/T = 1/To - gamma t, from the rate at To:
+// dT/dt = gamma T^2.
+long double HyperbolicGamma(const THeating& heating) {
+  const long double start = heating.StartTemperature;
+  return heating.Rate / (start * start);
+}
+
 // ln G for linear and hyperbolic heating.
 long double LogClosedForm(const THeating& heating, long double theta, long double t) {
   const long double start = heating.StartTemperature;
@@ -120,12 +127,24 @@ long double LogClosedForm(const THeating& heating, long double theta, long doubl
   }
   if (t == start) return MinusInfinity;
   // gamma theta G = e^(-theta/T) (1 - e^(-theta (T - To) / (T To)))
-  const long double gamma = heating.Rate / (start * start);
+  const long double gamma = HyperbolicGamma(heating);
   return -theta / t + std::log(-std::expm1(-theta * (t - start) / (t * start))) -
          std::log(gamma * theta);
 }
 
 }  // namespace
+
+long double HeatingRate(const THeating& heating, long double t) {
+  switch (heating.Kind) {
+    case THeatingKind::Linear:
+      return heating.Rate;
+    case THeatingKind::Hyperbolic:
+      return HyperbolicGamma(heating) * t * t;
+    case THeatingKind::Record:
+      break;
+  }
+  return SegmentRate(heating, SegmentOf(heating, t));
+}
 
 long double LogHeatingIntegral(const THeating& heating, long double theta, long double t) {
   if (!InRange(heating, t)) return NaN;

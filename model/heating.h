@@ -39,6 +39,11 @@ void CheckHeating(const THeating& heating);
 double HeatingStartTemperature(const THeating& heating);
 double HeatingEndTemperature(const THeating& heating);
 
+// The rate dT/dt (K/s) at temperature t within the heating's range: beta for
+// linear heating, gamma t^2 for hyperbolic, the rate of the record's segment
+// that holds t (at a row, of the segment below it).
+long double HeatingRate(const THeating& heating, long double t);
+
 // ln G at temperature t (K) for one activation temperature theta = E/k (K),
 // taken once: a record's segments up to t are summed for this t alone. -inf
 // at the heating's start, NaN outside its range. In the caller's

@@ -48,9 +48,8 @@ std::vector<long double> LogLevelCurrents(const TTrapLevel& level, const THeatin
   std::vector<long double> currents;
   currents.reserve(temperatures.size());
   if (level.Kinetics == TKinetics::Gaussian) {
-    for (const double t : temperatures) {
-      currents.push_back(logCharge + LogGaussianReleaseRate(level, heating, t, constants));
-    }
+    currents = LogGaussianReleaseRates(level, heating, temperatures, constants);
+    for (long double& current : currents) current += logCharge;
     return currents;
   }
   const long double theta = constants.ActivationTemperature(level.Energy);
