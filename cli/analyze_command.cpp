@@ -56,21 +56,34 @@ struct TAnalyzeOptions {
   bool help = false;
 };
 
-TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments) {
+constexpr std::string_view kValueOptions[] = {"rate",
+                                              "from",
+                                              "to",
+                                              "fraction",
+                                              "area",
+                                              "field",
+                                              "voltage",
+                                              "thickness",
+                                              "json",
+                                              "csv",
+                                              "rate-unit",
+                                              "by",
+                                              "temperature-unit",
+                                              "current-scale",
+                                              "decimal-separator"};
+
+// The data files' decimal separator is the locale's unless --decimal-separator says.
+TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments,
+                                    char localeSeparator) {
+  const TCommandLine line = ReadCommandLine(arguments, kValueOptions);
   TAnalyzeOptions options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      continue;
-    }
-    const std::optional<TOption> option = SplitOption(argument);
-    if (!option) {
-      (options.method.empty() ? options.method : options.data.emplace_back()) = argument;
-      continue;
-    }
-    const std::string& name = option->name;
-    const std::string value = TakeOptionValue(*option, arguments, i);
+  options.dataOptions.DecimalSeparator = localeSeparator;
+  options.help = line.Help;
+  if (!line.Words.empty()) {
+    options.method = line.Words.front();
+    options.data.assign(line.Words.begin() + 1, line.Words.end());
+  }
+  for (const auto& [name, value] : line.Values) {
     std::optional<std::string>* text = name == "rate"        ? &options.rate
                                        : name == "from"      ? &options.from
                                        : name == "to"        ? &options.to
@@ -102,8 +115,6 @@ TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments) {
       }
     } else if (name == "decimal-separator") {
       options.dataOptions.DecimalSeparator = ReadSeparatorOption(value);
-    } else {
-      throw TUsageError("unknown option: " + argument);
     }
   }
   if (options.help) return options;
@@ -196,10 +207,9 @@ void ReportBucci(TReport& report, const TBucciFieschi& bucci) {
 int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSeparator,
                       std::ostream& out, std::ostream& err) {
   TAnalyzeOptions options;
-  options.dataOptions.DecimalSeparator = localeSeparator;
   std::vector<double> rates;
   try {
-    options = ParseAnalyzeOptions(arguments);
+    options = ParseAnalyzeOptions(arguments, localeSeparator);
     if (options.help) {
       out << kAnalyzeUsage;
       return ExitCompleted;

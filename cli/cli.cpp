@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <optional>
@@ -73,53 +74,37 @@ struct TOptions {
   bool help = false;
 };
 
+constexpr std::string_view kRunOptions[] = {
+    "energy",   "frequency",         "density", "start", "end",      "rate", "area", "step",
+    "interval", "decimal-separator", "output",  "csv",   "integral", "png",  "svg"};
+constexpr std::string_view kRunFlags[] = {"defaults", "check"};
+
 TOptions ParseOptions(const std::vector<std::string>& arguments) {
+  const TCommandLine line = ReadCommandLine(arguments, kRunOptions, kRunFlags);
+  if (!line.Words.empty()) throw TUsageError("unexpected argument: " + line.Words.front());
   TOptions options;
+  options.help = line.Help;
+  options.check = line.HasFlag("check");
   // --defaults applies first, whatever its place, so that other options override it.
-  for (const std::string& argument : arguments) {
-    if (argument == "--defaults") options.texts = DefaultInputTexts;
-  }
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--defaults") continue;
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (argument == "--check") {
-      options.check = true;
-      continue;
-    }
-    const std::optional<TOption> option = SplitOption(argument);
-    if (!option) throw TUsageError("unexpected argument: " + argument);
-    const std::string& name = option->name;
-    const auto takeValue = [&] { return TakeOptionValue(*option, arguments, i); };
-    bool known = false;
-    for (std::size_t field = 0; field < kFieldOptions.size(); ++field) {
-      if (name == kFieldOptions[field]) {
-        options.texts[field] = takeValue();
-        known = true;
-      }
-    }
-    if (known) continue;
-    if (name == "decimal-separator") {
-      options.separator = ReadSeparatorOption(takeValue());
+  if (line.HasFlag("defaults")) options.texts = DefaultInputTexts;
+  for (const auto& [name, value] : line.Values) {
+    const auto field = std::find(kFieldOptions.begin(), kFieldOptions.end(), name);
+    if (field != kFieldOptions.end()) {
+      options.texts[field - kFieldOptions.begin()] = value;
+    } else if (name == "decimal-separator") {
+      options.separator = ReadSeparatorOption(value);
     } else if (name == "output") {
-      options.output = takeValue();
+      options.output = value;
     } else if (name == "csv") {
-      options.csv = takeValue();
-    } else if (const auto format = PictureFormatOption(name)) {
-      options.pictures.push_back({takeValue(), *format});
+      options.csv = value;
     } else if (name == "integral") {
-      const std::string integral = takeValue();
-      if (integral != "numeric" && integral != "exact") {
-        throw TUsageError("--integral is numeric or exact, not " + integral);
+      if (value != "numeric" && value != "exact") {
+        throw TUsageError("--integral is numeric or exact, not " + value);
       }
-      options.exactIntegral = integral == "exact";
-    } else {
-      throw TUsageError("unknown option: " + argument);
+      options.exactIntegral = value == "exact";
     }
   }
+  options.pictures = PictureRequests(line);
   return options;
 }
 

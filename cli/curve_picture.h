@@ -3,10 +3,11 @@
 // the desktop program and started here for each set of pictures.
 #pragma once
 
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "core/curve.h"
 #include "presentation/picture_job.h"
 
@@ -24,7 +25,10 @@ void SaveCurvePictures(const std::vector<TCurvePoint>& points,
                        const std::vector<TCurvePoint>& overlay, char decimalSeparator,
                        const std::vector<TPictureRequest>& requests);
 
-// The picture format of an option name: "png" -> Png, "svg" -> Svg, "csv" -> nothing.
-std::optional<TPictureFormat> PictureFormatOption(const std::string& name);
+// The options that ask for pictures, to be read with the command's others.
+inline constexpr std::string_view PictureOptions[] = {"png", "svg"};
+
+// The pictures asked for, in order: --png a --svg b -> {a Png, b Svg}.
+std::vector<TPictureRequest> PictureRequests(const TCommandLine& line);
 
 }  // namespace tscsim

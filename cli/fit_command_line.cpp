@@ -23,47 +23,49 @@ struct TFitOptions {
   bool help = false;
 };
 
-const std::vector<std::string> kWordOptions = {
+constexpr std::string_view kWordOptions[] = {
     "background",       "weights",       "sigma-column", "kinetics", "units", "rate-unit",
     "temperature-unit", "current-scale", "columns",      "order",    "mixing"};
 
+constexpr std::string_view kValueOptions[] = {"rate",
+                                              "area",
+                                              "start",
+                                              "levels",
+                                              "csv",
+                                              "json",
+                                              "decimal-separator",
+                                              "background",
+                                              "weights",
+                                              "sigma-column",
+                                              "kinetics",
+                                              "units",
+                                              "rate-unit",
+                                              "temperature-unit",
+                                              "current-scale",
+                                              "columns",
+                                              "order",
+                                              "mixing",
+                                              "png",
+                                              "svg"};
+
 TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
+  const TCommandLine line = ReadCommandLine(arguments, kValueOptions);
   TFitOptions options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      continue;
-    }
-    const std::optional<TOption> option = SplitOption(argument);
-    if (!option) {
-      options.data.push_back(argument);
-      continue;
-    }
-    const std::string& name = option->name;
-    const auto takeValue = [&] { return TakeOptionValue(*option, arguments, i); };
-    if (name == "rate") {
-      options.rate = takeValue();
-    } else if (name == "area") {
-      options.area = takeValue();
-    } else if (name == "start") {
-      options.start = takeValue();
-    } else if (name == "levels") {
-      options.levels = takeValue();
-    } else if (name == "csv") {
-      options.csv = takeValue();
-    } else if (name == "json") {
-      options.json = takeValue();
-    } else if (std::find(kWordOptions.begin(), kWordOptions.end(), name) != kWordOptions.end()) {
-      options.named[name] = takeValue();
-    } else if (const auto format = PictureFormatOption(name)) {
-      options.pictures.push_back({takeValue(), *format});
-    } else if (name == "decimal-separator") {
-      options.separator = ReadSeparatorOption(takeValue());
-    } else {
-      throw TUsageError("unknown option: " + argument);
-    }
+  options.help = line.Help;
+  options.data = line.Words;
+  options.rate = line.Last("rate");
+  options.area = line.Last("area");
+  options.start = line.Last("start");
+  options.levels = line.Last("levels");
+  options.csv = line.Last("csv");
+  options.json = line.Last("json");
+  if (const auto separator = line.Last("decimal-separator")) {
+    options.separator = ReadSeparatorOption(*separator);
   }
+  for (const std::string_view name : kWordOptions) {
+    if (const auto value = line.Last(name)) options.named[std::string(name)] = *value;
+  }
+  options.pictures = PictureRequests(line);
   if (!options.help) {
     if (options.data.empty()) throw TUsageError("fit needs a data file");
     if (!options.rate) throw TUsageError("fit needs --rate (the heating rate in K/min)");

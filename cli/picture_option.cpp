@@ -2,10 +2,13 @@
 
 namespace tscsim {
 
-std::optional<TPictureFormat> PictureFormatOption(const std::string& name) {
-  if (name == "png") return TPictureFormat::Png;
-  if (name == "svg") return TPictureFormat::Svg;
-  return std::nullopt;
+std::vector<TPictureRequest> PictureRequests(const TCommandLine& line) {
+  std::vector<TPictureRequest> requests;
+  for (const auto& [name, value] : line.Values) {
+    if (name == "png") requests.push_back({value, TPictureFormat::Png});
+    if (name == "svg") requests.push_back({value, TPictureFormat::Svg});
+  }
+  return requests;
 }
 
 }  // namespace tscsim

@@ -77,27 +77,15 @@ struct TSimulateOptions {
 constexpr std::string_view kValueOptions[] = {
     "kinetics", "order",     "mixing",           "sigma",       "energy",    "frequency", "density",
     "start",    "end",       "interval",         "rate",        "rate-unit", "heating",   "area",
-    "units",    "constants", "temperature-unit", "levels-file", "csv"};
+    "units",    "constants", "temperature-unit", "levels-file", "csv",       "png",       "svg"};
 
 TSimulateOptions ParseSimulateOptions(const std::vector<std::string>& arguments) {
+  const TCommandLine line = ReadCommandLine(arguments, kValueOptions);
+  if (!line.Words.empty()) throw TUsageError("unexpected argument: " + line.Words.front());
   TSimulateOptions options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      continue;
-    }
-    const std::optional<TOption> option = SplitOption(argument);
-    if (!option) throw TUsageError("unexpected argument: " + argument);
-    if (const auto format = PictureFormatOption(option->name)) {
-      options.pictures.push_back({TakeOptionValue(*option, arguments, i), *format});
-      continue;
-    }
-    bool known = false;
-    for (const std::string_view name : kValueOptions) known = known || option->name == name;
-    if (!known) throw TUsageError("unknown option: " + argument);
-    options.values[option->name] = TakeOptionValue(*option, arguments, i);
-  }
+  options.help = line.Help;
+  for (const auto& [name, value] : line.Values) options.values[name] = value;
+  options.pictures = PictureRequests(line);
   return options;
 }
 

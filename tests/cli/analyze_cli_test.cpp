@@ -12,22 +12,16 @@
 #include <vector>
 
 #include "../analysis/synthetic_curves.h"
+#include "../support/cli_run.h"
 #include "cli/cli.h"
 #include "cli/fit_command.h"
 
 namespace tscsim {
 namespace {
 
-struct TCliResult {
-  int Status = 0;
-  std::string Out, Err;
-};
-
-TCliResult Analyze(std::vector<std::string> arguments) {
+TCliResult Analyze(std::vector<std::string> arguments, char localeSeparator = '.') {
   arguments.insert(arguments.begin(), "analyze");
-  std::ostringstream out, err;
-  const int status = RunCli(arguments, '.', out, err);
-  return {status, out.str(), err.str()};
+  return RunCliWith(arguments, localeSeparator);
 }
 
 // The number after "name": {"value": in a JSON text.
@@ -175,6 +169,14 @@ TEST_F(AnalyzeCli, UnitsOfTheFileGiveTheSameResult) {
   EXPECT_NEAR(JsonValue(converted.Out, "energy"), JsonValue(plain.Out, "energy"), 1e-9);
   EXPECT_NEAR(JsonValue(converted.Out, "frequency"), JsonValue(plain.Out, "frequency"),
               1e-6 * 1e13);
+
+  // Without --decimal-separator the files are read with the locale's.
+  const TCliResult byLocale =
+      Analyze({"bucci", celsius, "--rate", "0.5", "--temperature-unit", "C", "--current-scale",
+               "1e-9", "--json", "-"},
+              ',');
+  ASSERT_EQ(byLocale.Status, ExitCompleted) << byLocale.Err;
+  EXPECT_NEAR(JsonValue(byLocale.Out, "energy"), JsonValue(plain.Out, "energy"), 1e-9);
 }
 
 TEST_F(AnalyzeCli, NamesWhatIsWrongWithStatusesAsFit) {

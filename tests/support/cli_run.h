@@ -1,5 +1,6 @@
 // One call of tscsim-cli's entry point in the test's own process, with the
-// point as the locale's decimal separator: its status and both outputs.
+// point (or the given character) as the locale's decimal separator: its status
+// and both outputs.
 #pragma once
 
 #include <sstream>
@@ -15,9 +16,10 @@ struct TCliResult {
   std::string Out, Err;
 };
 
-inline TCliResult RunCliWith(const std::vector<std::string>& arguments) {
+inline TCliResult RunCliWith(const std::vector<std::string>& arguments,
+                             char localeSeparator = '.') {
   std::ostringstream out, err;
-  const int status = RunCli(arguments, '.', out, err);
+  const int status = RunCli(arguments, localeSeparator, out, err);
   return {status, out.str(), err.str()};
 }
 
