@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <span>
 #include <string>
 
 #include "analysis/peak_search.h"
@@ -176,12 +177,8 @@ class TEvaluator {
  public:
   explicit TEvaluator(const TProblem& problem) : problem_(problem) {}
 
-  // False, with nothing evaluated, once the fit is cancelled.
+  // False, with f set to 0, once the fit is cancelled.
   bool Evaluate(const gsl_vector* z, gsl_vector* f, gsl_matrix* jacobian) {
-    if (Cancelled(problem_.Cancel)) {
-      gsl_vector_set_zero(f);
-      return false;
-    }
     const std::size_t np = problem_.Parameters();
     std::vector<double> p(np), slope(np);
     for (std::size_t k = 0; k < np; ++k) {
@@ -198,7 +195,19 @@ class TEvaluator {
         const TLevelValues values = LevelValues(p, l, c, problem_);
         points_.resize(n);
         const TLevelKinetics& model = problem_.Model(l);
-        model.Evaluate(values, curve.Beta, curve.Start, curve.T, points_, jacobian != nullptr);
+        // A costly kinetics a few points at a time, so that a cancel is seen
+        // within a few points.
+        const std::size_t chunk = model.CostlyDerivatives() && problem_.Cancel ? 16 : n;
+        for (std::size_t from = 0; from < n; from += chunk) {
+          if (Cancelled(problem_.Cancel)) {
+            gsl_vector_set_zero(f);
+            return false;
+          }
+          const std::size_t count = std::min(chunk, n - from);
+          model.Evaluate(values, curve.Beta, curve.Start,
+                         std::span<const double>(curve.T).subspan(from, count),
+                         std::span<TLevelPoint>(points_).subspan(from, count), jacobian != nullptr);
+        }
         const std::size_t i = problem_.LevelOffset(l), extras = model.Extras().size();
         const long double theta = values.Theta, tm = p[i + 1];
         // d ln nu / d theta and d ln nu / d Tm of the peak condition.

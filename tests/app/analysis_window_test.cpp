@@ -515,6 +515,7 @@ class AnalysisWindowTest : public QObject {
     Named<QCheckBox>(window, "AutoLevels")->setChecked(true);
     const TModelSetup before = window.Model();
     window.StartFit();
+    QTest::qWait(300);  // well into the fit
     QVERIFY(window.FitRunning());
     QElapsedTimer clock;
     clock.start();
