@@ -593,15 +593,19 @@ void TAnalysisWindow::ShowHeating() {
       std::max(0, heatingKind_->findData(QString::fromStdString(heating.Kind))));
   heatingRecord_->setText(QFile::decodeName(heating.RecordPath.c_str()));
   recordCelsius_->setChecked(heating.RecordCelsius);
-  const bool record = heating.Kind == "record";
+  EnableHeatingFields();
+  filling_ = false;
+}
+
+// The fields of the heating chosen in the box usable, the others not.
+void TAnalysisWindow::EnableHeatingFields() {
+  const bool record = heatingKind_->currentData().toString() == QLatin1String("record");
   for (QWidget* field :
-       {static_cast<QWidget*>(heatingRecord_), static_cast<QWidget*>(recordCelsius_),
-        static_cast<QWidget*>(chooseRecord_)}) {
+       std::initializer_list<QWidget*>{heatingRecord_, recordCelsius_, chooseRecord_}) {
     field->setEnabled(record);
   }
   heatingRate_->setEnabled(!record);
   heatingUnit_->setEnabled(!record);
-  filling_ = false;
 }
 
 // A record is read when chosen; one that cannot be read leaves the model's
@@ -615,9 +619,7 @@ void TAnalysisWindow::HeatingEdited() {
     if (!path.isEmpty()) heating.RecordPath = LocalName(QFileInfo(path).absoluteFilePath());
     heating.RecordCelsius = recordCelsius_->isChecked();
     if (heating.Kind == "record" && heating.RecordPath.empty()) {
-      heatingRecord_->setEnabled(true);
-      recordCelsius_->setEnabled(true);
-      chooseRecord_->setEnabled(true);
+      EnableHeatingFields();
       ShowStatus(QStringLiteral("昇温記録のファイルを選んでください"));
       return;
     }

@@ -117,6 +117,7 @@ class TAnalysisWindow : public QMainWindow {
   void SettingsEdited();
   void HeatingEdited();
   void ShowHeating();
+  void EnableHeatingFields();
   void ShowCurves();
   void Redraw();
   void ShowResidualsAndSummary();

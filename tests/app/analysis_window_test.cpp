@@ -831,9 +831,17 @@ class AnalysisWindowTest : public QObject {
     }
   }
 
-  // The fit's warnings reach the window in Japanese, every kind of them, with
-  // the level they name; the command line keeps its English.
-  void fitWarningsInJapanese() {
+  // The fit's warnings and the readers' faults reach the window in Japanese,
+  // every kind of them, with the level or line they name; the command line
+  // keeps its English.
+  void messagesInJapanese() {
+    for (int kind = 1; kind <= static_cast<int>(EDataFault::RecordTemperatureNotRising); ++kind) {
+      const EDataError error(5, static_cast<EDataFault>(kind), {"12", "34"}, "the English");
+      const QString text = QString::fromStdString(DataErrorText(error));
+      QVERIFY2(text.startsWith(QStringLiteral("5 行目: ")) && !text.contains(EnglishWords),
+               qPrintable(text));
+      QCOMPARE(std::string(error.what()), std::string("line 5: the English"));
+    }
     for (int kind = 0; kind <= static_cast<int>(EFitWarning::ResidualRuns); ++kind) {
       const TFitWarning warning{.Kind = static_cast<EFitWarning>(kind), .Index = 7, .Value = 1.5};
       const QString text = QString::fromStdString(FitWarningJapanese(warning));
