@@ -909,7 +909,6 @@ class AnalysisWindowTest : public QObject {
     for (std::size_t i = 0; i < linear.size(); ++i) {
       QVERIFY2(std::fabs(recorded[i] - linear[i]) <= 1e-9 * peak, qPrintable(QString::number(i)));
     }
-    Picture(window, "10_heating_record");
 
     // Broken records: the line and the fault in Japanese; the record read before stays.
     const std::pair<QByteArray, QString> broken[] = {
@@ -941,6 +940,7 @@ class AnalysisWindowTest : public QObject {
     window.OpenCurves(
         {WriteCurve(Path("heated.txt"), SyntheticCurve(OneLevel, 280, 440, 100, 0.01, 5))},
         TCurveSource{});
+    Picture(window, "10_heating_record");
     {
       TModalAnswerer answerer;
       TBox seen;
