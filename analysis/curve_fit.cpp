@@ -119,9 +119,10 @@ std::size_t BackgroundParameterCount(EBackground background) {
 
 struct TCurveData {
   std::vector<double> T, Y, Weight;  // weight: the sigma each residual is divided by
-  long double Beta = 0;              // K/s
-  long double Start = 0;             // K
-  long double LogChargeUnit = 0;     // ln Q per unit of density
+  THeating Heating;
+  long double Beta = 0;           // K/s, the rate the peak temperatures are taken at
+  long double Start = 0;          // K
+  long double LogChargeUnit = 0;  // ln Q per unit of density
   double Top = 0, First = 0, Span = 0;
 };
 
@@ -204,7 +205,7 @@ class TEvaluator {
             return false;
           }
           const std::size_t count = std::min(chunk, n - from);
-          model.Evaluate(values, curve.Beta, curve.Start,
+          model.Evaluate(values, curve.Heating,
                          std::span<const double>(curve.T).subspan(from, count),
                          std::span<TLevelPoint>(points_).subspan(from, count), jacobian != nullptr);
         }
@@ -478,7 +479,11 @@ TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std:
     }
   }
   curve.Beta = KelvinPerSecond(data.HeatingRate);
-  curve.Start = settings.StartTemperature.value_or(data.Points.front().Temperature);
+  curve.Start = data.Heating ? HeatingStartTemperature(*data.Heating)
+                             : settings.StartTemperature.value_or(data.Points.front().Temperature);
+  curve.Heating = data.Heating ? *data.Heating
+                               : LinearHeating(static_cast<double>(curve.Start),
+                                               static_cast<double>(curve.Beta));
   curve.LogChargeUnit = settings.Units == EUnits::SI
                             ? std::log(TrappedCharge(SIConstants, 1, settings.ElectrodeArea))
                             : 0.0L;
@@ -775,11 +780,12 @@ void LevelPeak(const TLevelValues& values, const TCurveData& curve, double* temp
   const std::size_t grid = 2001;
   std::vector<double> t(grid);
   for (std::size_t i = 0; i < grid; ++i) {
-    t[i] = std::max<double>(static_cast<double>(curve.Start),
-                            curve.First - 0.5 * curve.Span + 2 * curve.Span * i / (grid - 1.0));
+    t[i] =
+        std::clamp<double>(curve.First - 0.5 * curve.Span + 2 * curve.Span * i / (grid - 1.0),
+                           static_cast<double>(curve.Start), HeatingEndTemperature(curve.Heating));
   }
   std::vector<TLevelPoint> points(grid);
-  kinetics.Evaluate(values, curve.Beta, curve.Start, t, points, false);
+  kinetics.Evaluate(values, curve.Heating, t, points, false);
   std::size_t best = 0;
   for (std::size_t i = 1; i < grid; ++i) {
     if (points[i].Current > points[best].Current) best = i;
@@ -1075,8 +1081,7 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
     std::vector<long double> model(data.size(), 0);
     std::vector<TLevelPoint> points(data.size());
     for (const std::size_t l : order) {
-      problem.Model(l).Evaluate(LevelValues(p, l, c, problem), curve.Beta, curve.Start, t, points,
-                                false);
+      problem.Model(l).Evaluate(LevelValues(p, l, c, problem), curve.Heating, t, points, false);
       std::vector<double> level(data.size());
       for (std::size_t i = 0; i < data.size(); ++i) {
         level[i] = static_cast<double>(points[i].Current);
@@ -1178,9 +1183,19 @@ void CheckSettings(const std::vector<TFitData>& curves, const TFitSettings& sett
     if (settings.Weights == EWeights::Sigma && curve.Sigmas.size() != curve.Points.size()) {
       throw EFitError("weights from sigmas need a sigma for every point");
     }
-    if (settings.StartTemperature &&
-        !(*settings.StartTemperature > 0 &&
-          *settings.StartTemperature <= curve.Points.front().Temperature)) {
+    if (curve.Heating) {
+      try {
+        CheckHeating(*curve.Heating);
+      } catch (const Exception& fault) {
+        throw EFitError(fault.what());
+      }
+      if (!(HeatingStartTemperature(*curve.Heating) <= curve.Points.front().Temperature &&
+            curve.Points.back().Temperature <= HeatingEndTemperature(*curve.Heating))) {
+        throw EFitError("the data reach beyond the heating's range");
+      }
+    } else if (settings.StartTemperature &&
+               !(*settings.StartTemperature > 0 &&
+                 *settings.StartTemperature <= curve.Points.front().Temperature)) {
       throw EFitError(
           "the start temperature must be above 0 K and not above the first data "
           "temperature");
@@ -1255,7 +1270,7 @@ long double LevelCurrent(const TFittedLevel& level, const TMeasurement& measurem
 }
 
 TFitResult FitCurve(const std::vector<TCurvePoint>& data, const TFitSettings& settings) {
-  return FitCurves({TFitData{data, {}, settings.HeatingRate}}, settings);
+  return FitCurves({TFitData{data, {}, settings.HeatingRate, {}}}, settings);
 }
 
 TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& settings) {

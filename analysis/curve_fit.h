@@ -84,7 +84,10 @@ inline constexpr int MaxLevels = 10;
 struct TFitData {
   std::vector<TCurvePoint> Points;  // temperatures rising
   std::vector<double> Sigmas;       // with EWeights::Sigma, one per point
-  double HeatingRate = 0;           // K/min
+  double HeatingRate = 0;           // K/min; for other heating a rate typical of it
+  // Heating other than linear at HeatingRate (hyperbolic, a record), whose
+  // range holds every data temperature; its start replaces StartTemperature.
+  std::optional<THeating> Heating;
 };
 
 struct TLevelFit {

@@ -18,6 +18,7 @@
 
 #include "core/curve.h"
 #include "core/errors.h"
+#include "model/heating.h"
 #include "presentation/analysis_file.h"
 
 namespace tscsim {
@@ -41,6 +42,10 @@ bool HasShape(const std::string& kinetics);
 
 // Where heating starts when neither the model nor a curve says, K.
 inline constexpr double DefaultModelStart = 200;
+
+// The model's heating; linear and hyperbolic heating start at the model's
+// start temperature, or at defaultStart when it has none.
+THeating ModelHeating(const TModelSetup& model, double defaultStart);
 
 // Throws EAnalysisModelError naming the first value the model cannot use.
 void CheckModel(const TModelSetup& model);
@@ -70,7 +75,8 @@ struct TFitOutcome {
 // curve at its own rate sharing E and nu, with the request's background and
 // weights. Without a fitted background the model's is subtracted and kept.
 // Every kinetics is fitted with its shape (b, alpha, sigma) free; all levels
-// share one kinetics. Only linear heating is fitted. The outcome's model is
+// share one kinetics; every heating of the model is fitted (a series at its
+// rates only with linear heating). The outcome's model is
 // that of the shown curve (request.Curve): its densities, rate and
 // background. Blocks for the whole fit: the window runs it on a thread of its
 // own, and setting *cancel from another thread ends it early with

@@ -90,10 +90,9 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
       throw EAnalysisModelError("フィットでは全ての準位が同じ反応次数でなければなりません");
     }
   }
-  if (model.Heating.Kind != "linear") {
-    throw EAnalysisModelError(
-        "フィットは一定の昇温速度（線形）でだけできます。双曲線の昇温や昇温記録では"
-        "モデルの計算だけができます");
+  const bool linearHeating = model.Heating.Kind == "linear";
+  if (request.Series && !linearHeating) {
+    throw EAnalysisModelError("曲線ごとの昇温速度での同時フィットは線形の昇温でだけできます");
   }
   TFitSettings settings;
   settings.Cancel = cancel;
@@ -127,6 +126,15 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
       for (TCurvePoint& p : d.Points) p.Current -= BackgroundAt(model, p.Temperature);
     }
     d.HeatingRate = request.Series ? request.SeriesRates[c] : model.HeatingRate;
+    if (!linearHeating) {
+      d.Heating = ModelHeating(model, d.Points.front().Temperature);
+      const THeating& h = *d.Heating;
+      // A record's peaks are placed at its mean rate.
+      if (h.Kind == THeatingKind::Record) {
+        d.HeatingRate = 60 * (h.Temperatures.back() - h.Temperatures.front()) /
+                        (h.Times.back() - h.Times.front());
+      }
+    }
     if (!(d.HeatingRate > 0) || !std::isfinite(d.HeatingRate)) {
       throw EAnalysisModelError("昇温速度は正の数でなければなりません");
     }
@@ -148,7 +156,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   TFitOutcome outcome;
   outcome.Model = model;
   outcome.Model.Levels.clear();
-  outcome.Model.HeatingRate = data[shown].HeatingRate;
+  if (request.Series) outcome.Model.HeatingRate = data[shown].HeatingRate;
   if (!fixedBackground) TakeBackground(fit, shown, curve.front().Temperature, outcome.Model);
   TFitSummary& s = outcome.Summary;
   for (const TLevelFit& level : fit.Levels) {

@@ -45,16 +45,6 @@ TTrapLevel TrapLevel(const TLevelParameters& level) {
   return trap;
 }
 
-// The model's heating; linear and hyperbolic heating start at the model's
-// start temperature, or at defaultStart when it has none.
-THeating Heating(const TModelSetup& model, double defaultStart) {
-  const THeatingSetup& h = model.Heating;
-  if (h.Kind == "record") return RecordedHeating(h.RecordTimes, h.RecordTemperatures);
-  const double start = model.StartTemperature.value_or(defaultStart);
-  const auto rate = static_cast<double>(KelvinPerSecond(model.HeatingRate));
-  return h.Kind == "hyperbolic" ? HyperbolicHeating(start, rate) : LinearHeating(start, rate);
-}
-
 }  // namespace
 
 const std::vector<TKineticsEntry>& KineticsChoices() {
@@ -68,6 +58,14 @@ const std::vector<TKineticsEntry>& KineticsChoices() {
     };
   }();
   return choices;
+}
+
+THeating ModelHeating(const TModelSetup& model, double defaultStart) {
+  const THeatingSetup& h = model.Heating;
+  if (h.Kind == "record") return RecordedHeating(h.RecordTimes, h.RecordTemperatures);
+  const double start = model.StartTemperature.value_or(defaultStart);
+  const auto rate = static_cast<double>(KelvinPerSecond(model.HeatingRate));
+  return h.Kind == "hyperbolic" ? HyperbolicHeating(start, rate) : LinearHeating(start, rate);
 }
 
 bool HasShape(const std::string& kinetics) {
@@ -115,7 +113,7 @@ void CheckModel(const TModelSetup& model) {
   }
   if (heating.Kind == "record") {
     try {
-      CheckHeating(Heating(model, DefaultModelStart));
+      CheckHeating(ModelHeating(model, DefaultModelStart));
     } catch (const Exception&) {
       throw EAnalysisModelError("昇温記録が読み込まれていないか、正しくありません");
     }
@@ -139,7 +137,7 @@ TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temper
     simulation.LevelCurrents.assign(model.Levels.size(), {});
     return simulation;
   }
-  const THeating heating = Heating(model, temperatures.front());
+  const THeating heating = ModelHeating(model, temperatures.front());
   const double start = HeatingStartTemperature(heating), end = HeatingEndTemperature(heating);
   // Below the start nothing is released yet: those points keep 0. Beyond the
   // end of a record the model knows nothing: NaN, a gap in the chart.
@@ -189,7 +187,7 @@ std::optional<double> AnalyticPeakTemperature(const TLevelParameters& level,
   // Other kinetics and heatings: the largest current on a 1 K grid over 1000 K
   // from the start (or a record's range), then on a 0.01 K grid around it,
   // refined by the parabola through the top point and its neighbours.
-  const THeating heating = Heating(model, DefaultModelStart);
+  const THeating heating = ModelHeating(model, DefaultModelStart);
   const double start = HeatingStartTemperature(heating), end = HeatingEndTemperature(heating);
   const TTrapLevel trap = TrapLevel(level);
   const TCurveUnits units{.AreaMm2 = model.ElectrodeArea};

@@ -47,8 +47,9 @@ namespace {
 
 struct TTruth {
   std::vector<TTrapLevel> Levels;
-  double HeatingRate = 2;  // K/min
-  double Area = 1;         // mm2
+  double HeatingRate = 2;   // K/min
+  double Area = 1;          // mm2
+  bool Hyperbolic = false;  // heated hyperbolically, at HeatingRate at the start
 };
 
 // The model's current at n temperatures from low to high, with Gaussian noise
@@ -58,8 +59,10 @@ std::vector<TCurvePoint> SyntheticCurve(const TTruth& truth, double low, double 
   std::vector<double> t(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) t[static_cast<std::size_t>(i)] = low + (high - low) * i / (n - 1);
   const std::vector<double> current =
-      CurveCurrents(truth.Levels, LinearHeating(low, truth.HeatingRate / 60), t,
-                    TCurveUnits{.AreaMm2 = truth.Area});
+      CurveCurrents(truth.Levels,
+                    truth.Hyperbolic ? HyperbolicHeating(low, truth.HeatingRate / 60)
+                                     : LinearHeating(low, truth.HeatingRate / 60),
+                    t, TCurveUnits{.AreaMm2 = truth.Area});
   const double peak = *std::max_element(current.begin(), current.end());
   std::mt19937 random(seed);
   std::normal_distribution<double> gauss(0, noise * peak);
@@ -873,7 +876,7 @@ class AnalysisWindowTest : public QObject {
   // Heating other than linear: a record of linear heating gives the linear
   // curve, hyperbolic heating another; a broken record is named by its line
   // in Japanese and changes nothing; the record goes into the analysis file
-  // and is read again with it; the fit refuses heating it cannot fit.
+  // and is read again with it; the fit takes either heating.
   void heatingKinds() {
     TAnalysisWindow window;
     window.show();
@@ -936,21 +939,29 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(reopened.Model() == window.Model());
     QCOMPARE(Named<QComboBox>(reopened, "HeatingKind")->currentIndex(), 2);
 
-    // The fit takes linear heating only, and says so.
+    // The fit takes the record: the curve's level within its errors.
     window.OpenCurves(
         {WriteCurve(Path("heated.txt"), SyntheticCurve(OneLevel, 280, 440, 100, 0.01, 5))},
         TCurveSource{});
     Picture(window, "10_heating_record");
-    {
-      TModalAnswerer answerer;
+    const auto fitted = [&window] {
+      TModalAnswerer answerer;  // a box would be a failed fit
       TBox seen;
       AnswerBox(answerer, seen);
-      window.StartFit();  // refused on the fit's thread
-      QVERIFY(WaitForFit(window, 5000));
-      QTRY_VERIFY(answerer.AllAnswered());
-      QVERIFY2(seen.Text.contains(QStringLiteral("線形")), qPrintable(seen.Text));
-      QVERIFY(!window.Result().has_value());
-    }
+      window.StartFit();
+      if (!WaitForFit(window) || !window.Result()) {
+        QTest::qWait(100);
+        qWarning("no result: %s", qPrintable(seen.Text));
+        return TLevelResult{};
+      }
+      return window.Result()->Levels.at(0);
+    };
+    const TLevelResult byRecord = fitted();
+    qInfo("record: E %.5f ± %.5f eV, nu %.4g Hz", byRecord.Value.Energy, byRecord.Error.Energy,
+          byRecord.Value.Frequency);
+    QVERIFY2(std::fabs(byRecord.Value.Energy - 0.8) <= 4 * byRecord.Error.Energy,
+             qPrintable(QString::number(byRecord.Value.Energy)));
+    QCOMPARE(window.Model().Heating.Kind, std::string("record"));
 
     // Hyperbolic heating from the same start at the same rate heats ever
     // faster: the peak comes later and higher.
@@ -969,6 +980,26 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(top(hyperbolic.Total) > top(straight.Total));
     QVERIFY(*std::max_element(hyperbolic.Total.begin(), hyperbolic.Total.end()) >
             *std::max_element(straight.Total.begin(), straight.Total.end()));
+
+    // A curve heated hyperbolically is fitted with that heating: E and nu
+    // within their errors.
+    TTruth truth = OneLevel;
+    truth.Hyperbolic = true;
+    window.RemoveCurve(0);
+    window.OpenCurves(
+        {WriteCurve(Path("hyperbolic.txt"), SyntheticCurve(truth, 280, 460, 200, 0.005, 9))},
+        TCurveSource{});
+    const TLevelResult byHyperbola = fitted();
+    qInfo("hyperbolic: E %.5f ± %.5f eV, nu %.4g ± %.2g Hz", byHyperbola.Value.Energy,
+          byHyperbola.Error.Energy, byHyperbola.Value.Frequency, byHyperbola.Error.Frequency);
+    QVERIFY2(std::fabs(byHyperbola.Value.Energy - 0.8) <= 4 * byHyperbola.Error.Energy &&
+                 std::fabs(std::log(byHyperbola.Value.Frequency / 1e8)) <=
+                     4 * byHyperbola.Error.Frequency / byHyperbola.Value.Frequency,
+             qPrintable(QStringLiteral("E %1 ± %2, ν %3 ± %4")
+                            .arg(byHyperbola.Value.Energy)
+                            .arg(byHyperbola.Error.Energy)
+                            .arg(byHyperbola.Value.Frequency)
+                            .arg(byHyperbola.Error.Frequency)));
   }
 
   // A file of the window's first version opens: linear heating, its level, its curve.
