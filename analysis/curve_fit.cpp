@@ -1270,7 +1270,7 @@ long double LevelCurrent(const TFittedLevel& level, const TMeasurement& measurem
 }
 
 TFitResult FitCurve(const std::vector<TCurvePoint>& data, const TFitSettings& settings) {
-  return FitCurves({TFitData{data, {}, settings.HeatingRate, {}}}, settings);
+  return FitCurves({TFitData{data, {}, settings.HeatingRate}}, settings);
 }
 
 TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& settings) {

@@ -87,7 +87,7 @@ struct TFitData {
   double HeatingRate = 0;           // K/min; for other heating a rate typical of it
   // Heating other than linear at HeatingRate (hyperbolic, a record), whose
   // range holds every data temperature; its start replaces StartTemperature.
-  std::optional<THeating> Heating;
+  std::optional<THeating> Heating = std::nullopt;
 };
 
 struct TLevelFit {

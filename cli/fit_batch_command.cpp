@@ -133,7 +133,7 @@ std::string FitFileLine(const std::string& path, const TFitRequest& request, boo
   try {
     TMeasuredCurve curve = ReadMeasuredCurve(ReadFitDataFile(path, said), request.Read);
     const TFitResult fit =
-        FitCurves({{std::move(curve.Points), std::move(curve.Sigmas), request.Rates.front(), {}}},
+        FitCurves({{std::move(curve.Points), std::move(curve.Sigmas), request.Rates.front()}},
                   request.Settings);
     std::string warnings;
     for (const std::string& warning : curve.Warnings) {

@@ -362,7 +362,7 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
     try {
       TMeasuredCurve curve = ReadMeasuredCurve(ReadFitDataFile(path, err), request.Read);
       for (const std::string& warning : curve.Warnings) err << path << ": " << warning << '\n';
-      curves.push_back({std::move(curve.Points), std::move(curve.Sigmas), request.Rates[c], {}});
+      curves.push_back({std::move(curve.Points), std::move(curve.Sigmas), request.Rates[c]});
     } catch (const EDataError& bad) {
       err << path << ": " << bad.what() << '\n';
       return ExitDataError;

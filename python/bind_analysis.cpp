@@ -96,7 +96,7 @@ std::pair<std::string, std::vector<py::array_t<double>>> Fit(
                         std::to_string(temperatures.size()) + " temperatures but " +
                         std::to_string(currents.size()) + " currents");
     }
-    TFitData curve{{}, sigmas.value_or(std::vector<double>{}), request.Rates[c], {}};
+    TFitData curve{{}, sigmas.value_or(std::vector<double>{}), request.Rates[c]};
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
       curve.Points.push_back({temperatures[i], currents[i]});
     }

@@ -286,8 +286,7 @@ TEST(FitCurves, SharesEnergyAndFrequencyOverAHeatingRateSeries) {
     curves.push_back(
         {MakeCurve({{{0.8, 1e8, densities[c]}}, rates[c], 1, nullptr, 0.003}, generator),
          {},
-         rates[c],
-         {}});
+         rates[c]});
   }
   const TFitResult fit = FitCurves(curves, Settings(1));
   ASSERT_EQ(fit.Levels.size(), 1u);
