@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <span>
 #include <string>
 
 #include "analysis/peak_search.h"
@@ -66,6 +67,16 @@ std::string BoundMeaning(EExtraParameter which, bool high) {
   return {};
 }
 
+// Adds a warning to the result, as a kind and as the command line's text.
+void Warn(TFitResult& result, const TFitWarning& warning) {
+  result.WarningKinds.push_back(warning);
+  result.Warnings.push_back(FitWarningText(warning));
+}
+
+bool Cancelled(const std::atomic<bool>* cancel) {
+  return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
 // ---- Parameters ----------------------------------------------------------
 // Per level: energy (eV), peak temperature at the first curve's rate (K), per
 // curve ln of the density (cm-2) or of the scale (a.u. s), then the extra
@@ -109,9 +120,10 @@ std::size_t BackgroundParameterCount(EBackground background) {
 
 struct TCurveData {
   std::vector<double> T, Y, Weight;  // weight: the sigma each residual is divided by
-  long double Beta = 0;              // K/s
-  long double Start = 0;             // K
-  long double LogChargeUnit = 0;     // ln Q per unit of density
+  THeating Heating;
+  long double Beta = 0;           // K/s, the rate the peak temperatures are taken at
+  long double Start = 0;          // K
+  long double LogChargeUnit = 0;  // ln Q per unit of density
   double Top = 0, First = 0, Span = 0;
 };
 
@@ -123,7 +135,8 @@ struct TProblem {
   EBackground Background = EBackground::None;
   std::vector<TBounds> Bounds;
   std::size_t Points = 0;
-  int Threads = 2;  // starts solved at once
+  int Threads = 2;                            // starts solved at once
+  const std::atomic<bool>* Cancel = nullptr;  // the settings' flag
 
   const TLevelKinetics& Model(std::size_t level) const {
     return *Models[Models.size() == 1 ? 0 : level];
@@ -167,7 +180,8 @@ class TEvaluator {
  public:
   explicit TEvaluator(const TProblem& problem) : problem_(problem) {}
 
-  void Evaluate(const gsl_vector* z, gsl_vector* f, gsl_matrix* jacobian) {
+  // False, with f set to 0, once the fit is cancelled.
+  bool Evaluate(const gsl_vector* z, gsl_vector* f, gsl_matrix* jacobian) {
     const std::size_t np = problem_.Parameters();
     std::vector<double>& p = p_;
     std::vector<double>& slope = slope_;
@@ -187,7 +201,19 @@ class TEvaluator {
         const TLevelValues values = LevelValues(p, l, c, problem_);
         points_.resize(n);
         const TLevelKinetics& model = problem_.Model(l);
-        model.Evaluate(values, curve.Beta, curve.Start, curve.T, points_, jacobian != nullptr);
+        // A costly kinetics a few points at a time, so that a cancel is seen
+        // within a few points.
+        const std::size_t chunk = model.CostlyDerivatives() && problem_.Cancel ? 16 : n;
+        for (std::size_t from = 0; from < n; from += chunk) {
+          if (Cancelled(problem_.Cancel)) {
+            gsl_vector_set_zero(f);
+            return false;
+          }
+          const std::size_t count = std::min(chunk, n - from);
+          model.Evaluate(values, curve.Heating,
+                         std::span<const double>(curve.T).subspan(from, count),
+                         std::span<TLevelPoint>(points_).subspan(from, count), jacobian != nullptr);
+        }
         const std::size_t i = problem_.LevelOffset(l), extras = model.Extras().size();
         const long double theta = values.Theta, tm = p[i + 1];
         // d ln nu / d theta and d ln nu / d Tm of the peak condition.
@@ -247,6 +273,7 @@ class TEvaluator {
       }
       row0 += n;
     }
+    return true;
   }
 
  private:
@@ -273,11 +300,10 @@ struct TSolveContext {
 int Residuals(const gsl_vector* z, void* context, gsl_vector* f) {
   auto& s = *static_cast<TSolveContext*>(context);
   if (s.LazyJacobian) {
-    s.Evaluator.Evaluate(z, f, nullptr);
     gsl_vector_set_all(s.CachedZ, std::numeric_limits<double>::quiet_NaN());
-    return GSL_SUCCESS;
+    return s.Evaluator.Evaluate(z, f, nullptr) ? GSL_SUCCESS : GSL_EFAILED;
   }
-  s.Evaluator.Evaluate(z, f, s.CachedJacobian);
+  if (!s.Evaluator.Evaluate(z, f, s.CachedJacobian)) return GSL_EFAILED;
   gsl_vector_memcpy(s.CachedZ, z);
   return GSL_SUCCESS;
 }
@@ -285,7 +311,7 @@ int Residuals(const gsl_vector* z, void* context, gsl_vector* f) {
 int Jacobian(const gsl_vector* z, void* context, gsl_matrix* jacobian) {
   auto& s = *static_cast<TSolveContext*>(context);
   if (!gsl_vector_equal(z, s.CachedZ)) {
-    s.Evaluator.Evaluate(z, s.Scratch, s.CachedJacobian);
+    if (!s.Evaluator.Evaluate(z, s.Scratch, s.CachedJacobian)) return GSL_EFAILED;
     gsl_vector_memcpy(s.CachedZ, z);
   }
   gsl_matrix_memcpy(jacobian, s.CachedJacobian);
@@ -419,6 +445,7 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   // Any ending counts (also "no further progress", usual on exact data): the
   // starts are compared by their cost.
   const bool converged = Iterate(workspace.get(), n - np);
+  if (Cancelled(problem.Cancel)) return solution;
   const double cost = Cost(workspace.get());
   if (!std::isfinite(cost)) return solution;
   solution.Cost = cost;
@@ -462,6 +489,7 @@ std::vector<TSolution> SolvePair(const TProblem& problem,
 // change the time, never the result.
 TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector<double>>& starts) {
   TSolution best = Solve(problem, starts[0]);
+  if (Cancelled(problem.Cancel)) return {};
   if (Clear(best)) return best;
   const double dof =
       static_cast<double>(problem.Points - std::min(problem.Points, problem.Parameters()));
@@ -472,6 +500,7 @@ TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector
   };
   if (starts.size() > 1) take(Solve(problem, starts[1]));
   for (std::size_t from = 2;; from += 2) {
+    if (Cancelled(problem.Cancel)) return {};
     const bool agree = costs.size() >= 2 && std::isfinite(best.Cost) &&
                        std::all_of(costs.begin(), costs.end(), [&](double c) {
                          return std::fabs(c - best.Cost) <= 0.01 * best.Cost / dof;
@@ -485,7 +514,7 @@ TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector
 // ---- Data preparation ------------------------------------------------------
 
 TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std::size_t index,
-                        std::vector<std::string>& warnings, std::vector<TCurvePoint>& binned) {
+                        TFitResult& notes, std::vector<TCurvePoint>& binned) {
   TCurveData curve;
   const std::size_t n = data.Points.size();
   const bool withSigma = settings.Weights == EWeights::Sigma;
@@ -505,9 +534,11 @@ TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std:
     if (withSigma) curve.Weight.push_back(std::sqrt(s2) / m);
   }
   if (perBin > 1) {
-    warnings.push_back("curve " + std::to_string(index + 1) + ": " + std::to_string(n) +
-                       " points fitted as " + std::to_string(curve.T.size()) + " means of " +
-                       std::to_string(perBin));
+    Warn(notes, {.Kind = EFitWarning::Binned,
+                 .Index = static_cast<int>(index + 1),
+                 .Points = n,
+                 .Means = curve.T.size(),
+                 .PerMean = perBin});
     if (index == 0) {
       for (std::size_t i = 0; i < curve.T.size(); ++i) binned.push_back({curve.T[i], curve.Y[i]});
     }
@@ -542,7 +573,11 @@ TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std:
     }
   }
   curve.Beta = KelvinPerSecond(data.HeatingRate);
-  curve.Start = settings.StartTemperature.value_or(data.Points.front().Temperature);
+  curve.Start = data.Heating ? HeatingStartTemperature(*data.Heating)
+                             : settings.StartTemperature.value_or(data.Points.front().Temperature);
+  curve.Heating = data.Heating ? *data.Heating
+                               : LinearHeating(static_cast<double>(curve.Start),
+                                               static_cast<double>(curve.Beta));
   curve.LogChargeUnit = settings.Units == EUnits::SI
                             ? std::log(TrappedCharge(SIConstants, 1, settings.ElectrodeArea))
                             : 0.0L;
@@ -751,6 +786,7 @@ std::vector<double> FirstOrderStart(const TProblem& problem,
 TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground background,
                  const std::vector<TPeakCandidate>& peaks, const TTrial* smaller, bool absolute,
                  EWeights weights) {
+  if (Cancelled(base.Cancel)) throw EFitCancelled();
   TTrial trial;
   trial.Problem = base;
   trial.Problem.Levels = levels;
@@ -775,6 +811,7 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
     starts = {FirstOrderStart(trial.Problem, starts)};
   }
   trial.Solution = SolveFromStarts(trial.Problem, starts);
+  if (Cancelled(base.Cancel)) throw EFitCancelled();
   if (weights != EWeights::None && weights != EWeights::Sigma) {
     // Weights from the fitted model in place of the data, twice: the far
     // tails then weigh as the model says and not by a floor.
@@ -785,6 +822,7 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
         p[k] = Bounded(trial.Solution.Z[k], trial.Problem.Bounds[k]);
       }
       TSolution again = Solve(trial.Problem, p);
+      if (Cancelled(base.Cancel)) throw EFitCancelled();
       if (again.Z.empty()) break;
       trial.Solution = std::move(again);
     }
@@ -839,7 +877,9 @@ void LevelPeak(const TLevelValues& values, const TCurveData& curve, double* temp
   constexpr std::size_t grid = 201;
   std::vector<double> t(grid);
   std::vector<TLevelPoint> points(grid);
-  const double low = curve.First - 0.5 * curve.Span, high = curve.First + 1.5 * curve.Span;
+  const double low = curve.First - 0.5 * curve.Span;
+  const double high =
+      std::min<double>(curve.First + 1.5 * curve.Span, HeatingEndTemperature(curve.Heating));
   double from = low, to = high;
   std::size_t best = 0;
   for (int pass = 0; pass < 2; ++pass) {
@@ -847,7 +887,7 @@ void LevelPeak(const TLevelValues& values, const TCurveData& curve, double* temp
       t[i] = std::max<double>(static_cast<double>(curve.Start),
                               from + (to - from) * static_cast<double>(i) / (grid - 1.0));
     }
-    kinetics.Evaluate(values, curve.Beta, curve.Start, t, points, false);
+    kinetics.Evaluate(values, curve.Heating, t, points, false);
     best = 0;
     for (std::size_t i = 1; i < grid; ++i) {
       if (points[i].Current > points[best].Current) best = i;
@@ -1042,7 +1082,6 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
     fit.Shape = model.Shape(values);
     LevelPeak(values, problem.Curves[0], &fit.PeakTemperature, &fit.MaximumCurrent, model);
 
-    const std::string label = "level " + std::to_string(rank + 1);
     for (std::size_t e = 0; e < extras.size(); ++e) {
       const std::size_t k = i + problem.ExtraIndex() + e;
       const double error = std::sqrt(std::max(0.0, cov(k, k)));
@@ -1061,35 +1100,35 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
       // range the value is taken to sit there.
       const double range = extras[e].High - extras[e].Low;
       if (std::min(p[k] - extras[e].Low, extras[e].High - p[k]) < 0.005 * range) {
-        result.Warnings.push_back(label + ": the " + ExtraName(extras[e].Which) +
-                                  " ended at its bound (" +
-                                  Text(z[k] > 0 ? extras[e].High : extras[e].Low) +
-                                  (extras[e].Which == EExtraParameter::Sigma ? " eV)" : ")") +
-                                  BoundMeaning(extras[e].Which, z[k] > 0));
+        Warn(result, {.Kind = EFitWarning::ShapeAtBound,
+                      .Index = static_cast<int>(rank + 1),
+                      .Extra = extras[e].Which,
+                      .High = z[k] > 0,
+                      .Value = z[k] > 0 ? extras[e].High : extras[e].Low});
       }
     }
-    const char* parameterNames[] = {"energy", "peak temperature"};
     for (std::size_t k = 0; k < problem.ExtraIndex(); ++k) {
       if (std::fabs(z[i + k]) > BoundHit) {
         fit.Undetermined = true;
-        const std::string what =
-            k < 2 ? parameterNames[k] : (settings.Units == EUnits::SI ? "density" : "scale");
-        result.Warnings.push_back(
-            label + ": the " + what + " ended at its bound (" +
-            Text(z[i + k] > 0 ? problem.Bounds[i + k].High : problem.Bounds[i + k].Low) +
-            (k == 0   ? " eV"
-             : k == 1 ? " K"
-                      : "") +
-            ")");
+        Warn(result,
+             {.Kind = EFitWarning::ParameterAtBound,
+              .Index = static_cast<int>(rank + 1),
+              .Parameter = k == 0                         ? EFitParameter::Energy
+                           : k == 1                       ? EFitParameter::PeakTemperature
+                           : settings.Units == EUnits::SI ? EFitParameter::Density
+                                                          : EFitParameter::Scale,
+              .High = z[i + k] > 0,
+              .Value = z[i + k] > 0 ? problem.Bounds[i + k].High : problem.Bounds[i + k].Low});
       }
     }
     const bool undetermined = !(fit.Error.TrapDensity < fit.Level.TrapDensity) ||
                               !(fit.Error.ActivationEnergy < 0.5 * fit.Level.ActivationEnergy);
     if (undetermined) fit.Undetermined = true;
     if (fit.Undetermined) {
-      result.Warnings.push_back(label + " (E " + Text(fit.Level.ActivationEnergy) + " eV, nu " +
-                                Text(fit.Level.EscapeFrequency) +
-                                " Hz) is not determined by the data; they may hold fewer levels");
+      Warn(result, {.Kind = EFitWarning::Undetermined,
+                    .Index = static_cast<int>(rank + 1),
+                    .Value = fit.Level.ActivationEnergy,
+                    .Frequency = fit.Level.EscapeFrequency});
     }
     result.Levels.push_back(fit);
   }
@@ -1148,8 +1187,7 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
     std::vector<long double> model(data.size(), 0);
     std::vector<TLevelPoint> points(data.size());
     for (const std::size_t l : order) {
-      problem.Model(l).Evaluate(LevelValues(p, l, c, problem), curve.Beta, curve.Start, t, points,
-                                false);
+      problem.Model(l).Evaluate(LevelValues(p, l, c, problem), curve.Heating, t, points, false);
       std::vector<double> level(data.size());
       for (std::size_t i = 0; i < data.size(); ++i) {
         level[i] = static_cast<double>(points[i].Current);
@@ -1251,9 +1289,19 @@ void CheckSettings(const std::vector<TFitData>& curves, const TFitSettings& sett
     if (settings.Weights == EWeights::Sigma && curve.Sigmas.size() != curve.Points.size()) {
       throw EFitError("weights from sigmas need a sigma for every point");
     }
-    if (settings.StartTemperature &&
-        !(*settings.StartTemperature > 0 &&
-          *settings.StartTemperature <= curve.Points.front().Temperature)) {
+    if (curve.Heating) {
+      try {
+        CheckHeating(*curve.Heating);
+      } catch (const Exception& fault) {
+        throw EFitError(fault.what());
+      }
+      if (!(HeatingStartTemperature(*curve.Heating) <= curve.Points.front().Temperature &&
+            curve.Points.back().Temperature <= HeatingEndTemperature(*curve.Heating))) {
+        throw EFitError("the data reach beyond the heating's range");
+      }
+    } else if (settings.StartTemperature &&
+               !(*settings.StartTemperature > 0 &&
+                 *settings.StartTemperature <= curve.Points.front().Temperature)) {
       throw EFitError(
           "the start temperature must be above 0 K and not above the first data "
           "temperature");
@@ -1278,6 +1326,41 @@ std::string BackgroundName(EBackground background) {
       return "exponential";
     case EBackground::Auto:
       return "auto";
+  }
+  return {};
+}
+
+std::string FitWarningText(const TFitWarning& w) {
+  const std::string level = "level " + std::to_string(w.Index);
+  switch (w.Kind) {
+    case EFitWarning::Binned:
+      return "curve " + std::to_string(w.Index) + ": " + std::to_string(w.Points) +
+             " points fitted as " + std::to_string(w.Means) + " means of " +
+             std::to_string(w.PerMean);
+    case EFitWarning::ShapeAtBound:
+      return level + ": the " + ExtraName(w.Extra) + " ended at its bound (" + Text(w.Value) +
+             (w.Extra == EExtraParameter::Sigma ? " eV)" : ")") + BoundMeaning(w.Extra, w.High);
+    case EFitWarning::ParameterAtBound: {
+      static const char* const names[] = {"energy", "peak temperature", "density", "scale"};
+      static const char* const units[] = {" eV", " K", "", ""};
+      const auto p = static_cast<std::size_t>(w.Parameter);
+      return level + ": the " + names[p] + " ended at its bound (" + Text(w.Value) + units[p] + ")";
+    }
+    case EFitWarning::Undetermined:
+      return level + " (E " + Text(w.Value) + " eV, nu " + Text(w.Frequency) +
+             " Hz) is not determined by the data; they may hold fewer levels";
+    case EFitWarning::ResidualBackground:
+      return std::string("the residuals say background: the low-temperature tail lies ") +
+             (w.High ? "above" : "below") + " the model; try --background";
+    case EFitWarning::ResidualGeneralOrder:
+      return "the residuals say wrong kinetics: general order fits clearly better; try "
+             "--kinetics general";
+    case EFitWarning::ResidualMoreLevels:
+      return "the residuals say wrong number of levels: one more level fits clearly better; try "
+             "--levels " +
+             std::to_string(w.Index) + " or --levels auto";
+    case EFitWarning::ResidualRuns:
+      return "the residuals say wrong kinetics: they keep one sign in long runs across the peaks";
   }
   return {};
 }
@@ -1307,7 +1390,8 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
   for (const TKineticsChoice& choice : KineticsChoices(settings)) {
     base.Models.push_back(LevelKinetics(choice));
   }
-  std::vector<std::string> notes;
+  base.Cancel = settings.Cancel;
+  TFitResult notes;
   std::vector<TCurvePoint> binned;
   for (std::size_t c = 0; c < curves.size(); ++c) {
     base.Curves.push_back(PrepareCurve(curves[c], settings, c, notes, binned));
@@ -1356,7 +1440,9 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
 
   TFitResult result = Assemble(best, curves, settings);
   result.FittedOn = std::move(binned);
-  result.Warnings.insert(result.Warnings.begin(), notes.begin(), notes.end());
+  result.Warnings.insert(result.Warnings.begin(), notes.Warnings.begin(), notes.Warnings.end());
+  result.WarningKinds.insert(result.WarningKinds.begin(), notes.WarningKinds.begin(),
+                             notes.WarningKinds.end());
 
   if (settings.Diagnose) {
     const TCurveData& curve = best.Problem.Curves[0];
@@ -1375,8 +1461,7 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
     }
     const TResidualTest test = LookAtResiduals(best.Problem, model, background);
     if (test.Background && settings.Background == EBackground::None) {
-      result.Warnings.push_back("the residuals say background: the low-temperature tail lies " +
-                                test.Side + " the model; try --background");
+      Warn(result, {.Kind = EFitWarning::ResidualBackground, .High = test.Side == "above"});
     }
     if (test.Shape) {
       // Which fits clearly better: one level more, or (for first order)
@@ -1398,17 +1483,12 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
       }
       const double clearly = best.Bic - 10;
       if (generalBic < clearly && generalBic <= moreBic) {
-        result.Warnings.push_back(
-            "the residuals say wrong kinetics: general order fits clearly better; try "
-            "--kinetics general");
+        Warn(result, {.Kind = EFitWarning::ResidualGeneralOrder});
       } else if (moreBic < clearly) {
-        result.Warnings.push_back(
-            "the residuals say wrong number of levels: one more level fits clearly better; try "
-            "--levels " +
-            std::to_string(levels + 1) + " or --levels auto");
+        Warn(result,
+             {.Kind = EFitWarning::ResidualMoreLevels, .Index = static_cast<int>(levels + 1)});
       } else {
-        result.Warnings.push_back(
-            "the residuals say wrong kinetics: they keep one sign in long runs across the peaks");
+        Warn(result, {.Kind = EFitWarning::ResidualRuns});
       }
     }
   }

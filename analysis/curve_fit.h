@@ -5,6 +5,8 @@
 // (shared energy and frequency, one density per curve).
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,12 @@ namespace tscsim {
 class EFitError : public Exception {
  public:
   using Exception::Exception;
+};
+
+// A fit stopped through TFitSettings::Cancel before it ended.
+class EFitCancelled : public EFitError {
+ public:
+  EFitCancelled() : EFitError("the fit was cancelled") {}
 };
 
 // One fitted trap level in the units of the run's fields (the model's own
@@ -68,6 +76,9 @@ struct TFitSettings {
   // Starts solved at once: two side by side for a fit alone; one where many
   // fits already run in parallel (a batch). The result is the same either way.
   int Threads = 2;
+  // Set from another thread to stop the fit: it is looked at before each
+  // evaluation of the model, and FitCurves then throws EFitCancelled.
+  const std::atomic<bool>* Cancel = nullptr;
 };
 
 inline constexpr int MaxLevels = 10;
@@ -76,7 +87,10 @@ inline constexpr int MaxLevels = 10;
 struct TFitData {
   std::vector<TCurvePoint> Points;  // temperatures rising
   std::vector<double> Sigmas;       // with EWeights::Sigma, one per point
-  double HeatingRate = 0;           // K/min
+  double HeatingRate = 0;           // K/min; for other heating a rate typical of it
+  // Heating other than linear at HeatingRate (hyperbolic, a record), whose
+  // range holds every data temperature; its start replaces StartTemperature.
+  std::optional<THeating> Heating = std::nullopt;
 };
 
 struct TLevelFit {
@@ -102,6 +116,35 @@ struct TCurveFit {
   double FigureOfMerit = 0;                        // %, sum |y - f| / sum f
 };
 
+// What a warning of the fit says, as a kind with its values, so that each
+// front end words it in its own language (FitWarningText: the command line's).
+enum class EFitWarning {
+  Binned,                // curve Index: Points fitted as Means means of PerMean
+  ShapeAtBound,          // level Index: its Extra ended at the bound Value (High: the upper)
+  ParameterAtBound,      // level Index: its Parameter ended at the bound Value (High: the upper)
+  Undetermined,          // level Index (E Value eV, nu Frequency Hz) is not determined
+  ResidualBackground,    // the residuals say background; High: the tail lies above the model
+  ResidualGeneralOrder,  // the residuals say general order fits clearly better
+  ResidualMoreLevels,    // the residuals say Index levels fit clearly better
+  ResidualRuns,          // the residuals keep one sign in long runs
+};
+enum class EFitParameter { Energy, PeakTemperature, Density, Scale };
+
+struct TFitWarning {
+  EFitWarning Kind = EFitWarning::ResidualRuns;
+  int Index = 0;  // the level or curve (from 1), or the number of levels suggested
+  EExtraParameter Extra = EExtraParameter::Order;
+  EFitParameter Parameter = EFitParameter::Energy;
+  bool High = false;
+  double Value = 0, Frequency = 0;
+  std::size_t Points = 0, Means = 0, PerMean = 0;
+  bool operator==(const TFitWarning&) const = default;
+};
+
+// The command line's words:
+//   {ParameterAtBound, level 2, Energy, bound 2} -> "level 2: the energy ended at its bound (2 eV)"
+std::string FitWarningText(const TFitWarning& warning);
+
 struct TFitResult {
   std::vector<TLevelFit> Levels;               // by rising peak temperature
   std::vector<TCurveFit> Curves;               // one per data curve
@@ -118,6 +161,7 @@ struct TFitResult {
   std::vector<std::string> ParameterNames;       // the solver's, in correlation order
   std::vector<std::vector<double>> Correlation;  // of those parameters
   std::vector<std::string> Warnings;             // bound hits, undetermined levels, residuals
+  std::vector<TFitWarning> WarningKinds;         // the same warnings as kinds and values
   std::vector<TCurvePoint> FittedOn;             // the binned points a long curve was fitted on
 };
 

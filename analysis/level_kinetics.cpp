@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/extended_precision.h"
@@ -113,14 +114,14 @@ class TModelKinetics : public TLevelKinetics {
     return {KineticOrder(level), level.Mixing, level.Sigma};
   }
 
-  void Evaluate(const TLevelValues& values, long double beta, long double startTemperature,
+  void Evaluate(const TLevelValues& values, const THeating& heating,
                 std::span<const double> temperatures, std::span<TLevelPoint> points,
                 bool derivatives) const override {
     TFloatEnvironmentGuard environment;
     if (kind_ == EKinetics::Gaussian) {
-      EvaluateGaussian(values, beta, startTemperature, temperatures, points, derivatives);
+      EvaluateGaussian(values, heating, temperatures, points, derivatives);
     } else {
-      EvaluateDiscrete(values, beta, startTemperature, temperatures, points);
+      EvaluateDiscrete(values, heating, temperatures, points);
     }
   }
 
@@ -144,24 +145,44 @@ class TModelKinetics : public TLevelKinetics {
     return level;
   }
 
-  // ln I = ln Q + ln(-du/dt) with G = J / beta; with X = s G and
-  // W = d ln I / d ln X (from d ln u / d ln X, model/kinetics.h):
+  // ln I = ln Q + ln(-du/dt); with X = s G and W = d ln I / d ln X (from
+  // d ln u / d ln X, model/kinetics.h):
   //   d ln I / d ln Q = 1,  d ln I / d ln s = 1 + W,
-  //   d ln I / d theta = -1/T + W d ln J / d theta.
-  void EvaluateDiscrete(const TLevelValues& values, long double beta, long double startTemperature,
+  //   d ln I / d theta = -1/T + W d ln G / d theta.
+  // Linear heating: G = J / beta with the slope of J in closed form. Other
+  // heating: G from the model's heating, its slope in theta by a central
+  // difference.
+  void EvaluateDiscrete(const TLevelValues& values, const THeating& heating,
                         std::span<const double> temperatures, std::span<TLevelPoint> points) const {
     const TTrapLevel level = WithExtras(values);
-    const TTemperatureIntegralSlope integral(values.Theta, startTemperature);
-    const long double logBeta = std::log(beta);
+    const bool linearHeating = heating.Kind == THeatingKind::Linear;
+    std::optional<TTemperatureIntegralSlope> integral;
+    std::optional<THeatingIntegral> g, gLow, gHigh;
+    const long double h = 1e-5L * values.Theta;
+    if (linearHeating) {
+      integral.emplace(values.Theta, heating.StartTemperature);
+    } else {
+      g.emplace(heating, values.Theta);
+      gLow.emplace(heating, values.Theta - h);
+      gHigh.emplace(heating, values.Theta + h);
+    }
+    const long double logBeta =
+        linearHeating ? std::log(static_cast<long double>(heating.Rate)) : 0;
     const long double b = KineticOrder(level), a = level.Mixing;
     const bool mixed = level.Kinetics == TKinetics::Mixed;
-    const bool firstOrder = !mixed && b == 1 && extras_.empty();
+    const bool firstOrder = linearHeating && !mixed && b == 1 && extras_.empty();
     const long double rate = std::exp(values.LogFrequency - logBeta);  // nu / beta
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
       const long double t = temperatures[i];
       // First order needs no logarithm: ln u = -(nu/beta) J.
-      const TLogIntegralSlope j = firstOrder ? TLogIntegralSlope{0, 0} : integral.At(t);
-      const TIntegralSlope linear = firstOrder ? integral.ValueAt(t) : TIntegralSlope{};
+      TLogIntegralSlope j{0, 0};
+      if (!linearHeating) {
+        const long double slope = (gHigh->Log(t) - gLow->Log(t)) / (2 * h);
+        j = {g->Log(t), std::isfinite(slope) ? slope : 0};
+      } else if (!firstOrder) {
+        j = integral->At(t);
+      }
+      const TIntegralSlope linear = firstOrder ? integral->ValueAt(t) : TIntegralSlope{};
       const long double logG = j.Log - logBeta;
       const long double logX = values.LogFrequency + logG;
       const long double slopeInTheta = firstOrder ? linear.SlopeInTheta : j.SlopeInTheta;
@@ -201,15 +222,13 @@ class TModelKinetics : public TLevelKinetics {
            (high.Mixing - low.Mixing);
   }
 
-  void EvaluateGaussian(const TLevelValues& values, long double beta, long double startTemperature,
+  void EvaluateGaussian(const TLevelValues& values, const THeating& heating,
                         std::span<const double> temperatures, std::span<TLevelPoint> points,
                         bool derivatives) const {
     TTrapLevel level = WithExtras(values);
     level.Energy = static_cast<double>(values.Theta * BoltzmannEv);
     level.Frequency = static_cast<double>(std::exp(values.LogFrequency));
     level.Density = 1;
-    const THeating heating =
-        LinearHeating(static_cast<double>(startTemperature), static_cast<double>(beta));
     constexpr double EnergyStep = 2e-5, LogFrequencyStep = 1e-4, SigmaStep = 1e-5;  // eV, 1, eV
     const auto rates = [&](const TTrapLevel& changed) {
       return LogGaussianReleaseRates(changed, heating, temperatures, SIConstants);

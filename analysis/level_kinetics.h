@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/heating.h"
+
 namespace tscsim {
 
 enum class EKinetics { First, Second, General, Mixed, Gaussian };
@@ -59,11 +61,10 @@ class TLevelKinetics {
   // The extra parameters fitted, in the order of TLevelValues::Extra.
   virtual const std::vector<TExtraParameter>& Extras() const = 0;
   virtual TLevelShape Shape(const TLevelValues& level) const = 0;
-  // I(T) and its derivatives for each temperature (all >= startTemperature),
-  // heated at beta K/s from startTemperature. The expensive special function
-  // is evaluated once per point: value and derivatives share it. Without
-  // derivatives, they may be left 0.
-  virtual void Evaluate(const TLevelValues& level, long double beta, long double startTemperature,
+  // I(T) and its derivatives for each temperature (all within the heating's
+  // range). The expensive special function is evaluated once per point: value
+  // and derivatives share it. Without derivatives, they may be left 0.
+  virtual void Evaluate(const TLevelValues& level, const THeating& heating,
                         std::span<const double> temperatures, std::span<TLevelPoint> points,
                         bool derivatives) const = 0;
   // Whether the derivatives cost much more than the current (then the fit

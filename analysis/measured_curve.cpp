@@ -34,8 +34,9 @@ std::vector<std::string_view> SplitFields(std::string_view line, char decimalSep
   return fields;
 }
 
-[[noreturn]] void Fail(std::size_t lineNumber, const std::string& what) {
-  throw EDataError("line " + std::to_string(lineNumber) + ": " + what);
+[[noreturn]] void Fail(std::size_t lineNumber, EDataFault fault, const std::string& what,
+                       std::vector<std::string> values = {}) {
+  throw EDataError(lineNumber, fault, std::move(values), what);
 }
 
 std::string Number(double value) {
@@ -95,8 +96,10 @@ void CheckOptions(const TReadOptions& options) {
 TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& options) {
   CheckOptions(options);
   if (text.size() > MaxDataBytes) {
-    throw EDataError("the file has " + std::to_string(text.size()) + " bytes; a curve may have " +
-                     std::to_string(MaxDataBytes >> 20) + " MiB at most");
+    throw EDataError(0, EDataFault::TooLarge,
+                     {std::to_string(text.size()), std::to_string(MaxDataBytes >> 20)},
+                     "the file has " + std::to_string(text.size()) + " bytes; a curve may have " +
+                         std::to_string(MaxDataBytes >> 20) + " MiB at most");
   }
   const std::size_t used = static_cast<std::size_t>(
       std::max({options.TemperatureColumn, options.CurrentColumn, options.SigmaColumn}));
@@ -143,12 +146,13 @@ TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& op
     }
     const std::size_t needed = options.ExactColumns ? used : 0;
     if ((needed && fields.size() != needed) || fields.size() < used) {
-      Fail(lineNumber,
+      Fail(lineNumber, EDataFault::ColumnCount,
            "expected " + std::to_string(used) + " columns (temperature in K" +
                std::string(options.TemperatureUnit == ETemperatureUnit::Celsius ? " or °C" : "") +
                ", current" + (withSigma ? ", its standard deviation" : "") + "), found " +
                std::to_string(fields.size()) +
-               (options.ExactColumns ? "; --columns chooses columns" : ""));
+               (options.ExactColumns ? "; --columns chooses columns" : ""),
+           {std::to_string(used), std::to_string(fields.size())});
     }
     const auto field = [&](int column) { return fields[static_cast<std::size_t>(column - 1)]; };
     if (IsNaNText(field(options.TemperatureColumn)) || IsNaNText(field(options.CurrentColumn)) ||
@@ -161,9 +165,10 @@ TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& op
       try {
         return ParseReal(f, separator);
       } catch (const EConvertError&) {
-        Fail(lineNumber, "\"" + f + "\" is not a number");
+        Fail(lineNumber, EDataFault::NotANumber, "\"" + f + "\" is not a number", {f});
       } catch (const EMathError&) {
-        Fail(lineNumber, "\"" + f + "\" is beyond the range of numbers");
+        Fail(lineNumber, EDataFault::BeyondRange, "\"" + f + "\" is beyond the range of numbers",
+             {f});
       }
     };
     double temperature = read(options.TemperatureColumn);
@@ -172,16 +177,20 @@ TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& op
     const double current = read(options.CurrentColumn) * options.CurrentScale;
     const double sigma = withSigma ? read(options.SigmaColumn) * options.CurrentScale : 0;
     if (!(temperature > 0) || !std::isfinite(temperature)) {
+      const bool celsius = options.TemperatureUnit == ETemperatureUnit::Celsius;
+      const bool mayBeCelsius = raw > -273.15 && raw <= 0;
       Fail(lineNumber,
-           options.TemperatureUnit == ETemperatureUnit::Celsius
-               ? "the temperature must be above -273.15 °C"
-               : "the temperature must be above 0 K" +
-                     std::string(raw > -273.15 && raw <= 0 ? " (--temperature-unit C reads °C)"
-                                                           : ""));
+           celsius ? EDataFault::TemperatureBelowZero : EDataFault::TemperatureNotPositive,
+           celsius ? "the temperature must be above -273.15 °C"
+                   : "the temperature must be above 0 K" +
+                         std::string(mayBeCelsius ? " (--temperature-unit C reads °C)" : ""),
+           {!celsius && mayBeCelsius ? "C" : ""});
     }
-    if (!std::isfinite(current)) Fail(lineNumber, "the current must be a finite number");
+    if (!std::isfinite(current)) {
+      Fail(lineNumber, EDataFault::CurrentNotFinite, "the current must be a finite number");
+    }
     if (withSigma && !(sigma > 0 && std::isfinite(sigma))) {
-      Fail(lineNumber, "the standard deviation must be above 0");
+      Fail(lineNumber, EDataFault::SigmaNotPositive, "the standard deviation must be above 0");
     }
 
     if (!curve.Points.empty()) {
@@ -196,7 +205,8 @@ TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& op
           double& s = curve.Sigmas.back();
           s = std::hypot(s * ((n - 1) / n), sigma / n);
           if (!(s > 0) || !std::isfinite(s)) {
-            Fail(lineNumber, "the standard deviation of the averaged lines is out of range");
+            Fail(lineNumber, EDataFault::AveragedSigma,
+                 "the standard deviation of the averaged lines is out of range");
           }
         }
         if (repeats == 1) repeatedLines.Add(lastKeptLine);
@@ -210,15 +220,18 @@ TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& op
           backwardLines.Add(lineNumber);
           continue;
         }
-        Fail(lineNumber, "the temperature " + Number(temperature) +
-                             " K does not rise above the one before, " + Number(last.Temperature) +
-                             " K");
+        Fail(lineNumber, EDataFault::NotRising,
+             "the temperature " + Number(temperature) + " K does not rise above the one before, " +
+                 Number(last.Temperature) + " K",
+             {Number(temperature), Number(last.Temperature)});
       }
       lastStep = temperature - last.Temperature;
     }
     if (curve.Points.size() >= MaxDataPoints) {
-      Fail(lineNumber, "more than " + std::to_string(MaxDataPoints) +
-                           " points; bin the curve before fitting it");
+      Fail(
+          lineNumber, EDataFault::TooManyPoints,
+          "more than " + std::to_string(MaxDataPoints) + " points; bin the curve before fitting it",
+          {std::to_string(MaxDataPoints)});
     }
     repeats = 0;
     backwardRun = 0;
@@ -226,7 +239,8 @@ TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& op
     curve.Points.push_back({temperature, current});
     if (withSigma) curve.Sigmas.push_back(sigma);
   }
-  if (curve.Points.empty()) throw EDataError("the file holds no data lines");
+  if (curve.Points.empty())
+    throw EDataError(0, EDataFault::NoData, {}, "the file holds no data lines");
   if (repeatedLines.Count) {
     curve.Warnings.push_back(repeatedLines.Text() +
                              ": repeated temperatures, their currents averaged");

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/curve.h"
@@ -11,11 +12,45 @@
 
 namespace tscsim {
 
+// What is wrong with a data file, for a message in another language than the
+// command line's: the kind, the line and the values the message names.
+enum class EDataFault {
+  Other,                   // no kind of its own: the message only
+  ColumnCount,             // Values: expected, found
+  NotANumber,              // Values: the field
+  BeyondRange,             // Values: the field
+  TemperatureNotPositive,  // in K; Values: "C" when the number would be a temperature in °C
+  TemperatureBelowZero,    // in °C: below -273.15 °C
+  CurrentNotFinite,
+  SigmaNotPositive,
+  AveragedSigma,
+  NotRising,      // Values: the temperature, the one before (K)
+  TooManyPoints,  // Values: the most
+  NoData,
+  TooLarge,        // Values: bytes, the most in MiB
+  MissingColumn,   // Values: columns found, the column missing
+  RecordTooShort,  // a heating record of fewer than two rows
+  RecordTimeNotFinite,
+  RecordTemperatureNotPositive,
+  RecordTimeNotRising,
+  RecordTemperatureNotRising,
+};
+
 // A data file that cannot be read as a curve; the message names the line and
 // what is wrong with it.
 class EDataError : public Exception {
  public:
   using Exception::Exception;
+  // "line N: " + english when the fault has a line.
+  EDataError(std::size_t line, EDataFault fault, std::vector<std::string> values,
+             const std::string& english)
+      : Exception((line ? "line " + std::to_string(line) + ": " : std::string()) + english),
+        Line(line),
+        Fault(fault),
+        Values(std::move(values)) {}
+  std::size_t Line = 0;  // from 1; 0 when the fault is of no one line
+  EDataFault Fault = EDataFault::Other;
+  std::vector<std::string> Values;
 };
 
 enum class ETemperatureUnit { Kelvin, Celsius };

@@ -64,6 +64,20 @@ std::vector<std::size_t> ContentLines(std::string_view text) {
   return numbers;
 }
 
+EDataFault RecordFault(ERecordFault fault) {
+  switch (fault) {
+    case ERecordFault::TimeNotFinite:
+      return EDataFault::RecordTimeNotFinite;
+    case ERecordFault::TemperatureNotPositive:
+      return EDataFault::RecordTemperatureNotPositive;
+    case ERecordFault::TimeNotRising:
+      return EDataFault::RecordTimeNotRising;
+    case ERecordFault::TemperatureNotRising:
+      return EDataFault::RecordTemperatureNotRising;
+  }
+  return EDataFault::Other;
+}
+
 TTrapLevel ReadLevelLine(const std::vector<std::string>& columns) {
   TTrapLevel level;
   level.Kinetics = KineticsNamed(columns[0]);
@@ -139,11 +153,10 @@ THeating ReadHeatingRecord(const std::string& text, bool celsius) {
     const std::vector<std::size_t> lines = ContentLines(text);
     const std::size_t header = lines.size() > times.size() ? 1 : 0;
     const std::size_t row = fault.Row + header;
-    const std::string where =
-        row < lines.size() ? "line " + std::to_string(lines[row]) + ": " : std::string();
-    throw EDataError(where + fault.Fault);
+    throw EDataError(row < lines.size() ? lines[row] : 0, RecordFault(fault.Kind), {}, fault.Fault);
   } catch (const EModelInput& fault) {
-    throw EDataError(fault.what());
+    // Only too few rows: everything else is refused row by row.
+    throw EDataError(0, EDataFault::RecordTooShort, {}, fault.what());
   }
   return heating;
 }

@@ -63,14 +63,17 @@ void CheckHeating(const THeating& heating) {
   }
   if (times.size() < 2) throw EModelInput("the heating record needs at least two rows");
   for (std::size_t i = 0; i < times.size(); ++i) {
-    if (!std::isfinite(times[i])) throw EHeatingRecordError(i, "time not finite");
+    if (!std::isfinite(times[i]))
+      throw EHeatingRecordError(i, ERecordFault::TimeNotFinite, "time not finite");
     if (!PositiveFinite(temperatures[i])) {
-      throw EHeatingRecordError(i, "temperature not above 0 K");
+      throw EHeatingRecordError(i, ERecordFault::TemperatureNotPositive,
+                                "temperature not above 0 K");
     }
     if (i == 0) continue;
-    if (!(times[i] > times[i - 1])) throw EHeatingRecordError(i, "time does not rise");
+    if (!(times[i] > times[i - 1]))
+      throw EHeatingRecordError(i, ERecordFault::TimeNotRising, "time does not rise");
     if (!(temperatures[i] > temperatures[i - 1])) {
-      throw EHeatingRecordError(i, "temperature does not rise");
+      throw EHeatingRecordError(i, ERecordFault::TemperatureNotRising, "temperature does not rise");
     }
   }
 }

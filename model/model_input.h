@@ -15,15 +15,24 @@ class EModelInput : public Exception {
   using Exception::Exception;
 };
 
+enum class ERecordFault {
+  TimeNotFinite,
+  TemperatureNotPositive,
+  TimeNotRising,
+  TemperatureNotRising
+};
+
 // A heating record refused row by row: the row (from 0) and the fault, so
-// that a reader can name the line of its file.
+// that a reader can name the line of its file (Kind for one in another language).
 class EHeatingRecordError : public EModelInput {
  public:
-  EHeatingRecordError(std::size_t row, const std::string& fault)
+  EHeatingRecordError(std::size_t row, ERecordFault kind, const std::string& fault)
       : EModelInput("heating record, row " + std::to_string(row + 1) + ": " + fault),
         Row(row),
+        Kind(kind),
         Fault(fault) {}
   std::size_t Row;
+  ERecordFault Kind;
   std::string Fault;
 };
 

@@ -154,12 +154,18 @@ const TJsonValue& AsObject(const TJsonValue& v, const std::string& where) {
   return v;
 }
 
+// A file's path: not empty, no NUL; whether it can be read is the window's to find out.
+std::string ReadPath(const TJsonValue& object, const std::string& where, const std::string& name) {
+  std::string path = TextIn(object, where, name, 4096);
+  if (path.empty() || path.find('\0') != std::string::npos)
+    Refuse(where + "." + name, "が不正です");
+  return path;
+}
+
 TCurveSource ReadCurve(const TJsonValue& v, const std::string& where) {
   const TJsonValue& o = AsObject(v, where);
   TCurveSource c;
-  c.Path = TextIn(o, where, "path", 4096);
-  if (c.Path.empty() || c.Path.find('\0') != std::string::npos)
-    Refuse(where + ".path", "が不正です");
+  c.Path = ReadPath(o, where, "path");
   const std::string decimal = TextIn(o, where, "decimal_separator", 1);
   if (decimal != "." && decimal != ",") Refuse(where + ".decimal_separator", "が不正です");
   c.DecimalSeparator = decimal[0];
@@ -245,6 +251,13 @@ std::string WriteAnalysisFile(const TAnalysisFile& file) {
   for (const TLevelParameters& level : file.Model.Levels) levels.Append(LevelJson(level));
   model.Set("levels", std::move(levels));
   model.Set("heating_rate_K_per_min", Num(file.Model.HeatingRate));
+  TJsonValue heating = TJsonValue::Object();
+  heating.Set("kind", Str(file.Model.Heating.Kind));
+  if (file.Model.Heating.Kind == "record") {
+    heating.Set("record_path", Str(file.Model.Heating.RecordPath));
+    heating.Set("record_celsius", TJsonValue::Bool(file.Model.Heating.RecordCelsius));
+  }
+  model.Set("heating", std::move(heating));
   model.Set("electrode_area_mm2", Num(file.Model.ElectrodeArea));
   model.Set("start_temperature_K",
             file.Model.StartTemperature ? Num(*file.Model.StartTemperature) : TJsonValue());
@@ -292,6 +305,16 @@ TAnalysisFile ReadAnalysisFile(const std::string& text) {
                                   return ReadLevel(AsObject(v, at), at, false);
                                 });
   file.Model.HeatingRate = NumberIn(model, m, "heating_rate_K_per_min", 1e-6, 1e6);
+  // Absent in older files: linear heating.
+  if (model.Find("heating") != nullptr) {
+    const std::string h = m + ".heating";
+    const TJsonValue& heating = AsObject(*model.Find("heating"), h);
+    file.Model.Heating.Kind = OneOf(heating, h, "kind", {"linear", "hyperbolic", "record"});
+    if (file.Model.Heating.Kind == "record") {
+      file.Model.Heating.RecordPath = ReadPath(heating, h, "record_path");
+      file.Model.Heating.RecordCelsius = FlagIn(heating, h, "record_celsius");
+    }
+  }
   file.Model.ElectrodeArea = NumberIn(model, m, "electrode_area_mm2", 1e-12, 1e12);
   const TJsonValue* start = model.Find("start_temperature_K");
   if (start != nullptr && !start->IsNull()) {

@@ -39,15 +39,29 @@ struct TLevelParameters {
   bool operator==(const TLevelParameters&) const = default;
 };
 
+// How the sample is heated: "linear" at the model's HeatingRate;
+// "hyperbolic", 1/T falling linearly in time, at HeatingRate at the start;
+// "record", times [s] and temperatures [K, or °C] read from RecordPath. The
+// file keeps the path; the rows are read from it as a curve's are.
+struct THeatingSetup {
+  std::string Kind = "linear";
+  std::string RecordPath;
+  bool RecordCelsius = false;
+  std::vector<double> RecordTimes, RecordTemperatures;  // s, K, as read; not written
+  bool operator==(const THeatingSetup&) const = default;
+};
+
 // The background current: "constant" Background; "linear"
 // Background + BackgroundSlope (T - BackgroundReference), slope in A/K;
 // "exponential" Background exp(BackgroundSlope (T - BackgroundReference)),
 // rate in 1/K.
 struct TModelSetup {
   std::vector<TLevelParameters> Levels;
-  double HeatingRate = 2;                  // K/min
+  double HeatingRate = 2;  // K/min
+  THeatingSetup Heating;
   double ElectrodeArea = 1;                // mm2
   std::optional<double> StartTemperature;  // K; the first data temperature when empty
+                                           // (a record's first temperature for a record)
   double Background = 0;                   // A
   std::string BackgroundKind = "constant";
   double BackgroundSlope = 0;

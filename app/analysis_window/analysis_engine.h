@@ -2,8 +2,7 @@
 // only in the plain types of the analysis file (levels by kinetics name, the
 // fit's summary), and this adapter turns them into the model's and the fit's
 // calls. New kinetics and a new fit plug in here alone:
-//   KineticsChoices()  which kinetics the table offers (all are computed) and
-//                      which of them the fit accepts;
+//   KineticsChoices()  which kinetics the table offers (all are computed and fitted);
 //   Simulate()         the current of each level and the total at given temperatures
 //                      (analysis_simulation.cpp, the model's kinetics);
 //   FitModel()         a fit of the model's levels to the curves (analysis_fit.cpp);
@@ -12,12 +11,14 @@
 // of its own.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/curve.h"
 #include "core/errors.h"
+#include "model/heating.h"
 #include "presentation/analysis_file.h"
 
 namespace tscsim {
@@ -32,18 +33,19 @@ class EAnalysisModelError : public Exception {
 struct TKineticsEntry {
   std::string Id;           // as stored in the analysis file: "first", ...
   std::string Label;        // as the table shows it: "一次", ...
-  bool Supported = false;   // the fit accepts it (every kinetics is simulated)
   std::string ShapeName;    // what the b-or-sigma column means for it; empty when unused
   double DefaultShape = 0;  // b, alpha or sigma a new level of this kinetics starts with
 };
 const std::vector<TKineticsEntry>& KineticsChoices();
-// Whether the fit accepts levels of this kinetics.
-bool FitAccepts(const std::string& kinetics);
-// The message for a kinetics the fit does not accept yet.
-std::string UnsupportedKineticsMessage(const std::string& id);
+// Whether levels of the kinetics have a b, alpha or sigma: "general" -> true.
+bool HasShape(const std::string& kinetics);
 
 // Where heating starts when neither the model nor a curve says, K.
 inline constexpr double DefaultModelStart = 200;
+
+// The model's heating; linear and hyperbolic heating start at the model's
+// start temperature, or at defaultStart when it has none.
+THeating ModelHeating(const TModelSetup& model, double defaultStart);
 
 // Throws EAnalysisModelError naming the first value the model cannot use.
 void CheckModel(const TModelSetup& model);
@@ -54,8 +56,9 @@ struct TSimulation {
 };
 
 // The model at the temperatures (rising). The integral starts at the model's
-// start temperature, or at the first temperature when it has none; below the
-// start a level gives no current. Throws EAnalysisModelError.
+// start temperature, or at the first temperature when it has none (a record
+// at its first row); below the start a level gives no current, beyond the
+// end of a record the currents are NaN. Throws EAnalysisModelError.
 TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temperatures);
 
 // The model's background current at temperature t, A.
@@ -71,11 +74,15 @@ struct TFitOutcome {
 // the number of lowest BIC) to curves[request.Curve], or with Series to every
 // curve at its own rate sharing E and nu, with the request's background and
 // weights. Without a fitted background the model's is subtracted and kept.
-// The outcome's model is that of the shown curve (request.Curve): its
-// densities, rate and background. Blocks for the whole fit: the window runs
-// it on a thread of its own. Throws EAnalysisModelError.
+// Every kinetics is fitted with its shape (b, alpha, sigma) free; all levels
+// share one kinetics; every heating of the model is fitted (a series at its
+// rates only with linear heating). The outcome's model is
+// that of the shown curve (request.Curve): its densities, rate and
+// background. Blocks for the whole fit: the window runs it on a thread of its
+// own, and setting *cancel from another thread ends it early with
+// EFitCancelled. Throws EAnalysisModelError.
 TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const TModelSetup& model,
-                     const TFitSetup& request);
+                     const TFitSetup& request, const std::atomic<bool>* cancel = nullptr);
 
 // The temperature of a level's peak by the model at the model's heating rate;
 // empty when it has none.

@@ -1,22 +1,32 @@
-#include <array>
 #include <cmath>
+#include <optional>
 
 #include "analysis/curve_fit.h"
 #include "app/analysis_window/analysis_engine.h"
+#include "app/analysis_window/window_messages.h"
 #include "cli/fit_report.h"
 
 namespace tscsim {
 
 namespace {
 
-// The kinetics the fit knows, by the names the analysis file uses.
-constexpr std::array FitKinetics{EKinetics::First};
-
 EKinetics FitKineticsOf(const std::string& id) {
-  for (const EKinetics kinetics : FitKinetics) {
-    if (KineticsName(kinetics) == id) return kinetics;
+  if (const std::optional<EKinetics> kinetics = KineticsNamed(id)) return *kinetics;
+  throw EAnalysisModelError("反応次数「" + id + "」はありません");
+}
+
+// The b-or-sigma column of a kinetics from the fit's shape: 0 where unused.
+double ShapeOf(EKinetics kinetics, const TLevelShape& shape) {
+  switch (kinetics) {
+    case EKinetics::General:
+      return shape.Order;
+    case EKinetics::Mixed:
+      return shape.Mixing;
+    case EKinetics::Gaussian:
+      return shape.Sigma;
+    default:
+      return 0;
   }
-  throw EAnalysisModelError(UnsupportedKineticsMessage(id));
 }
 
 EBackground FitBackground(const std::string& name) {
@@ -35,8 +45,10 @@ EWeights FitWeights(const std::string& name) {
   throw EAnalysisModelError("重みの種類「" + name + "」はありません");
 }
 
-TLevelParameters LevelParameters(const std::string& kinetics, const TFittedLevel& level) {
-  return {kinetics, level.ActivationEnergy, level.EscapeFrequency, level.TrapDensity, 0};
+TLevelParameters LevelParameters(EKinetics kinetics, const TFittedLevel& level,
+                                 const TLevelShape& shape) {
+  return {KineticsName(kinetics), level.ActivationEnergy, level.EscapeFrequency, level.TrapDensity,
+          ShapeOf(kinetics, shape)};
 }
 
 // The background the fit found for curve c as the model's: value at the
@@ -62,15 +74,8 @@ void TakeBackground(const TFitResult& fit, std::size_t c, double firstTemperatur
 
 }  // namespace
 
-bool FitAccepts(const std::string& kinetics) {
-  for (const EKinetics known : FitKinetics) {
-    if (KineticsName(known) == kinetics) return true;
-  }
-  return false;
-}
-
 TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const TModelSetup& model,
-                     const TFitSetup& request) {
+                     const TFitSetup& request, const std::atomic<bool>* cancel) {
   TModelSetup settingsOnly = model;
   settingsOnly.Levels.clear();
   CheckModel(settingsOnly);
@@ -85,7 +90,12 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
       throw EAnalysisModelError("フィットでは全ての準位が同じ反応次数でなければなりません");
     }
   }
+  const bool linearHeating = model.Heating.Kind == "linear";
+  if (request.Series && !linearHeating) {
+    throw EAnalysisModelError("曲線ごとの昇温速度での同時フィットは線形の昇温でだけできます");
+  }
   TFitSettings settings;
+  settings.Cancel = cancel;
   settings.Levels = request.AutoLevels ? 0 : request.Levels;
   settings.HeatingRate = model.HeatingRate;
   settings.ElectrodeArea = model.ElectrodeArea;
@@ -116,6 +126,15 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
       for (TCurvePoint& p : d.Points) p.Current -= BackgroundAt(model, p.Temperature);
     }
     d.HeatingRate = request.Series ? request.SeriesRates[c] : model.HeatingRate;
+    if (!linearHeating) {
+      d.Heating = ModelHeating(model, d.Points.front().Temperature);
+      const THeating& h = *d.Heating;
+      // A record's peaks are placed at its mean rate.
+      if (h.Kind == THeatingKind::Record) {
+        d.HeatingRate = 60 * (h.Temperatures.back() - h.Temperatures.front()) /
+                        (h.Times.back() - h.Times.front());
+      }
+    }
     if (!(d.HeatingRate > 0) || !std::isfinite(d.HeatingRate)) {
       throw EAnalysisModelError("昇温速度は正の数でなければなりません");
     }
@@ -125,6 +144,8 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   TFitResult fit;
   try {
     fit = FitCurves(data, settings);
+  } catch (const EFitCancelled&) {
+    throw;
   } catch (const Exception& error) {
     throw EAnalysisModelError(std::string("フィットできません: ") + error.what());
   }
@@ -135,7 +156,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   TFitOutcome outcome;
   outcome.Model = model;
   outcome.Model.Levels.clear();
-  outcome.Model.HeatingRate = data[shown].HeatingRate;
+  if (request.Series) outcome.Model.HeatingRate = data[shown].HeatingRate;
   if (!fixedBackground) TakeBackground(fit, shown, curve.front().Temperature, outcome.Model);
   TFitSummary& s = outcome.Summary;
   for (const TLevelFit& level : fit.Levels) {
@@ -144,9 +165,10 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
       value.TrapDensity = level.Densities[shown];
       error.TrapDensity = level.DensityErrors.at(shown);
     }
-    outcome.Model.Levels.push_back(LevelParameters(kinetics, value));
+    const TLevelParameters fitted = LevelParameters(level.Kinetics, value, level.Shape);
+    outcome.Model.Levels.push_back(fitted);
     s.Levels.push_back(
-        {LevelParameters(kinetics, value), LevelParameters(kinetics, error), level.Undetermined});
+        {fitted, LevelParameters(level.Kinetics, error, level.ShapeError), level.Undetermined});
   }
   for (const TFitData& d : data) s.Points += static_cast<int>(d.Points.size());
   s.ChiSquare = fit.ChiSquare;
@@ -154,7 +176,9 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   s.FigureOfMerit = fit.FigureOfMerit;
   s.Aic = fit.Aic;
   s.Bic = fit.Bic;
-  s.ParameterNames = fit.ParameterNames;
+  for (const std::string& name : fit.ParameterNames) {
+    s.ParameterNames.push_back(ParameterNameJapanese(name));
+  }
   s.Correlation = fit.Correlation;
   s.CommandLineJson = FormatFitJson(fit);
   if (request.AutoLevels) {
@@ -164,7 +188,9 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   if (settings.Background == EBackground::Auto) {
     s.Warnings.push_back("自動: 背景は " + BackgroundName(fit.Background) + " を選びました");
   }
-  s.Warnings.insert(s.Warnings.end(), fit.Warnings.begin(), fit.Warnings.end());
+  for (const TFitWarning& warning : fit.WarningKinds) {
+    s.Warnings.push_back(FitWarningJapanese(warning));
+  }
   outcome.Fitted = fit.Curves.at(shown).Fitted;
   if (fixedBackground) {
     for (std::size_t i = 0; i < curve.size(); ++i) {

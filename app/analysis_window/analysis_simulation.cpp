@@ -45,35 +45,34 @@ TTrapLevel TrapLevel(const TLevelParameters& level) {
   return trap;
 }
 
-THeating Heating(const TModelSetup& model, double start) {
-  return LinearHeating(start, static_cast<double>(KelvinPerSecond(model.HeatingRate)));
-}
-
 }  // namespace
 
 const std::vector<TKineticsEntry>& KineticsChoices() {
   static const std::vector<TKineticsEntry> choices = [] {
-    std::vector<TKineticsEntry> all{
-        {"first", "一次", false, "", 0},
-        {"second", "二次", false, "", 0},
-        {"general", "一般次数", false, "次数 b (1 < b ≤ 3)", 1.5},
-        {"mixed", "混合次数", false, "混合比 α (0 ≤ α ≤ 1)", 0.5},
-        {"gaussian", "ガウス分布", false, "幅 σ [eV]", 0.05},
+    return std::vector<TKineticsEntry>{
+        {"first", "一次", "", 0},
+        {"second", "二次", "", 0},
+        {"general", "一般次数", "次数 b (1 < b ≤ 3)", 1.5},
+        {"mixed", "混合次数", "混合比 α (0 ≤ α ≤ 1)", 0.5},
+        {"gaussian", "ガウス分布", "幅 σ [eV]", 0.05},
     };
-    for (TKineticsEntry& choice : all) choice.Supported = FitAccepts(choice.Id);
-    return all;
   }();
   return choices;
 }
 
-std::string UnsupportedKineticsMessage(const std::string& id) {
-  std::string label = id, fitted;
+THeating ModelHeating(const TModelSetup& model, double defaultStart) {
+  const THeatingSetup& h = model.Heating;
+  if (h.Kind == "record") return RecordedHeating(h.RecordTimes, h.RecordTemperatures);
+  const double start = model.StartTemperature.value_or(defaultStart);
+  const auto rate = static_cast<double>(KelvinPerSecond(model.HeatingRate));
+  return h.Kind == "hyperbolic" ? HyperbolicHeating(start, rate) : LinearHeating(start, rate);
+}
+
+bool HasShape(const std::string& kinetics) {
   for (const TKineticsEntry& choice : KineticsChoices()) {
-    if (choice.Id == id) label = choice.Label;
-    if (choice.Supported) fitted += (fitted.empty() ? "" : "、") + choice.Label;
+    if (choice.Id == kinetics) return !choice.ShapeName.empty();
   }
-  return "反応次数「" + label + "」の準位はまだフィットできません。いまフィットできるのは " +
-         fitted + " だけです";
+  return false;
 }
 
 void CheckModel(const TModelSetup& model) {
@@ -108,6 +107,17 @@ void CheckModel(const TModelSetup& model) {
   if (model.StartTemperature && !PositiveFinite(*model.StartTemperature)) {
     throw EAnalysisModelError("昇温開始温度は正の数でなければなりません");
   }
+  const THeatingSetup& heating = model.Heating;
+  if (heating.Kind != "linear" && heating.Kind != "hyperbolic" && heating.Kind != "record") {
+    throw EAnalysisModelError("昇温の種類「" + heating.Kind + "」はありません");
+  }
+  if (heating.Kind == "record") {
+    try {
+      CheckHeating(ModelHeating(model, DefaultModelStart));
+    } catch (const Exception&) {
+      throw EAnalysisModelError("昇温記録が読み込まれていないか、正しくありません");
+    }
+  }
 }
 
 double BackgroundAt(const TModelSetup& model, double t) {
@@ -127,20 +137,26 @@ TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temper
     simulation.LevelCurrents.assign(model.Levels.size(), {});
     return simulation;
   }
-  const double start = model.StartTemperature.value_or(temperatures.front());
-  // Below the start nothing is released yet: those points keep 0.
+  const THeating heating = ModelHeating(model, temperatures.front());
+  const double start = HeatingStartTemperature(heating), end = HeatingEndTemperature(heating);
+  // Below the start nothing is released yet: those points keep 0. Beyond the
+  // end of a record the model knows nothing: NaN, a gap in the chart.
   std::vector<double> heated;
   std::vector<std::size_t> at;
   for (std::size_t i = 0; i < temperatures.size(); ++i) {
-    if (temperatures[i] >= start && std::isfinite(temperatures[i])) {
+    if (temperatures[i] > end) {
+      simulation.Total[i] = NAN;
+    } else if (temperatures[i] >= start && std::isfinite(temperatures[i])) {
       heated.push_back(temperatures[i]);
       at.push_back(i);
     }
   }
-  const THeating heating = Heating(model, start);
   const TCurveUnits units{.AreaMm2 = model.ElectrodeArea};
   for (const TLevelParameters& level : model.Levels) {
     std::vector<double> currents(temperatures.size(), 0);
+    for (std::size_t i = 0; i < temperatures.size(); ++i) {
+      if (temperatures[i] > end) currents[i] = NAN;
+    }
     try {
       const std::vector<double> level_currents =
           LevelCurrents(TrapLevel(level), heating, heated, units);
@@ -161,23 +177,23 @@ std::optional<double> AnalyticPeakTemperature(const TLevelParameters& level,
   TModelSetup alone = model;
   alone.Levels = {level};
   CheckModel(alone);
-  if (level.Kinetics == "first") {
+  if (level.Kinetics == "first" && model.Heating.Kind == "linear") {
     const long double tm =
         FirstOrderPeakTemperature(SIConstants.ActivationTemperature(level.Energy), level.Frequency,
                                   KelvinPerSecond(model.HeatingRate));
     if (!(tm > 0)) return std::nullopt;
     return static_cast<double>(tm);
   }
-  // Other kinetics: the largest current on a 1 K grid over 1000 K from the
-  // start, then on a 0.01 K grid around it, refined by the parabola through
-  // the top point and its neighbours.
-  const double start = model.StartTemperature.value_or(DefaultModelStart);
-  const THeating heating = Heating(model, start);
+  // Other kinetics and heatings: the largest current on a 1 K grid over 1000 K
+  // from the start (or a record's range), then on a 0.01 K grid around it,
+  // refined by the parabola through the top point and its neighbours.
+  const THeating heating = ModelHeating(model, DefaultModelStart);
+  const double start = HeatingStartTemperature(heating), end = HeatingEndTemperature(heating);
   const TTrapLevel trap = TrapLevel(level);
   const TCurveUnits units{.AreaMm2 = model.ElectrodeArea};
   const auto top = [&](double from, double step, int points) -> std::optional<double> {
     std::vector<double> t;
-    for (int i = 0; i < points; ++i) t.push_back(from + step * i);
+    for (int i = 0; i < points && from + step * i <= end; ++i) t.push_back(from + step * i);
     const std::vector<double> current = LevelCurrents(trap, heating, t, units);
     const auto at = static_cast<std::size_t>(std::max_element(current.begin(), current.end()) -
                                              current.begin());

@@ -92,8 +92,8 @@ QPlainTextEdit* ReadOnlyText(const QString& accessibleName, const char* objectNa
   return text;
 }
 
-const char* const ColumnTitles[] = {"反応次数", "E [eV]", "ν [Hz]", "Nt [cm⁻²]",
-                                    "b / σ",    "誤差 E", "誤差 ν", "誤差 Nt"};
+const char* const ColumnTitles[] = {"反応次数", "E [eV]", "ν [Hz]",  "Nt [cm⁻²]",     "b / α / σ",
+                                    "誤差 E",   "誤差 ν", "誤差 Nt", "誤差 b / α / σ"};
 
 }  // namespace
 
@@ -199,6 +199,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
           [this](bool on) { Guarded([&] { chart_->SetLogCurrent(on); }); });
 
   BuildMenus();
+  ShowHeating();
   FillLevelTable(model_.Levels, std::nullopt);
   Redraw();
   resize(1280, 820);
@@ -282,6 +283,38 @@ QWidget* TAnalysisWindow::BuildModelBox() {
   heating->addWidget(heatingRate_);
   heating->addWidget(heatingUnit_);
   form->addRow(BuddyLabel(QStringLiteral("昇温速度(&H):"), heatingRate_), heating);
+  heatingKind_ = new QComboBox;
+  heatingKind_->setObjectName(QStringLiteral("HeatingKind"));
+  heatingKind_->addItem(QStringLiteral("線形（一定の昇温速度）"), QStringLiteral("linear"));
+  heatingKind_->addItem(QStringLiteral("双曲線（1/T が時間に比例して下がる、速度は開始温度で）"),
+                        QStringLiteral("hyperbolic"));
+  heatingKind_->addItem(QStringLiteral("昇温記録ファイル"), QStringLiteral("record"));
+  form->addRow(BuddyLabel(QStringLiteral("昇温の仕方(&T):"), heatingKind_), heatingKind_);
+  heatingRecord_ = new QLineEdit;
+  heatingRecord_->setObjectName(QStringLiteral("HeatingRecord"));
+  heatingRecord_->setPlaceholderText(QStringLiteral("時間 [s] と温度の 2 列"));
+  recordCelsius_ = new QCheckBox(QStringLiteral("°C"));
+  recordCelsius_->setObjectName(QStringLiteral("HeatingRecordCelsius"));
+  recordCelsius_->setAccessibleName(QStringLiteral("昇温記録の温度は °C"));
+  chooseRecord_ = Button(QStringLiteral("選ぶ..."), "ChooseHeatingRecord");
+  chooseRecord_->setAccessibleName(QStringLiteral("昇温記録を選ぶ"));
+  auto* record = new QHBoxLayout;
+  record->addWidget(heatingRecord_, 1);
+  record->addWidget(recordCelsius_);
+  record->addWidget(chooseRecord_);
+  form->addRow(BuddyLabel(QStringLiteral("昇温記録(&E):"), heatingRecord_), record);
+  connect(heatingKind_, &QComboBox::currentIndexChanged, this, [this] { HeatingEdited(); });
+  connect(heatingRecord_, &QLineEdit::editingFinished, this, [this] {
+    if (heatingRecord_->isModified()) HeatingEdited();
+    heatingRecord_->setModified(false);
+  });
+  connect(recordCelsius_, &QCheckBox::toggled, this, [this] { HeatingEdited(); });
+  connect(chooseRecord_, &QPushButton::clicked, this, [this] {
+    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("昇温記録を開く"));
+    if (name.isEmpty()) return;
+    heatingRecord_->setText(name);
+    HeatingEdited();
+  });
   area_ = new QLineEdit(QString::fromStdString(Exact(model_.ElectrodeArea)));
   area_->setObjectName(QStringLiteral("ElectrodeArea"));
   form->addRow(BuddyLabel(QStringLiteral("電極面積 [mm²](&M):"), area_), area_);
@@ -464,12 +497,12 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
   cell(EnergyColumn, Shown(level.Energy), true);
   cell(FrequencyColumn, Shown(level.Frequency), true);
   cell(DensityColumn, Shown(level.Density), true);
-  const bool shaped =
-      level.Kinetics == "general" || level.Kinetics == "mixed" || level.Kinetics == "gaussian";
+  const bool shaped = HasShape(level.Kinetics);
   cell(ShapeColumn, shaped ? Shown(level.Shape) : QString(), shaped);
   cell(EnergyErrorColumn, result ? Shown(result->Error.Energy) : QString(), false);
   cell(FrequencyErrorColumn, result ? Shown(result->Error.Frequency) : QString(), false);
   cell(DensityErrorColumn, result ? Shown(result->Error.Density) : QString(), false);
+  cell(ShapeErrorColumn, result && shaped ? Shown(result->Error.Shape) : QString(), false);
   if (result && result->Undetermined) {
     for (int column = EnergyColumn; column < ColumnCount; ++column) {
       table_->item(row, column)->setBackground(QColor(255, 225, 200));
@@ -550,6 +583,55 @@ void TAnalysisWindow::SettingsEdited() {
   } catch (const Exception& error) {
     ShowStatus(QString::fromUtf8(error.what()));  // while typing: no box
   }
+}
+
+// The heating's fields as the model has it; only those of its kind usable.
+void TAnalysisWindow::ShowHeating() {
+  filling_ = true;
+  const THeatingSetup& heating = model_.Heating;
+  heatingKind_->setCurrentIndex(
+      std::max(0, heatingKind_->findData(QString::fromStdString(heating.Kind))));
+  heatingRecord_->setText(QFile::decodeName(heating.RecordPath.c_str()));
+  recordCelsius_->setChecked(heating.RecordCelsius);
+  EnableHeatingFields();
+  filling_ = false;
+}
+
+// The fields of the heating chosen in the box usable, the others not.
+void TAnalysisWindow::EnableHeatingFields() {
+  const bool record = heatingKind_->currentData().toString() == QLatin1String("record");
+  for (QWidget* field :
+       std::initializer_list<QWidget*>{heatingRecord_, recordCelsius_, chooseRecord_}) {
+    field->setEnabled(record);
+  }
+  heatingRate_->setEnabled(!record);
+  heatingUnit_->setEnabled(!record);
+}
+
+// A record is read when chosen; one that cannot be read leaves the model's
+// heating as it was.
+void TAnalysisWindow::HeatingEdited() {
+  if (filling_) return;
+  Guarded([&] {
+    THeatingSetup heating;
+    heating.Kind = heatingKind_->currentData().toString().toStdString();
+    const QString path = heatingRecord_->text().trimmed();
+    if (!path.isEmpty()) heating.RecordPath = LocalName(QFileInfo(path).absoluteFilePath());
+    heating.RecordCelsius = recordCelsius_->isChecked();
+    if (heating.Kind == "record" && heating.RecordPath.empty()) {
+      EnableHeatingFields();
+      ShowStatus(QStringLiteral("昇温記録のファイルを選んでください"));
+      return;
+    }
+    try {
+      model_.Heating = WithRecordRead(heating);
+    } catch (const Exception&) {
+      ShowHeating();
+      throw;
+    }
+    ShowHeating();
+    Redraw();
+  });
 }
 
 void TAnalysisWindow::AddLevel() {
@@ -729,11 +811,6 @@ void TAnalysisWindow::StartFit() {
     if (c < 0 || c >= static_cast<int>(curves_.size())) {
       throw EAnalysisModelError("フィットする測定曲線がありません。先に測定曲線を開いてください");
     }
-    for (const TLevelParameters& level : model_.Levels) {
-      if (!FitAccepts(level.Kinetics)) {
-        throw EAnalysisModelError(UnsupportedKineticsMessage(level.Kinetics));
-      }
-    }
     runner_->Start(curves_, model_, CurrentFitRequest());
     SetFitBusy(true);
   });
@@ -784,6 +861,7 @@ void TAnalysisWindow::ShowModelSettings() {
                                  : QString());
   background_->setText(QString::fromStdString(Exact(model_.Background)));
   filling_ = false;
+  ShowHeating();
   const QString from = QStringLiteral("（T₀ = %1 K）").arg(Shown(model_.BackgroundReference));
   backgroundShape_->setText(
       model_.BackgroundKind == "linear"

@@ -51,6 +51,7 @@ class TAnalysisWindow : public QMainWindow {
     EnergyErrorColumn,
     FrequencyErrorColumn,
     DensityErrorColumn,
+    ShapeErrorColumn,
     ColumnCount
   };
 
@@ -114,6 +115,9 @@ class TAnalysisWindow : public QMainWindow {
   void LevelCellChanged(int row, int column);
   void KineticsChosen(int row, int index);
   void SettingsEdited();
+  void HeatingEdited();
+  void ShowHeating();
+  void EnableHeatingFields();
   void ShowCurves();
   void Redraw();
   void ShowResidualsAndSummary();
@@ -145,6 +149,10 @@ class TAnalysisWindow : public QMainWindow {
   QCheckBox* logCurrent_ = nullptr;
   QLineEdit* heatingRate_ = nullptr;
   QComboBox* heatingUnit_ = nullptr;
+  QComboBox* heatingKind_ = nullptr;
+  QLineEdit* heatingRecord_ = nullptr;
+  QCheckBox* recordCelsius_ = nullptr;
+  QPushButton* chooseRecord_ = nullptr;
   QLineEdit* area_ = nullptr;
   QLineEdit* startTemperature_ = nullptr;
   QLineEdit* background_ = nullptr;

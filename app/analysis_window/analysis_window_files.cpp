@@ -35,11 +35,12 @@ QString TAnalysisWindow::ResultTableText() const {
   QStringList lines;
   lines << QStringLiteral(
       "準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\tNt [cm-2]\t"
-      "誤差 Nt [cm-2]");
+      "誤差 Nt [cm-2]\tb / α / σ [eV]\t誤差 b / α / σ");
   for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
     const TLevelParameters& v = model_.Levels[l];
     const TLevelResult* r = result_ && l < result_->Levels.size() ? &result_->Levels[l] : nullptr;
     const auto error = [&](double e) { return r ? QString::fromStdString(Exact(e)) : QString(); };
+    const bool shaped = HasShape(v.Kinetics);
     lines << QStringList{QString::number(l + 1),
                          QString::fromStdString(v.Kinetics),
                          QString::fromStdString(Exact(v.Energy)),
@@ -47,7 +48,9 @@ QString TAnalysisWindow::ResultTableText() const {
                          QString::fromStdString(Exact(v.Frequency)),
                          error(r ? r->Error.Frequency : 0),
                          QString::fromStdString(Exact(v.Density)),
-                         error(r ? r->Error.Density : 0)}
+                         error(r ? r->Error.Density : 0),
+                         shaped ? QString::fromStdString(Exact(v.Shape)) : QString(),
+                         shaped ? error(r ? r->Error.Shape : 0) : QString()}
                  .join(QLatin1Char('\t'));
   }
   if (result_) {
@@ -153,6 +156,7 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
         throw EDataError("測定曲線「" + source.Path + "」に点がありません");
       }
     }
+    file.Model.Heating = WithRecordRead(file.Model.Heating);
     if (!file.Curves.empty() && file.Fit.Curve >= static_cast<int>(file.Curves.size())) {
       throw EAnalysisFileError("解析ファイルの fit.curve が測定曲線の数を超えています");
     }

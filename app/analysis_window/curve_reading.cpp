@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "analysis/measured_curve.h"
+#include "app/analysis_window/window_messages.h"
+#include "cli/simulation_input.h"
 #include "core/parse_real.h"
 
 namespace tscsim {
@@ -81,9 +84,10 @@ std::vector<TCurvePoint> ReadCurveText(const std::string& text, const TCurveSour
       const auto t = static_cast<std::size_t>(source.TemperatureColumn - 1);
       const auto i = static_cast<std::size_t>(source.CurrentColumn - 1);
       if (t >= fields.size() || i >= fields.size()) {
-        throw EDataError("line " + std::to_string(lineNumber) + ": " +
+        throw EDataError(lineNumber, EDataFault::MissingColumn,
+                         {std::to_string(fields.size()), std::to_string(std::max(t, i) + 1)},
                          std::to_string(fields.size()) + " columns, column " +
-                         std::to_string(std::max(t, i) + 1) + " is missing");
+                             std::to_string(std::max(t, i) + 1) + " is missing");
       }
       two += Converted(fields[t], d, 1, source.Celsius ? CelsiusZero : 0);
       two += '\t';
@@ -149,8 +153,23 @@ std::vector<TCurvePoint> ReadCurveFile(const TCurveSource& source) {
   try {
     return ReadCurveText(text, source);
   } catch (const EDataError& error) {
-    throw EDataError("測定曲線「" + source.Path + "」を読めません: " + error.what());
+    throw EDataError("測定曲線「" + source.Path + "」を読めません: " + DataErrorText(error));
   }
+}
+
+THeatingSetup WithRecordRead(THeatingSetup heating) {
+  heating.RecordTimes.clear();
+  heating.RecordTemperatures.clear();
+  if (heating.Kind != "record") return heating;
+  const std::string text = ReadTextFile(heating.RecordPath, MeasuredFileMaxBytes);
+  try {
+    THeating record = ReadHeatingRecord(text, heating.RecordCelsius);
+    heating.RecordTimes = std::move(record.Times);
+    heating.RecordTemperatures = std::move(record.Temperatures);
+  } catch (const EDataError& error) {
+    throw EDataError("昇温記録「" + heating.RecordPath + "」を読めません: " + DataErrorText(error));
+  }
+  return heating;
 }
 
 }  // namespace tscsim

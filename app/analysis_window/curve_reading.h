@@ -32,4 +32,9 @@ std::vector<std::string> PreviewLines(const std::string& path, int maxLines);
 // ReadTextFile + ReadCurveText, the message prefixed with the file's name.
 std::vector<TCurvePoint> ReadCurveFile(const TCurveSource& source);
 
+// The heating with a record's rows read from its file (time [s], temperature
+// [K or °C]); linear and hyperbolic heating as they are. Throws EDataError
+// naming the file and the line.
+THeatingSetup WithRecordRead(THeatingSetup heating);
+
 }  // namespace tscsim

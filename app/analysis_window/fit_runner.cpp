@@ -12,6 +12,7 @@ std::atomic<int> threadsAlive{0};
 }
 
 struct TFitRunner::TRun {
+  std::atomic<bool> cancel{false};
   std::mutex mutex;
   bool done = false;
   std::optional<TFitOutcome> outcome;
@@ -42,7 +43,7 @@ void TFitRunner::Start(std::vector<std::vector<TCurvePoint>> curves, TModelSetup
     std::optional<TFitOutcome> outcome;
     std::string error;
     try {
-      outcome = FitModel(curves, model, request);
+      outcome = FitModel(curves, model, request, &run->cancel);
     } catch (const std::exception& e) {
       error = e.what();
     }
@@ -59,6 +60,7 @@ void TFitRunner::Start(std::vector<std::vector<TCurvePoint>> curves, TModelSetup
 
 void TFitRunner::Cancel() {
   if (run_ == nullptr) return;
+  run_->cancel = true;
   run_.reset();
   poll_.stop();
   emit Cancelled();

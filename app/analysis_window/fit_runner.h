@@ -1,7 +1,8 @@
 // Runs a fit on a thread of its own so that the window keeps painting and
-// answering. The fit itself cannot be interrupted: Cancel abandons the run at
-// once (the window is free again and the model as it was), and the thread's
-// result is thrown away when it arrives.
+// answering. Cancel abandons the run at once (the window is free again and
+// the model as it was) and raises the fit's cancel flag, so that the thread
+// ends at the fit's next evaluation; a result that still arrives is thrown
+// away.
 #pragma once
 
 #include <QObject>

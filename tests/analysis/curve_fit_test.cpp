@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace tscsim {
@@ -94,6 +98,43 @@ TEST(FitCurve, SaysWhenALevelIsNotInTheData) {
   EXPECT_NE(fit.Levels[0].Undetermined, fit.Levels[1].Undetermined)
       << fit.Levels[0].Level.TrapDensity << " ± " << fit.Levels[0].Error.TrapDensity << ", "
       << fit.Levels[1].Level.TrapDensity << " ± " << fit.Levels[1].Error.TrapDensity;
+}
+
+// Each warning comes twice, as the command line's text and as a kind with its
+// values that words back to the same text.
+TEST(FitCurve, WarningsComeAsKindsThatWordTheText) {
+  const TFitResult fit = FitCurve(SyntheticCurve({{0.8, 1e8, 1e13}}, 0.01), Settings(2));
+  ASSERT_FALSE(fit.Warnings.empty());
+  ASSERT_EQ(fit.WarningKinds.size(), fit.Warnings.size());
+  for (std::size_t i = 0; i < fit.Warnings.size(); ++i) {
+    EXPECT_EQ(FitWarningText(fit.WarningKinds[i]), fit.Warnings[i]);
+  }
+  const auto undetermined =
+      std::find_if(fit.WarningKinds.begin(), fit.WarningKinds.end(),
+                   [](const TFitWarning& w) { return w.Kind == EFitWarning::Undetermined; });
+  ASSERT_NE(undetermined, fit.WarningKinds.end()) << fit.Warnings.front();
+  EXPECT_TRUE(undetermined->Index == 1 || undetermined->Index == 2);
+}
+
+// A raised cancel flag ends the fit at its next evaluation, from the start or
+// from another thread while it runs (a Gaussian distribution with the number
+// of levels by BIC runs for minutes).
+TEST(FitCurve, StopsWhenCancelled) {
+  const auto data = SyntheticCurve({{0.8, 1e8, 1e13}}, 0.01);
+  std::atomic<bool> cancel{true};
+  TFitSettings settings = Settings(1);
+  settings.Cancel = &cancel;
+  EXPECT_THROW(FitCurve(data, settings), EFitCancelled);
+
+  cancel = false;
+  settings.Levels = 0;
+  settings.Kinetics = EKinetics::Gaussian;
+  std::thread raise([&cancel] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cancel = true;
+  });
+  EXPECT_THROW(FitCurve(data, settings), EFitCancelled);
+  raise.join();
 }
 
 TEST(FitCurve, RefusesWhatCannotBeFitted) {

@@ -33,6 +33,8 @@
 #include "app/analysis_window/classic_analyses_panel.h"
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/fit_runner.h"
+#include "app/analysis_window/window_messages.h"
+#include "app/analysis_window/window_texts.h"
 #include "modal_answerer.h"
 #include "model/heating.h"
 #include "model/simulation.h"
@@ -45,8 +47,9 @@ namespace {
 
 struct TTruth {
   std::vector<TTrapLevel> Levels;
-  double HeatingRate = 2;  // K/min
-  double Area = 1;         // mm2
+  double HeatingRate = 2;   // K/min
+  double Area = 1;          // mm2
+  bool Hyperbolic = false;  // heated hyperbolically, at HeatingRate at the start
 };
 
 // The model's current at n temperatures from low to high, with Gaussian noise
@@ -56,8 +59,10 @@ std::vector<TCurvePoint> SyntheticCurve(const TTruth& truth, double low, double 
   std::vector<double> t(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) t[static_cast<std::size_t>(i)] = low + (high - low) * i / (n - 1);
   const std::vector<double> current =
-      CurveCurrents(truth.Levels, LinearHeating(low, truth.HeatingRate / 60), t,
-                    TCurveUnits{.AreaMm2 = truth.Area});
+      CurveCurrents(truth.Levels,
+                    truth.Hyperbolic ? HyperbolicHeating(low, truth.HeatingRate / 60)
+                                     : LinearHeating(low, truth.HeatingRate / 60),
+                    t, TCurveUnits{.AreaMm2 = truth.Area});
   const double peak = *std::max_element(current.begin(), current.end());
   std::mt19937 random(seed);
   std::normal_distribution<double> gauss(0, noise * peak);
@@ -123,6 +128,36 @@ T* Named(QWidget& window, const char* name) {
   if (child == nullptr) qFatal("no control %s", name);
   return child;
 }
+
+// An analysis file as the first version of the window wrote it: no heating,
+// no background kind, no fit settings beyond the levels.
+QByteArray FirstAnalysisFile() {
+  return R"({"format": "tscsim-analysis", "version": 1, "curves": [
+  {"path": "CURVE", "decimal_separator": ".", "celsius": false, "current_scale": 1,
+   "temperature_column": 1, "current_column": 2}],
+ "model": {"levels": [{"kinetics": "first", "energy_eV": 0.8, "frequency_Hz": 1e8,
+   "density_cm2": 1e13, "shape": 0}], "heating_rate_K_per_min": 2, "electrode_area_mm2": 1,
+   "start_temperature_K": null, "background_A": 0},
+ "fit": {"levels": 1, "auto_levels": false, "curve": 0}, "result": null})";
+}
+
+void WriteText(const QString& name, const QByteArray& text) {
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
+  file.write(text);
+}
+
+// The chart's model curve, point by point.
+std::vector<double> Totals(const TAnalysisWindow& window) {
+  std::vector<double> totals;
+  for (const QCPGraphData& point : *window.Chart()->TotalGraph()->data()) {
+    totals.push_back(point.value);
+  }
+  return totals;
+}
+
+// Words of the command line's English in a text meant to be Japanese.
+const QRegularExpression EnglishWords(QStringLiteral("\\b(the|level|curve|fit|try|residuals?)\\b"));
 
 double TotalAt(const TAnalysisWindow& window, int index) {
   return window.Chart()->TotalGraph()->data()->at(index)->value;
@@ -226,7 +261,7 @@ class AnalysisWindowTest : public QObject {
     // The tab-separated table pastes into a spreadsheet: a row per level.
     const QStringList rows = window.ResultTableText().split('\n', Qt::SkipEmptyParts);
     QVERIFY(rows.size() >= 3);
-    QCOMPARE(rows[1].split('\t').size(), 8);
+    QCOMPARE(rows[1].split('\t').size(), 10);
     QCOMPARE(rows[1].split('\t')[2].toDouble(), result.Levels[0].Value.Energy);
   }
 
@@ -418,7 +453,8 @@ class AnalysisWindowTest : public QObject {
     window.OpenCurves({bad.fileName(), QStringLiteral("/dev/zero"), good}, TCurveSource{});
     QVERIFY(answerer.AllAnswered());
     QCOMPARE(seen.Format, Qt::PlainText);
-    QVERIFY2(seen.Text.contains(QStringLiteral("line 4")), qPrintable(seen.Text));
+    QVERIFY2(seen.Text.contains(QStringLiteral("4 行目: 「x」は数ではありません")),
+             qPrintable(seen.Text));
     QVERIFY2(seen.Text.contains(QStringLiteral("通常のファイルではありません")),
              qPrintable(seen.Text));
     QCOMPARE(window.Curves().size(), std::size_t{2});  // the first and the good one again
@@ -469,15 +505,20 @@ class AnalysisWindowTest : public QObject {
 
   // Cancel returns the window to rest at once with the model as it was; the
   // result that arrives later from the abandoned thread is thrown away.
+  // The fit's thread sees the cancel flag and ends long before the fit
+  // would: a Gaussian distribution with the number of levels chosen by BIC
+  // takes minutes.
   void cancelAFit() {
     const QString file =
         WriteCurve(Path("long.txt"), SyntheticCurve(ThreeLevels, 200, 500, 1500, 0.01, 3));
     TAnalysisWindow window;
     window.show();
     window.OpenCurves({file}, TCurveSource{});
+    Named<QComboBox>(window, "Kinetics1")->setCurrentIndex(4);  // Gaussian
     Named<QCheckBox>(window, "AutoLevels")->setChecked(true);
     const TModelSetup before = window.Model();
     window.StartFit();
+    QTest::qWait(300);  // well into the fit
     QVERIFY(window.FitRunning());
     QElapsedTimer clock;
     clock.start();
@@ -486,7 +527,10 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(!window.FitRunning());
     qInfo("cancel returned the window to rest in %lld ms", static_cast<long long>(stopped));
     QVERIFY(Named<QPushButton>(window, "FitButton")->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(TFitRunner::ThreadsAlive(), 0, 120000);
+    // A generous bound: not a timing, a fit that does not stop takes minutes.
+    QTRY_COMPARE_WITH_TIMEOUT(TFitRunner::ThreadsAlive(), 0, 3000);
+    qInfo("the fit's thread ended %lld ms after the cancel",
+          static_cast<long long>(clock.elapsed()));
     QTest::qWait(50);  // a late result would arrive through the event loop
     QVERIFY(window.Model() == before);
     QVERIFY(!window.Result().has_value());
@@ -522,16 +566,6 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(window.Model().Levels[0].Kinetics, std::string("general"));
     QCOMPARE(window.Model().Levels[0].Shape, 1.5);
     QVERIFY(TotalAt(window, 500) > 0);
-    // A fit of a kinetics the fit does not know yet is refused by name.
-    if (!FitAccepts("general")) {
-      TModalAnswerer answerer;
-      TBox seen;
-      AnswerBox(answerer, seen);
-      window.StartFit();
-      QVERIFY(answerer.AllAnswered());
-      QVERIFY2(seen.Text.contains(QStringLiteral("一般次数")), qPrintable(seen.Text));
-      QVERIFY(!window.FitRunning());
-    }
     // Log axis and crosshair.
     Named<QCheckBox>(window, "LogCurrent")->setChecked(true);
     QCOMPARE(window.Chart()->yAxis->scaleType(), QCPAxis::stLogarithmic);
@@ -745,17 +779,248 @@ class AnalysisWindowTest : public QObject {
     Picture(reopened, "7_reopened");
   }
 
+  // Every kinetics the table offers is fitted with its shape: a general-order
+  // and a Gaussian curve from the model with seeded noise give back E, nu and
+  // b or sigma within the errors the table shows.
+  void fitEveryKinetics_data() {
+    QTest::addColumn<int>("choice");  // in the level's kinetics box
+    QTest::addColumn<double>("shape");
+    QTest::newRow("general b 1.6") << 2 << 1.6;
+    QTest::newRow("gaussian sigma 0.04 eV") << 4 << 0.04;
+  }
+  void fitEveryKinetics() {
+    QFETCH(int, choice);
+    QFETCH(double, shape);
+    const std::string id = KineticsChoices()[static_cast<std::size_t>(choice)].Id;
+    TTrapLevel level = FirstOrder(0.8, 1e8, 1e13);
+    level.Kinetics = id == "general" ? TKinetics::General : TKinetics::Gaussian;
+    (id == "general" ? level.Order : level.Sigma) = shape;
+    const QString file =
+        WriteCurve(Path("shaped.txt"), SyntheticCurve(TTruth{{level}}, 280, 460, 200, 0.003, 17));
+    TAnalysisWindow window;
+    window.show();
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QComboBox>(window, "Kinetics1")->setCurrentIndex(choice);
+    QCOMPARE(window.Model().Levels[0].Kinetics, id);
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    const TLevelResult& r = window.Result()->Levels.at(0);
+    QCOMPARE(r.Value.Kinetics, id);
+    const auto within = [](double value, double truth, double error) {
+      return error > 0 && std::fabs(value - truth) <= 4 * error;
+    };
+    const QString seen = QStringLiteral("E %1 ± %2, ν %3 ± %4, shape %5 ± %6")
+                             .arg(r.Value.Energy)
+                             .arg(r.Error.Energy)
+                             .arg(r.Value.Frequency)
+                             .arg(r.Error.Frequency)
+                             .arg(r.Value.Shape)
+                             .arg(r.Error.Shape);
+    QVERIFY2(within(r.Value.Energy, 0.8, r.Error.Energy), qPrintable(seen));
+    QVERIFY2(
+        within(std::log(r.Value.Frequency), std::log(1e8), r.Error.Frequency / r.Value.Frequency),
+        qPrintable(seen));
+    QVERIFY2(within(r.Value.Shape, shape, r.Error.Shape), qPrintable(seen));
+    // The model and the table carry the fitted shape and its error.
+    QCOMPARE(window.Model().Levels[0].Shape, r.Value.Shape);
+    QTableWidget* table = window.LevelTable();
+    QCOMPARE(table->item(0, TAnalysisWindow::ShapeColumn)->text().toDouble(),
+             Shown(r.Value.Shape).toDouble());
+    QCOMPARE(table->item(0, TAnalysisWindow::ShapeErrorColumn)->text().toDouble(),
+             Shown(r.Error.Shape).toDouble());
+    for (const std::string& warning : window.Result()->Warnings) {
+      QVERIFY2(!QString::fromStdString(warning).contains(EnglishWords), warning.c_str());
+    }
+  }
+
+  // The fit's warnings and the readers' faults reach the window in Japanese,
+  // every kind of them, with the level or line they name; the command line
+  // keeps its English.
+  void messagesInJapanese() {
+    for (int kind = 1; kind <= static_cast<int>(EDataFault::RecordTemperatureNotRising); ++kind) {
+      const EDataError error(5, static_cast<EDataFault>(kind), {"12", "34"}, "the English");
+      const QString text = QString::fromStdString(DataErrorText(error));
+      QVERIFY2(text.startsWith(QStringLiteral("5 行目: ")) && !text.contains(EnglishWords),
+               qPrintable(text));
+      QCOMPARE(std::string(error.what()), std::string("line 5: the English"));
+    }
+    for (int kind = 0; kind <= static_cast<int>(EFitWarning::ResidualRuns); ++kind) {
+      const TFitWarning warning{.Kind = static_cast<EFitWarning>(kind), .Index = 7, .Value = 1.5};
+      const QString text = QString::fromStdString(FitWarningJapanese(warning));
+      QVERIFY2(!text.isEmpty() && !text.contains(EnglishWords), qPrintable(text));
+      QVERIFY2(text.contains(QLatin1Char('7')) || warning.Kind == EFitWarning::ResidualBackground ||
+                   warning.Kind == EFitWarning::ResidualGeneralOrder ||
+                   warning.Kind == EFitWarning::ResidualRuns,
+               qPrintable(text));
+      QVERIFY(FitWarningText(warning).find("level 7") != std::string::npos ||
+              FitWarningText(warning).find("the residuals") != std::string::npos ||
+              FitWarningText(warning).find("curve 7") != std::string::npos);
+    }
+    // Two levels for a curve of one: the data cannot hold the second.
+    const QString file =
+        WriteCurve(Path("one.txt"), SyntheticCurve(OneLevel, 280, 440, 200, 0.01, 12));
+    TAnalysisWindow window;
+    window.OpenCurves({file}, TCurveSource{});
+    Named<QSpinBox>(window, "FitLevels")->setValue(3);
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    QVERIFY(!window.Result()->Warnings.empty());
+    QVERIFY2(window.ResultText().contains(QStringLiteral("警告: 準位")),
+             qPrintable(window.ResultText()));
+    QVERIFY2(!window.ResultText().contains(EnglishWords), qPrintable(window.ResultText()));
+    QVERIFY(QString::fromStdString(window.Result()->CommandLineJson).contains(EnglishWords));
+  }
+
+  // Heating other than linear: a record of linear heating gives the linear
+  // curve, hyperbolic heating another; a broken record is named by its line
+  // in Japanese and changes nothing; the record goes into the analysis file
+  // and is read again with it; the fit takes either heating.
+  void heatingKinds() {
+    TAnalysisWindow window;
+    window.show();
+    const std::vector<double> linear = Totals(window);  // 200 K to 500 K at 2 K/min
+    // Times from 1 s: the record's reader takes times above 0 only.
+    QByteArray record = "time [s]\ttemperature [K]\n";
+    for (int t = 1; t <= 9001; t += 10) {
+      record +=
+          QByteArray::number(t) + '\t' + QByteArray::number(200 + (t - 1) / 30.0, 'g', 17) + '\n';
+    }
+    WriteText(Path("record.txt"), record);
+    auto* kind = Named<QComboBox>(window, "HeatingKind");
+    auto* path = Named<QLineEdit>(window, "HeatingRecord");
+    const auto chooseRecord = [&](const QString& name) {
+      path->setText(name);
+      path->setModified(true);
+      emit path->editingFinished();
+    };
+    kind->setCurrentIndex(2);
+    QVERIFY(Named<QLabel>(window, "Status")->text().contains(QStringLiteral("昇温記録")));
+    {
+      TModalAnswerer answerer;  // no box may appear
+      TBox seen;
+      AnswerBox(answerer, seen);
+      chooseRecord(Path("record.txt"));
+      QVERIFY2(seen.Text.isEmpty(), qPrintable(seen.Text));
+    }
+    QCOMPARE(window.Model().Heating.Kind, std::string("record"));
+    QCOMPARE(window.Model().Heating.RecordTimes.size(), std::size_t{901});
+    const std::vector<double> recorded = Totals(window);
+    const double peak = *std::max_element(linear.begin(), linear.end());
+    QCOMPARE(recorded.size(), linear.size());
+    for (std::size_t i = 0; i < linear.size(); ++i) {
+      QVERIFY2(std::fabs(recorded[i] - linear[i]) <= 1e-9 * peak, qPrintable(QString::number(i)));
+    }
+
+    // Broken records: the line and the fault in Japanese; the record read before stays.
+    const std::pair<QByteArray, QString> broken[] = {
+        {"t T\n1 200\n10 201\n20 200.5\n30 202\n",
+         QStringLiteral("4 行目: 温度が前の行より上がっていません")},
+        {"t T\n1 200\n10 x\n", QStringLiteral("3 行目: 「x」は数ではありません")},
+    };
+    for (const auto& [text, message] : broken) {
+      WriteText(Path("broken_record.txt"), text);
+      TModalAnswerer answerer;
+      TBox seen;
+      AnswerBox(answerer, seen);
+      chooseRecord(Path("broken_record.txt"));
+      QVERIFY(answerer.AllAnswered());
+      QVERIFY2(seen.Text.contains(message), qPrintable(seen.Text));
+      QCOMPARE(window.Model().Heating.RecordTimes.size(), std::size_t{901});
+      QCOMPARE(path->text(), Path("record.txt"));
+      QVERIFY(Totals(window) == recorded);
+    }
+
+    // Saved with the analysis and read again from the record's file.
+    window.SaveAnalysis(Path("heated.tscana"));
+    TAnalysisWindow reopened;
+    reopened.OpenAnalysis(Path("heated.tscana"));
+    QVERIFY(reopened.Model() == window.Model());
+    QCOMPARE(Named<QComboBox>(reopened, "HeatingKind")->currentIndex(), 2);
+
+    // The fit takes the record: the curve's level within its errors.
+    window.OpenCurves(
+        {WriteCurve(Path("heated.txt"), SyntheticCurve(OneLevel, 280, 440, 100, 0.01, 5))},
+        TCurveSource{});
+    Picture(window, "10_heating_record");
+    const auto fitted = [&window] {
+      TModalAnswerer answerer;  // a box would be a failed fit
+      TBox seen;
+      AnswerBox(answerer, seen);
+      window.StartFit();
+      if (!WaitForFit(window) || !window.Result()) {
+        QTest::qWait(100);
+        qWarning("no result: %s", qPrintable(seen.Text));
+        return TLevelResult{};
+      }
+      return window.Result()->Levels.at(0);
+    };
+    const TLevelResult byRecord = fitted();
+    qInfo("record: E %.5f ± %.5f eV, nu %.4g Hz", byRecord.Value.Energy, byRecord.Error.Energy,
+          byRecord.Value.Frequency);
+    QVERIFY2(std::fabs(byRecord.Value.Energy - 0.8) <= 4 * byRecord.Error.Energy,
+             qPrintable(QString::number(byRecord.Value.Energy)));
+    QCOMPARE(window.Model().Heating.Kind, std::string("record"));
+
+    // Hyperbolic heating from the same start at the same rate heats ever
+    // faster: the peak comes later and higher.
+    kind->setCurrentIndex(1);
+    QCOMPARE(window.Model().Heating.Kind, std::string("hyperbolic"));
+    TModelSetup model = window.Model();
+    model.StartTemperature = 200;
+    std::vector<double> t;
+    for (double k = 200; k <= 500; k += 0.5) t.push_back(k);
+    const TSimulation hyperbolic = Simulate(model, t);
+    model.Heating.Kind = "linear";
+    const TSimulation straight = Simulate(model, t);
+    const auto top = [&](const std::vector<double>& i) {
+      return std::max_element(i.begin(), i.end()) - i.begin();
+    };
+    QVERIFY(top(hyperbolic.Total) > top(straight.Total));
+    QVERIFY(*std::max_element(hyperbolic.Total.begin(), hyperbolic.Total.end()) >
+            *std::max_element(straight.Total.begin(), straight.Total.end()));
+
+    // A curve heated hyperbolically is fitted with that heating: E and nu
+    // within their errors.
+    TTruth truth = OneLevel;
+    truth.Hyperbolic = true;
+    window.RemoveCurve(0);
+    window.OpenCurves(
+        {WriteCurve(Path("hyperbolic.txt"), SyntheticCurve(truth, 280, 460, 200, 0.005, 9))},
+        TCurveSource{});
+    const TLevelResult byHyperbola = fitted();
+    qInfo("hyperbolic: E %.5f ± %.5f eV, nu %.4g ± %.2g Hz", byHyperbola.Value.Energy,
+          byHyperbola.Error.Energy, byHyperbola.Value.Frequency, byHyperbola.Error.Frequency);
+    QVERIFY2(std::fabs(byHyperbola.Value.Energy - 0.8) <= 4 * byHyperbola.Error.Energy &&
+                 std::fabs(std::log(byHyperbola.Value.Frequency / 1e8)) <=
+                     4 * byHyperbola.Error.Frequency / byHyperbola.Value.Frequency,
+             qPrintable(QStringLiteral("E %1 ± %2, ν %3 ± %4")
+                            .arg(byHyperbola.Value.Energy)
+                            .arg(byHyperbola.Error.Energy)
+                            .arg(byHyperbola.Value.Frequency)
+                            .arg(byHyperbola.Error.Frequency)));
+  }
+
+  // A file of the window's first version opens: linear heating, its level, its curve.
+  void firstVersionAnalysisFileOpens() {
+    const QString curve =
+        WriteCurve(Path("first.txt"), SyntheticCurve(OneLevel, 280, 420, 60, 0.01, 8));
+    WriteText(Path("first.tscana"), FirstAnalysisFile().replace("CURVE", curve.toUtf8()));
+    TAnalysisWindow window;
+    TModalAnswerer answerer;  // no box may appear
+    window.OpenAnalysis(Path("first.tscana"));
+    QCOMPARE(answerer.Unexpected(), 0);
+    QCOMPARE(window.Curves().size(), std::size_t{1});
+    QCOMPARE(window.Model().Heating.Kind, std::string("linear"));
+    QCOMPARE(window.Model().Levels.size(), std::size_t{1});
+  }
+
   // Broken or hostile analysis files: a clear message, nothing on screen lost.
   void brokenAnalysisFiles_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
-    const QByteArray good = R"({"format": "tscsim-analysis", "version": 1, "curves": [
-  {"path": "CURVE", "decimal_separator": ".", "celsius": false, "current_scale": 1,
-   "temperature_column": 1, "current_column": 2}],
- "model": {"levels": [{"kinetics": "first", "energy_eV": 0.8, "frequency_Hz": 1e8,
-   "density_cm2": 1e13, "shape": 0}], "heating_rate_K_per_min": 2, "electrode_area_mm2": 1,
-   "start_temperature_K": null, "background_A": 0},
- "fit": {"levels": 1, "auto_levels": false, "curve": 0}, "result": null})";
+    const QByteArray good = FirstAnalysisFile();
     QTest::newRow("missing data file")
         << QByteArray(good).replace("CURVE", "/nonexistent/curve.txt") << "がありません";
     QTest::newRow("data file is a device")

@@ -1,0 +1,189 @@
+#include "app/analysis_window/window_messages.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+namespace tscsim {
+
+namespace {
+
+// Four significant digits, as the command line's warnings: 0.81234 -> "0.8123".
+std::string Short(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
+std::string Value(const EDataError& error, std::size_t i) {
+  return i < error.Values.size() ? error.Values[i] : std::string();
+}
+
+std::string ShapeName(EExtraParameter extra) {
+  switch (extra) {
+    case EExtraParameter::Order:
+      return "次数 b";
+    case EExtraParameter::Mixing:
+      return "混合比 α";
+    case EExtraParameter::Sigma:
+      return "幅 σ";
+  }
+  return {};
+}
+
+// What a shape parameter at its bound says about the curve.
+std::string ShapeBoundMeaning(EExtraParameter extra, bool high) {
+  const std::string first = "。ピークは一次です。反応次数を一次にしてみてください";
+  switch (extra) {
+    case EExtraParameter::Order:
+      return high ? "。二次より高い次数か、モデルが違います" : first;
+    case EExtraParameter::Mixing:
+      return high ? "。ピークは二次です。反応次数を二次にしてみてください" : first;
+    case EExtraParameter::Sigma:
+      return high ? "。この幅の分布は一つのピークでは決まりません"
+                  : "。エネルギーは広がっていません。反応次数を一次にしてみてください";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string DataErrorText(const EDataError& error) {
+  std::string text;
+  switch (error.Fault) {
+    case EDataFault::Other:
+      return error.what();
+    case EDataFault::ColumnCount:
+      text = "列が " + Value(error, 0) + " 個のはずですが " + Value(error, 1) + " 個あります";
+      break;
+    case EDataFault::NotANumber:
+      text = "「" + Value(error, 0) + "」は数ではありません";
+      break;
+    case EDataFault::BeyondRange:
+      text = "「" + Value(error, 0) + "」は数の範囲を超えています";
+      break;
+    case EDataFault::TemperatureNotPositive:
+      text = "温度は 0 K より高くなければなりません";
+      if (Value(error, 0) == "C") text += "（°C の値なら温度の単位に °C を選んでください）";
+      break;
+    case EDataFault::TemperatureBelowZero:
+      text = "温度は −273.15 °C より高くなければなりません";
+      break;
+    case EDataFault::CurrentNotFinite:
+      text = "電流は有限な数でなければなりません";
+      break;
+    case EDataFault::SigmaNotPositive:
+      text = "標準偏差は 0 より大きくなければなりません";
+      break;
+    case EDataFault::AveragedSigma:
+      text = "平均した行の標準偏差が範囲外です";
+      break;
+    case EDataFault::NotRising:
+      text = "温度 " + Value(error, 0) + " K が前の行の " + Value(error, 1) +
+             " K より高くなっていません";
+      break;
+    case EDataFault::TooManyPoints:
+      text = "点が " + Value(error, 0) + " を超えています。間引いてから読み込んでください";
+      break;
+    case EDataFault::NoData:
+      text = "データの行がありません";
+      break;
+    case EDataFault::TooLarge:
+      text = "ファイルが " + Value(error, 0) + " バイトあります。読めるのは " + Value(error, 1) +
+             " MiB までです";
+      break;
+    case EDataFault::MissingColumn:
+      text = "列が " + Value(error, 0) + " 個しかなく、" + Value(error, 1) + " 列目がありません";
+      break;
+    case EDataFault::RecordTooShort:
+      text = "昇温記録には 2 行以上が必要です";
+      break;
+    case EDataFault::RecordTimeNotFinite:
+      text = "時間が有限な数ではありません";
+      break;
+    case EDataFault::RecordTemperatureNotPositive:
+      text = "温度が 0 K より高くありません";
+      break;
+    case EDataFault::RecordTimeNotRising:
+      text = "時間が前の行より増えていません";
+      break;
+    case EDataFault::RecordTemperatureNotRising:
+      text = "温度が前の行より上がっていません";
+      break;
+  }
+  return error.Line ? std::to_string(error.Line) + " 行目: " + text : text;
+}
+
+std::string FitWarningJapanese(const TFitWarning& w) {
+  const std::string level = "準位 " + std::to_string(w.Index);
+  switch (w.Kind) {
+    case EFitWarning::Binned:
+      return "曲線 " + std::to_string(w.Index) + ": " + std::to_string(w.Points) + " 点を " +
+             std::to_string(w.PerMean) + " 点ずつの平均 " + std::to_string(w.Means) +
+             " 点にしてフィットしました";
+    case EFitWarning::ShapeAtBound:
+      return level + ": " + ShapeName(w.Extra) + "が範囲の端（" + Short(w.Value) +
+             (w.Extra == EExtraParameter::Sigma ? " eV" : "") + "）で止まりました" +
+             ShapeBoundMeaning(w.Extra, w.High);
+    case EFitWarning::ParameterAtBound: {
+      static const char* const names[] = {"エネルギー", "ピーク温度", "密度", "スケール"};
+      static const char* const units[] = {" eV", " K", "", ""};
+      const auto p = static_cast<std::size_t>(w.Parameter);
+      return level + ": " + names[p] + "が範囲の端（" + Short(w.Value) + units[p] +
+             "）で止まりました";
+    }
+    case EFitWarning::Undetermined:
+      return level + "（E " + Short(w.Value) + " eV、ν " + Short(w.Frequency) +
+             " Hz）はデータで決まりません。準位はもっと少ないのかもしれません";
+    case EFitWarning::ResidualBackground:
+      return std::string("残差は背景電流を示しています: 低温側の裾がモデルより") +
+             (w.High ? "上" : "下") + "にあります。フィットの背景を選んでみてください";
+    case EFitWarning::ResidualGeneralOrder:
+      return "残差は反応次数の誤りを示しています: 一般次数の方が明らかによく合います。"
+             "反応次数を一般次数にしてみてください";
+    case EFitWarning::ResidualMoreLevels:
+      return "残差は準位の数の誤りを示しています: 準位を一つ増やすと明らかによく合います。"
+             "準位の数を " +
+             std::to_string(w.Index) + " か自動にしてみてください";
+    case EFitWarning::ResidualRuns:
+      return "残差は反応次数の誤りを示しています: ピークをまたいで同じ符号が長く続きます";
+  }
+  return {};
+}
+
+std::string ParameterNameJapanese(const std::string& name) {
+  // The fit's words in its names, longest first where one begins another.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> words{{
+      {"level ", "準位 "},
+      {"background ", "背景 "},
+      {"peak temperature", "ピーク温度"},
+      {"energy", "エネルギー"},
+      {"ln density", "ln 密度"},
+      {"ln scale", "ln スケール"},
+      {"order b", "次数 b"},
+      {"mixing alpha", "混合比 α"},
+      {"width sigma", "幅 σ"},
+      {"offset", "オフセット"},
+      {"slope", "傾き"},
+      {"amplitude", "振幅"},
+      {"rate", "率"},
+  }};
+  std::string out;
+  std::size_t at = 0;
+  while (at < name.size()) {
+    bool known = false;
+    for (const auto& [english, japanese] : words) {
+      if (name.compare(at, english.size(), english) == 0) {
+        out += japanese;
+        at += english.size();
+        known = true;
+        break;
+      }
+    }
+    if (!known) out += name[at++];
+  }
+  return out;
+}
+
+}  // namespace tscsim

@@ -1,0 +1,24 @@
+// The analysis layer's messages in the window's Japanese: a data file's fault
+// and the fit's warnings come as kinds with their values (the command line
+// words them in English), and are worded here.
+#pragma once
+
+#include <string>
+
+#include "analysis/curve_fit.h"
+#include "analysis/measured_curve.h"
+
+namespace tscsim {
+
+// "line 3: "x" is not a number" -> "3 行目: 「x」は数ではありません". A fault
+// without a kind of its own keeps the reader's words.
+std::string DataErrorText(const EDataError& error);
+
+// {ParameterAtBound, level 2, Energy, 2 eV} -> "準位 2: エネルギーが範囲の端（2 eV）で止まりました"
+std::string FitWarningJapanese(const TFitWarning& warning);
+
+// A name of the fit's parameters, "level 2 ln density 3" -> "準位 2 ln 密度 3",
+// "background slope" -> "背景 傾き"; a name it does not know stays as it is.
+std::string ParameterNameJapanese(const std::string& name);
+
+}  // namespace tscsim
