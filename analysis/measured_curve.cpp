@@ -155,8 +155,9 @@ TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& op
            {std::to_string(used), std::to_string(fields.size())});
     }
     const auto field = [&](int column) { return fields[static_cast<std::size_t>(column - 1)]; };
-    if (IsNaNText(field(options.TemperatureColumn)) || IsNaNText(field(options.CurrentColumn)) ||
-        (withSigma && IsNaNText(field(options.SigmaColumn)))) {
+    if (!options.HeatingRecord &&
+        (IsNaNText(field(options.TemperatureColumn)) || IsNaNText(field(options.CurrentColumn)) ||
+         (withSigma && IsNaNText(field(options.SigmaColumn))))) {
       nanLines.Add(lineNumber);
       continue;
     }
@@ -176,6 +177,15 @@ TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& op
     if (options.TemperatureUnit == ETemperatureUnit::Celsius) temperature += CelsiusZero;
     const double current = read(options.CurrentColumn) * options.CurrentScale;
     const double sigma = withSigma ? read(options.SigmaColumn) * options.CurrentScale : 0;
+    if (options.HeatingRecord) {
+      if (curve.Points.size() >= MaxDataPoints) {
+        Fail(lineNumber, EDataFault::TooManyPoints,
+             "more than " + std::to_string(MaxDataPoints) + " rows",
+             {std::to_string(MaxDataPoints)});
+      }
+      curve.Points.push_back({temperature, current});
+      continue;
+    }
     if (!(temperature > 0) || !std::isfinite(temperature)) {
       const bool celsius = options.TemperatureUnit == ETemperatureUnit::Celsius;
       const bool mayBeCelsius = raw > -273.15 && raw <= 0;

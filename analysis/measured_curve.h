@@ -71,6 +71,11 @@ struct TReadOptions {
   int CurrentColumn = 2;
   int SigmaColumn = 0;  // 0: no column of standard deviations
   bool ExactColumns = true;
+  // A heating record (time in s, temperature) rather than a curve: its rows are
+  // passed on as they stand for the heating's own checks: nothing averaged,
+  // dropped or skipped, a "nan" refused with its line, and the first column
+  // free to start at 0 s.
+  bool HeatingRecord = false;
 };
 
 struct TMeasuredCurve {

@@ -13,7 +13,7 @@
 #include "cli/command_line.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_command.h"
-#include "cli/simulation_input.h"
+#include "analysis/simulation_input.h"
 #include "core/parse_real.h"
 #include "model/model_input.h"
 #include "model/simulation.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "analysis/measured_curve.h"
-#include "cli/simulation_input.h"
+#include "analysis/simulation_input.h"
 #include "fuzz/fuzz_check.h"
 #include "model/model_input.h"
 

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "cli/simulation_input.h"
+#include "analysis/simulation_input.h"
 #include "model/constants.h"
 #include "model/heating.h"
 #include "model/model_input.h"

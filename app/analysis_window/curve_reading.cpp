@@ -11,7 +11,7 @@
 
 #include "analysis/measured_curve.h"
 #include "app/analysis_window/window_messages.h"
-#include "cli/simulation_input.h"
+#include "analysis/simulation_input.h"
 #include "core/parse_real.h"
 
 namespace tscsim {

@@ -88,12 +88,12 @@ TEST_F(SimulateCli, WritesTheSettingsAndTheModelsCurrents) {
       << result.Err;
 }
 
-// A record file of linear heating in degrees Celsius gives the linear curve;
-// arbitrary units drop q and S.
+// A record file of linear heating in degrees Celsius, its clock starting at
+// 0 s, gives the linear curve; arbitrary units drop q and S.
 TEST_F(SimulateCli, HeatingRecordInCelsiusGivesTheLinearCurve) {
   std::string record = "time [s]\ttemperature [C]\n";
-  for (int t = 1; t <= 401; t += 4) {
-    record += std::to_string(t) + "\t" + std::to_string(-73.15 + 0.5 * (t - 1)) + "\n";
+  for (int t = 0; t <= 400; t += 4) {
+    record += std::to_string(t) + "\t" + std::to_string(-73.15 + 0.5 * t) + "\n";
   }
   const std::string file = Write("record.txt", record);
   const auto run = [&](const std::vector<std::string>& arguments) {
@@ -118,6 +118,11 @@ TEST_F(SimulateCli, HeatingRecordInCelsiusGivesTheLinearCurve) {
 // Bad input gets a message naming the fault and the exit status of its kind.
 TEST_F(SimulateCli, RefusesBadInputWithItsStatus) {
   const std::string broken = Write("broken.txt", "0.5 300\n1 301\n# note\n2 300.5\n3 302\n");
+  // A record is taken as it stands: what a measured curve's reader would
+  // repair (a short step back, a repeated value, a NaN row) is refused.
+  const std::string back = Write("back.txt", "0 300\n1 301\n2 302\n1.9 302.5\n3 303\n");
+  const std::string repeated = Write("repeated.txt", "t T\n0 300\n1 301\n1 301.5\n2 302\n");
+  const std::string nan = Write("nan.txt", "0 300\nnan 301\n2 302\n");
   const std::string levels = Write("levels.txt", "first 0.8 1e8 1e13\nmixed 0.8 1e8 1e13 2\n");
   const struct {
     std::vector<std::string> Arguments;
@@ -135,6 +140,9 @@ TEST_F(SimulateCli, RefusesBadInputWithItsStatus) {
       {{"--kinetics", "general"}, ExitUsage, "needs --order"},
       {{"--rate-unit", "K/h"}, ExitUsage, "--rate-unit is one of K/min, K/s, not K/h"},
       {{"--heating", broken}, ExitDataError, "line 4: temperature does not rise"},
+      {{"--heating", back}, ExitDataError, "line 4: time does not rise"},
+      {{"--heating", repeated}, ExitDataError, "line 4: time does not rise"},
+      {{"--heating", nan}, ExitDataError, "line 2: \"nan\" is not a number"},
       {{"--heating", broken + ".missing"}, ExitNoInput, "cannot be read"},
       {{"--levels-file", levels}, ExitDataError, "line 2: the mixing parameter alpha"},
       {{"--levels-file", levels, "--energy", "1"}, ExitUsage, "--energy cannot be added"},

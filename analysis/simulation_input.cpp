@@ -1,4 +1,4 @@
-#include "cli/simulation_input.h"
+#include "analysis/simulation_input.h"
 
 #include <array>
 #include <sstream>
@@ -141,7 +141,9 @@ std::vector<TTrapLevel> ReadLevelsTable(const std::string& text) {
 
 THeating ReadHeatingRecord(const std::string& text, bool celsius) {
   std::vector<double> times, temperatures;
-  for (const TCurvePoint& row : ReadMeasuredCurve(text, '.')) {
+  TReadOptions options;
+  options.HeatingRecord = true;
+  for (const TCurvePoint& row : ReadMeasuredCurve(text, options).Points) {
     times.push_back(row.Temperature);
     temperatures.push_back(celsius ? row.Current + ZeroCelsius : row.Current);
   }

@@ -1,5 +1,6 @@
-// The files of tscsim-cli simulate, read into the model's values: a table of
-// trap levels, and a heating record of time and temperature.
+// The files of a simulation (tscsim-cli simulate, the analysis window), read
+// into the model's values: a table of trap levels, and a heating record of
+// time and temperature.
 #pragma once
 
 #include <string>
@@ -28,9 +29,10 @@ const char* KineticsName(TKinetics kinetics);
 std::vector<TTrapLevel> ReadLevelsTable(const std::string& text);
 
 // A heating record: two columns, time [s] and temperature [K, or degrees
-// Celsius when celsius], read as a measured curve is read (with a decimal
-// point); the temperatures must rise from row to row. Throws EDataError naming
-// the line of the fault.
+// Celsius when celsius], read by the measured curves' reader (with a decimal
+// point) as it stands, nothing repaired; times from 0 s; times and
+// temperatures must rise from row to row. Throws EDataError naming the line of
+// the fault.
 THeating ReadHeatingRecord(const std::string& text, bool celsius);
 
 }  // namespace tscsim
