@@ -1281,10 +1281,12 @@ void CheckSettings(const std::vector<TFitData>& curves, const TFitSettings& sett
                                    static_cast<std::size_t>(std::max(settings.Levels, 1)) +
                                1;
     if (curve.Points.size() < needed) {
-      throw EFitError("a fit of " + std::to_string(std::max(settings.Levels, 1)) + " level" +
-                      (settings.Levels > 1 ? "s" : "") + " needs at least " +
-                      std::to_string(needed) + " points, the data have " +
-                      std::to_string(curve.Points.size()));
+      const std::string levels = std::to_string(std::max(settings.Levels, 1));
+      throw EFitError(EFitFault::TooFewPoints,
+                      {levels, std::to_string(needed), std::to_string(curve.Points.size())},
+                      "a fit of " + levels + " level" + (settings.Levels > 1 ? "s" : "") +
+                          " needs at least " + std::to_string(needed) + " points, the data have " +
+                          std::to_string(curve.Points.size()));
     }
     if (settings.Weights == EWeights::Sigma && curve.Sigmas.size() != curve.Points.size()) {
       throw EFitError("weights from sigmas need a sigma for every point");
@@ -1297,7 +1299,7 @@ void CheckSettings(const std::vector<TFitData>& curves, const TFitSettings& sett
       }
       if (!(HeatingStartTemperature(*curve.Heating) <= curve.Points.front().Temperature &&
             curve.Points.back().Temperature <= HeatingEndTemperature(*curve.Heating))) {
-        throw EFitError("the data reach beyond the heating's range");
+        throw EFitError(EFitFault::BeyondHeating, {}, "the data reach beyond the heating's range");
       }
     } else if (settings.StartTemperature &&
                !(*settings.StartTemperature > 0 &&
@@ -1308,7 +1310,7 @@ void CheckSettings(const std::vector<TFitData>& curves, const TFitSettings& sett
     }
     const bool positive = std::any_of(curve.Points.begin(), curve.Points.end(),
                                       [](const TCurvePoint& p) { return p.Current > 0; });
-    if (!positive) throw EFitError("the data have no current above 0 A");
+    if (!positive) throw EFitError(EFitFault::NoCurrent, {}, "the data have no current above 0 A");
   }
 }
 
@@ -1436,7 +1438,8 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
     }
     if (chosen.Bic < best.Bic) best = std::move(chosen);
   }
-  if (best.Solution.Z.empty()) throw EFitError("the fit did not converge from any start");
+  if (best.Solution.Z.empty())
+    throw EFitError(EFitFault::NotConverged, {}, "the fit did not converge from any start");
 
   TFitResult result = Assemble(best, curves, settings);
   result.FittedOn = std::move(binned);

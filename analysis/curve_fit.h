@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/level_kinetics.h"
@@ -19,9 +20,23 @@ namespace tscsim {
 
 // A fit that cannot be made: settings out of range, too few points, a curve
 // without a current above zero, a solver that fails from every start.
+// What stops a fit that the data or the model cause (not a wrong setting),
+// for a message in another language than the command line's.
+enum class EFitFault {
+  Other,          // no kind of its own: the message only
+  TooFewPoints,   // Values: levels, points needed, points there
+  BeyondHeating,  // the data reach beyond the heating record
+  NoCurrent,      // no current above 0 A
+  NotConverged,   // no start converged
+};
+
 class EFitError : public Exception {
  public:
   using Exception::Exception;
+  EFitError(EFitFault fault, std::vector<std::string> values, const std::string& english)
+      : Exception(english), Fault(fault), Values(std::move(values)) {}
+  EFitFault Fault = EFitFault::Other;
+  std::vector<std::string> Values;
 };
 
 // A fit stopped through TFitSettings::Cancel before it ended.

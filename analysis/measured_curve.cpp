@@ -251,14 +251,15 @@ TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& op
   }
   if (curve.Points.empty())
     throw EDataError(0, EDataFault::NoData, {}, "the file holds no data lines");
-  if (repeatedLines.Count) {
-    curve.Warnings.push_back(repeatedLines.Text() +
-                             ": repeated temperatures, their currents averaged");
-  }
-  if (backwardLines.Count) {
-    curve.Warnings.push_back(backwardLines.Text() + ": a short step back in temperature, dropped");
-  }
-  if (nanLines.Count) curve.Warnings.push_back(nanLines.Text() + ": NaN, skipped");
+  const auto repaired = [&](const TLineList& lines, EDataRepair kind, const char* what) {
+    if (!lines.Count) return;
+    curve.Warnings.push_back(lines.Text() + what);
+    curve.Repairs.push_back({kind, lines.Named, lines.Count - lines.Named.size()});
+  };
+  repaired(repeatedLines, EDataRepair::Averaged,
+           ": repeated temperatures, their currents averaged");
+  repaired(backwardLines, EDataRepair::SteppedBack, ": a short step back in temperature, dropped");
+  repaired(nanLines, EDataRepair::NaNSkipped, ": NaN, skipped");
   return curve;
 }
 

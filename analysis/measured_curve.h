@@ -78,12 +78,22 @@ struct TReadOptions {
   bool HeatingRecord = false;
 };
 
+// One kind of repair the reader made, with the lines it touched (the first
+// few named, the rest counted), for a message in another language.
+enum class EDataRepair { Averaged, SteppedBack, NaNSkipped };
+struct TDataRepair {
+  EDataRepair Kind = EDataRepair::Averaged;
+  std::vector<std::size_t> Lines;  // from 1
+  std::size_t More = 0;            // lines beyond those named
+};
+
 struct TMeasuredCurve {
   std::vector<TCurvePoint> Points;  // K, A; temperatures strictly rising
   std::vector<double> Sigmas;       // A, one per point with a sigma column, else empty
   // What was repaired, each naming the lines: repeated temperatures averaged,
-  // short backward steps dropped, NaN rows skipped.
+  // short backward steps dropped, NaN rows skipped; in English, and as kinds.
   std::vector<std::string> Warnings;
+  std::vector<TDataRepair> Repairs;
 };
 
 // Reads the text of a data file. Columns are separated by blanks, tabs,

@@ -146,6 +146,8 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
     fit = FitCurves(data, settings);
   } catch (const EFitCancelled&) {
     throw;
+  } catch (const EFitError& error) {
+    throw EAnalysisModelError("フィットできません: " + FitErrorText(error));
   } catch (const Exception& error) {
     throw EAnalysisModelError(std::string("フィットできません: ") + error.what());
   }

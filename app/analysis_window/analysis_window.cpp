@@ -44,6 +44,7 @@
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/curve_reading.h"
 #include "app/analysis_window/fit_runner.h"
+#include "app/analysis_window/window_messages.h"
 #include "app/analysis_window/window_texts.h"
 #include "app/error_display.h"
 #include "core/parse_real.h"
@@ -679,7 +680,7 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
       options = dialog.Options();
     }
     lastOptions_ = *options;
-    QStringList failures;
+    QStringList failures, repairs;
     for (const QString& file : files) {
       if (static_cast<int>(curves_.size()) >= AnalysisMaxCurves) {
         failures << QStringLiteral("測定曲線は %1 本までです").arg(AnalysisMaxCurves);
@@ -688,9 +689,15 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
       TCurveSource source = *options;
       source.Path = LocalName(QFileInfo(file).absoluteFilePath());
       try {
-        std::vector<TCurvePoint> points = ReadCurveFile(source);
-        if (points.empty()) throw EDataError("測定曲線「" + source.Path + "」に点がありません");
-        curves_.push_back(std::move(points));
+        TMeasuredCurve curve = ReadCurveFile(source);
+        if (curve.Points.empty())
+          throw EDataError("測定曲線「" + source.Path + "」に点がありません");
+        for (const TDataRepair& repair : curve.Repairs) {
+          repairs << QStringLiteral("「%1」%2")
+                         .arg(QFileInfo(file).fileName(),
+                              QString::fromStdString(DataRepairText(repair)));
+        }
+        curves_.push_back(std::move(curve.Points));
         sources_.push_back(source);
       } catch (const Exception& error) {
         failures << QString::fromUtf8(error.what());
@@ -698,6 +705,8 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
     }
     ShowCurves();
     Redraw();
+    // What the reader repaired stays in view without stopping the work.
+    if (!repairs.isEmpty()) ShowStatus(repairs.join(QStringLiteral("、")));
     if (!failures.isEmpty()) throw EDataError(failures.join(QLatin1Char('\n')).toStdString());
   });
 }

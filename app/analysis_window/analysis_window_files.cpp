@@ -151,7 +151,7 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
     TAnalysisFile file = ReadAnalysisFile(ReadTextFile(path, AnalysisFileMaxBytes));
     std::vector<std::vector<TCurvePoint>> curves;
     for (const TCurveSource& source : file.Curves) {
-      curves.push_back(ReadCurveFile(source));
+      curves.push_back(ReadCurveFile(source).Points);
       if (curves.back().empty()) {
         throw EDataError("測定曲線「" + source.Path + "」に点がありません");
       }

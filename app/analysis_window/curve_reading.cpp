@@ -10,92 +10,21 @@
 #include <utility>
 
 #include "analysis/measured_curve.h"
-#include "app/analysis_window/window_messages.h"
 #include "analysis/simulation_input.h"
-#include "core/parse_real.h"
+#include "app/analysis_window/window_messages.h"
 
 namespace tscsim {
 
-namespace {
-
-bool IsBlank(char c, char decimalSeparator) {
-  if (c == ',' && decimalSeparator == ',') return false;
-  return c == ' ' || c == '\t' || c == ';' || c == ',' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::vector<std::string> Fields(const std::string& line, char decimalSeparator) {
-  std::vector<std::string> fields;
-  std::string field;
-  for (const char c : line) {
-    if (IsBlank(c, decimalSeparator)) {
-      if (!field.empty()) fields.push_back(std::move(field));
-      field.clear();
-    } else {
-      field += c;
-    }
-  }
-  if (!field.empty()) fields.push_back(std::move(field));
-  return fields;
-}
-
-std::string Written(double value, char decimalSeparator) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  std::string s = text;
-  for (char& c : s) {
-    if (c == '.' || c == ',') c = decimalSeparator;
-  }
-  return s;
-}
-
-// A number field converted to K or A; a field that is no number is left as
-// it is for the reader to name (a header, or the error of its line).
-std::string Converted(const std::string& field, char decimalSeparator, double scale,
-                      double offset) {
-  if (scale == 1 && offset == 0) return field;
-  try {
-    return Written(ParseReal(field, decimalSeparator) * scale + offset, decimalSeparator);
-  } catch (const Exception&) {
-    return field;
-  }
-}
-
-}  // namespace
-
-std::vector<TCurvePoint> ReadCurveText(const std::string& text, const TCurveSource& source) {
-  const char d = source.DecimalSeparator;
-  const bool twoColumns = source.TemperatureColumn == 1 && source.CurrentColumn == 2;
-  if (twoColumns && !source.Celsius && source.CurrentScale == 1) return ReadMeasuredCurve(text, d);
-
-  // The chosen columns as a two-column text with the same lines, so that the
-  // reader's messages keep their line numbers.
-  std::string two;
-  two.reserve(text.size());
-  std::size_t start = 0, lineNumber = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    if (const auto comment = line.find('#'); comment != std::string::npos) line.resize(comment);
-    const std::vector<std::string> fields = Fields(line, d);
-    if (!fields.empty()) {
-      const auto t = static_cast<std::size_t>(source.TemperatureColumn - 1);
-      const auto i = static_cast<std::size_t>(source.CurrentColumn - 1);
-      if (t >= fields.size() || i >= fields.size()) {
-        throw EDataError(lineNumber, EDataFault::MissingColumn,
-                         {std::to_string(fields.size()), std::to_string(std::max(t, i) + 1)},
-                         std::to_string(fields.size()) + " columns, column " +
-                             std::to_string(std::max(t, i) + 1) + " is missing");
-      }
-      two += Converted(fields[t], d, 1, source.Celsius ? CelsiusZero : 0);
-      two += '\t';
-      two += Converted(fields[i], d, source.CurrentScale, 0);
-    }
-    two += '\n';
-  }
-  return ReadMeasuredCurve(two, d);
+TMeasuredCurve ReadCurveText(const std::string& text, const TCurveSource& source) {
+  TReadOptions options;
+  options.DecimalSeparator = source.DecimalSeparator;
+  options.TemperatureUnit = source.Celsius ? ETemperatureUnit::Celsius : ETemperatureUnit::Kelvin;
+  options.CurrentScale = source.CurrentScale;
+  options.TemperatureColumn = source.TemperatureColumn;
+  options.CurrentColumn = source.CurrentColumn;
+  // Other columns than the first two are chosen from files that have more.
+  options.ExactColumns = source.TemperatureColumn == 1 && source.CurrentColumn == 2;
+  return ReadMeasuredCurve(text, options);
 }
 
 std::string ReadTextFile(const std::string& path, std::size_t maxBytes) {
@@ -148,7 +77,7 @@ std::vector<std::string> PreviewLines(const std::string& path, int maxLines) {
   return lines;
 }
 
-std::vector<TCurvePoint> ReadCurveFile(const TCurveSource& source) {
+TMeasuredCurve ReadCurveFile(const TCurveSource& source) {
   const std::string text = ReadTextFile(source.Path, MeasuredFileMaxBytes);
   try {
     return ReadCurveText(text, source);

@@ -1,24 +1,24 @@
-// Measured curves as the analysis window reads them: the columns, the unit of
-// temperature and the scale of current chosen in the open dialog, then the
-// program's reader of measured curves on the two columns.
+// Measured curves as the analysis window reads them: the program's reader of
+// measured curves with the columns, the unit of temperature and the scale of
+// current chosen in the open dialog.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "analysis/measured_curve.h"
 #include "core/curve.h"
 #include "presentation/analysis_file.h"
 
 namespace tscsim {
 
 inline constexpr std::size_t MeasuredFileMaxBytes = 64 << 20;
-inline constexpr double CelsiusZero = 273.15;  // K
 
-// The text read with the source's options; messages name the line as the
-// reader does. Throws EDataError.
+// The text read with the source's options, with what the reader repaired;
+// messages name the line as the reader does. Throws EDataError.
 //   "T I x\n300 1e-12 7\n" with columns 1 and 2  -> {300 K, 1e-12 A}
 //   "27;2" with °C, scale 1e-12                    -> {300.15 K, 2e-12 A}
-std::vector<TCurvePoint> ReadCurveText(const std::string& text, const TCurveSource& source);
+TMeasuredCurve ReadCurveText(const std::string& text, const TCurveSource& source);
 
 // The file's bytes: only a regular file of at most MeasuredFileMaxBytes (a
 // device or a pipe is refused before it is opened for reading). Throws
@@ -30,7 +30,7 @@ std::string ReadTextFile(const std::string& path, std::size_t maxBytes);
 std::vector<std::string> PreviewLines(const std::string& path, int maxLines);
 
 // ReadTextFile + ReadCurveText, the message prefixed with the file's name.
-std::vector<TCurvePoint> ReadCurveFile(const TCurveSource& source);
+TMeasuredCurve ReadCurveFile(const TCurveSource& source);
 
 // The heating with a record's rows read from its file (time [s], temperature
 // [K or °C]); linear and hyperbolic heating as they are. Throws EDataError

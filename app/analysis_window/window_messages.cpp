@@ -49,6 +49,45 @@ std::string ShapeBoundMeaning(EExtraParameter extra, bool high) {
 
 }  // namespace
 
+std::string DataRepairText(const TDataRepair& repair) {
+  std::string text;
+  for (const std::size_t line : repair.Lines) {
+    text += (text.empty() ? "" : ", ") + std::to_string(line);
+  }
+  text += " 行目";
+  if (repair.More) text += "ほか " + std::to_string(repair.More) + " 行";
+  text += ": ";
+  switch (repair.Kind) {
+    case EDataRepair::Averaged:
+      return text + "同じ温度の電流を平均しました";
+    case EDataRepair::SteppedBack:
+      return text + "わずかに戻った温度の行を除きました";
+    case EDataRepair::NaNSkipped:
+      return text + "NaN の行を飛ばしました";
+  }
+  return text;
+}
+
+std::string FitErrorText(const EFitError& error) {
+  const auto value = [&](std::size_t i) {
+    return i < error.Values.size() ? error.Values[i] : std::string();
+  };
+  switch (error.Fault) {
+    case EFitFault::Other:
+      break;
+    case EFitFault::TooFewPoints:
+      return value(0) + " 準位のフィットには " + value(1) + " 点以上が要りますが、データは " +
+             value(2) + " 点です";
+    case EFitFault::BeyondHeating:
+      return "データが昇温記録の温度範囲の外まであります";
+    case EFitFault::NoCurrent:
+      return "データに 0 A を超える電流がありません";
+    case EFitFault::NotConverged:
+      return "どの初期値からも収束しませんでした";
+  }
+  return error.what();
+}
+
 std::string DataErrorText(const EDataError& error) {
   std::string text;
   switch (error.Fault) {

@@ -14,6 +14,13 @@ namespace tscsim {
 // without a kind of its own keeps the reader's words.
 std::string DataErrorText(const EDataError& error);
 
+// {TooFewPoints, 3, 19, 12} -> "3 準位のフィットには 19 点以上が要りますが、データは 12 点です".
+// A fault without a kind of its own keeps the fit's words.
+std::string FitErrorText(const EFitError& error);
+
+// {Averaged, lines 5, 6} -> "5, 6 行目: 同じ温度の電流を平均しました".
+std::string DataRepairText(const TDataRepair& repair);
+
 // {ParameterAtBound, level 2, Energy, 2 eV} -> "準位 2: エネルギーが範囲の端（2 eV）で止まりました"
 std::string FitWarningJapanese(const TFitWarning& warning);
 

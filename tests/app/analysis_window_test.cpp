@@ -857,6 +857,24 @@ class AnalysisWindowTest : public QObject {
               FitWarningText(warning).find("the residuals") != std::string::npos ||
               FitWarningText(warning).find("curve 7") != std::string::npos);
     }
+    for (int kind = 1; kind <= static_cast<int>(EFitFault::NotConverged); ++kind) {
+      const EFitError error(static_cast<EFitFault>(kind), {"3", "19", "12"}, "the English");
+      const QString text = QString::fromStdString(FitErrorText(error));
+      QVERIFY2(!text.isEmpty() && !text.contains(EnglishWords), qPrintable(text));
+      QCOMPARE(std::string(error.what()), std::string("the English"));
+    }
+    // What the reader repairs is said in the status line, the curve kept.
+    {
+      WriteText(Path("repaired.txt"), "T I\n300 1e-12\n300 3e-12\n301 4e-12\n302 5e-12\n");
+      TAnalysisWindow window;
+      window.OpenCurves({Path("repaired.txt")}, TCurveSource{});
+      QCOMPARE(window.Curves().size(), std::size_t{1});
+      QCOMPARE(window.Curves()[0].front().Current, 2e-12);
+      const QString status = Named<QLabel>(window, "Status")->text();
+      QVERIFY2(status.contains(
+                   QStringLiteral("「repaired.txt」2, 3 行目: 同じ温度の電流を平均しました")),
+               qPrintable(status));
+    }
     // Two levels for a curve of one: the data cannot hold the second.
     const QString file =
         WriteCurve(Path("one.txt"), SyntheticCurve(OneLevel, 280, 440, 200, 0.01, 12));
