@@ -167,6 +167,11 @@ void TAnalysisChart::SetSelectedRange(double low, double high) {
   emit RangeSelected(low, high);
 }
 
+void TAnalysisChart::ClearSelectedRange() {
+  selected_.reset();
+  ShowSelection();
+}
+
 void TAnalysisChart::ShowSelection() {
   if (!selected_) {
     selection_->setVisible(false);

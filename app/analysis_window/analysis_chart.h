@@ -36,6 +36,7 @@ class TAnalysisChart : public TCurveChart {
   // While on, a left drag marks a temperature range instead of moving the axes.
   void SetRangeSelecting(bool on);
   void SetSelectedRange(double low, double high);
+  void ClearSelectedRange();
   std::optional<std::pair<double, double>> SelectedRange() const { return selected_; }
 
   // The ranges that show every marker and line (positive currents only on a

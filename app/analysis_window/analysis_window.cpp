@@ -441,13 +441,21 @@ QWidget* TAnalysisWindow::BuildAnalysesBox() {
   selectRange_ = Button(QStringLiteral("範囲をドラッグで選ぶ"), "SelectRangeButton");
   selectRange_->setCheckable(true);
   connect(selectRange_, &QPushButton::toggled, chart_, &TAnalysisChart::SetRangeSelecting);
+  // Without a range the classic analyses take their automatic ones again.
+  QPushButton* clearRange = Button(QStringLiteral("範囲を解除"), "ClearRangeButton");
+  connect(clearRange, &QPushButton::clicked, this, [this] {
+    chart_->ClearSelectedRange();
+    ShowStatus(QStringLiteral("範囲なし"));
+  });
   QPushButton* rise = Button(QStringLiteral("初期立ち上がり"), "InitialRiseButton");
   QPushButton* shape = Button(QStringLiteral("ピーク形状 (Chen)"), "PeakShapeButton");
   QPushButton* peaks = Button(QStringLiteral("解析的ピーク"), "AnalyticPeakButton");
   connect(rise, &QPushButton::clicked, this, [this] { ShowInitialRise(); });
   connect(shape, &QPushButton::clicked, this, [this] { ShowPeakShape(); });
   connect(peaks, &QPushButton::clicked, this, [this] { ShowAnalyticPeaks(); });
-  for (QPushButton* button : {selectRange_, rise, shape, peaks}) buttons->addWidget(button);
+  for (QPushButton* button : {selectRange_, clearRange, rise, shape, peaks}) {
+    buttons->addWidget(button);
+  }
   layout->addLayout(buttons);
   analysesText_ = ReadOnlyText(QStringLiteral("解析の結果"), "AnalysesText");
   layout->addWidget(analysesText_);

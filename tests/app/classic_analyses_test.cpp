@@ -158,6 +158,11 @@ class ClassicAnalysesTest : public QObject {
     text = Run(*window);
     QVERIFY2(text.startsWith(QStringLiteral("箱: 初期立ち上がり法で解析できません")),
              qPrintable(text));
+    // The range cleared with its button: automatic again.
+    window->findChild<QPushButton*>(QStringLiteral("ClearRangeButton"))->click();
+    QVERIFY(!window->Chart()->SelectedRange());
+    text = Run(*window);
+    QVERIFY2(text.contains(QStringLiteral("範囲: 自動")), qPrintable(text));
   }
 
   // Chen's energies within their 3 %, nu from each by the peak condition
