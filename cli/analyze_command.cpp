@@ -19,7 +19,9 @@
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/fit_command.h"
+#include "cli/fit_report.h"
 #include "model/constants.h"
+#include "presentation/json_text.h"
 #include "presentation/listing_file.h"
 
 namespace tscsim {
@@ -133,49 +135,29 @@ TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments,
   return options;
 }
 
-std::string Number(double value) {
-  if (!std::isfinite(value)) return "null";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
-
 std::string Text(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.8g", value);
   return text;
 }
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-// {"value": v, "error": e}
-std::string ValueJson(double value, double error) {
-  return "{\"value\": " + Number(value) + ", \"error\": " + Number(error) + "}";
-}
-
 // A JSON object written field by field, and the text lines beside it.
 struct TReport {
   std::vector<std::string> fields, lines, warnings;
   void Value(const std::string& name, double value, double error, const std::string& unit) {
-    fields.push_back(Quoted(name) + ": " + ValueJson(value, error));
+    fields.push_back(JsonStringText(name) + ": " + FormatValueJson(value, error));
     lines.push_back(name + " = " + Text(value) + " ± " + Text(error) + " " + unit);
   }
   void Plain(const std::string& name, double value, const std::string& unit) {
-    fields.push_back(Quoted(name) + ": " + Number(value));
+    fields.push_back(JsonStringText(name) + ": " + JsonNumberText(value));
     lines.push_back(name + " = " + Text(value) + " " + unit);
   }
   std::string Json(const std::string& method) const {
-    std::string json = "{\"method\": " + Quoted(method);
+    std::string json = "{\"method\": " + JsonStringText(method);
     for (const std::string& field : fields) json += ", " + field;
     json += ", \"warnings\": [";
-    for (std::size_t w = 0; w < warnings.size(); ++w) json += (w ? ", " : "") + Quoted(warnings[w]);
+    for (std::size_t w = 0; w < warnings.size(); ++w)
+      json += (w ? ", " : "") + JsonStringText(warnings[w]);
     return json + "]}\n";
   }
 };
@@ -262,7 +244,8 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       ReportBucci(report, bucci);
       csv = "temperature,tau,used\n";
       for (const TRelaxationPoint& p : bucci.RelaxationTimes) {
-        csv += Number(p.Temperature) + "," + Number(p.Time) + "," + (p.Used ? "1" : "0") + "\n";
+        csv += JsonNumberText(p.Temperature) + "," + JsonNumberText(p.Time) + "," +
+               (p.Used ? "1" : "0") + "\n";
       }
     } else if (options.method == "peak-shape") {
       std::string peaks;
@@ -287,24 +270,25 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
                                  " Hz, nu_delta = " + Text(nu.Delta.Value) + " ± " +
                                  Text(nu.Delta.Error) + " Hz, nu_omega = " + Text(nu.Omega.Value) +
                                  " ± " + Text(nu.Omega.Error) + " Hz");
-          frequencies = ", \"frequency\": {\"tau\": " + ValueJson(nu.Tau.Value, nu.Tau.Error) +
-                        ", \"delta\": " + ValueJson(nu.Delta.Value, nu.Delta.Error) +
-                        ", \"omega\": " + ValueJson(nu.Omega.Value, nu.Omega.Error) + "}";
+          frequencies =
+              ", \"frequency\": {\"tau\": " + FormatValueJson(nu.Tau.Value, nu.Tau.Error) +
+              ", \"delta\": " + FormatValueJson(nu.Delta.Value, nu.Delta.Error) +
+              ", \"omega\": " + FormatValueJson(nu.Omega.Value, nu.Omega.Error) + "}";
         }
         if (!shape.Energies) {
           report.warnings.push_back("the peak at " + Text(shape.Peak.PeakTemperature) +
                                     " K does not fall to half its height within the data");
         }
         peaks += std::string(peaks.empty() ? "" : ", ") +
-                 "{\"temperature\": " + Number(shape.Peak.PeakTemperature) +
-                 ", \"current\": " + Number(shape.Peak.PeakCurrent) +
-                 ", \"tau\": " + Number(optional(shape.Tau)) +
-                 ", \"delta\": " + Number(optional(shape.Delta)) +
-                 ", \"omega\": " + Number(optional(shape.Omega)) +
-                 ", \"symmetry_factor\": " + Number(optional(shape.SymmetryFactor)) +
-                 ", \"energy\": {\"tau\": " + ValueJson(e.Tau, de.Tau) +
-                 ", \"delta\": " + ValueJson(e.Delta, de.Delta) +
-                 ", \"omega\": " + ValueJson(e.Omega, de.Omega) + "}" + frequencies + "}";
+                 "{\"temperature\": " + JsonNumberText(shape.Peak.PeakTemperature) +
+                 ", \"current\": " + JsonNumberText(shape.Peak.PeakCurrent) +
+                 ", \"tau\": " + JsonNumberText(optional(shape.Tau)) +
+                 ", \"delta\": " + JsonNumberText(optional(shape.Delta)) +
+                 ", \"omega\": " + JsonNumberText(optional(shape.Omega)) +
+                 ", \"symmetry_factor\": " + JsonNumberText(optional(shape.SymmetryFactor)) +
+                 ", \"energy\": {\"tau\": " + FormatValueJson(e.Tau, de.Tau) +
+                 ", \"delta\": " + FormatValueJson(e.Delta, de.Delta) +
+                 ", \"omega\": " + FormatValueJson(e.Omega, de.Omega) + "}" + frequencies + "}";
       }
       report.fields.push_back("\"peaks\": [" + peaks + "]");
     } else if (options.method == "heating-rate") {
@@ -329,8 +313,8 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
                                Text(window.EnergyError) + " eV, tau0 = " + Text(window.Tau0) +
                                " ± " + Text(window.Tau0Error) + " s");
         windows += std::string(w ? ", " : "") +
-                   "{\"energy\": " + ValueJson(window.Energy, window.EnergyError) +
-                   ", \"tau0\": " + ValueJson(window.Tau0, window.Tau0Error) + "}";
+                   "{\"energy\": " + FormatValueJson(window.Energy, window.EnergyError) +
+                   ", \"tau0\": " + FormatValueJson(window.Tau0, window.Tau0Error) + "}";
         for (const std::string& warning : window.Warnings) {
           report.warnings.push_back(name + ": " + warning);
         }

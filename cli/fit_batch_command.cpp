@@ -19,6 +19,7 @@
 #include "cli/fit_command.h"
 #include "cli/fit_report.h"
 #include "cli/fit_request.h"
+#include "presentation/json_text.h"
 
 namespace tscsim {
 
@@ -126,7 +127,7 @@ std::string MessageOf(const std::string& path, const std::string& said) {
 std::string FitFileLine(const std::string& path, const TFitRequest& request, bool& ok) {
   const auto failed = [&](const std::string& message, int status) {
     ok = false;
-    return "{\"file\": " + FormatJsonString(path) + ", \"error\": " + FormatJsonString(message) +
+    return "{\"file\": " + JsonStringText(path) + ", \"error\": " + JsonStringText(message) +
            ", \"status\": " + std::to_string(status) + "}";
   };
   std::ostringstream said;
@@ -139,10 +140,10 @@ std::string FitFileLine(const std::string& path, const TFitRequest& request, boo
         {{std::move(curve.Points), std::move(curve.Sigmas), request.Rates.front()}}, settings);
     std::string warnings;
     for (const std::string& warning : curve.Warnings) {
-      warnings += (warnings.empty() ? "" : ", ") + FormatJsonString(warning);
+      warnings += (warnings.empty() ? "" : ", ") + JsonStringText(warning);
     }
     ok = true;
-    return "{\"file\": " + FormatJsonString(path) + ", \"result\": " + OneLine(FormatFitJson(fit)) +
+    return "{\"file\": " + JsonStringText(path) + ", \"result\": " + OneLine(FormatFitJson(fit)) +
            ", \"data_warnings\": [" + warnings + "]}";
   } catch (const TUnread& unread) {
     return failed(MessageOf(path, said.str()), unread.Status);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "presentation/json_text.h"
 #include "presentation/number_format.h"
 
 namespace tscsim {
@@ -99,45 +100,21 @@ std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSepa
   return lines;
 }
 
+std::string FormatValueJson(double value, double error) {
+  return "{\"value\": " + JsonNumberText(value) + ", \"error\": " + JsonNumberText(error) + "}";
+}
+
 namespace {
-
-std::string JsonNumber(double value) {
-  if (!std::isfinite(value)) return "null";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.17g", value);
-  return buffer;
-}
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-      out += buffer;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-std::string JsonValue(double value, double error) {
-  return "{\"value\": " + JsonNumber(value) + ", \"error\": " + JsonNumber(error) + "}";
-}
 
 // "order" of first, second, general and Gaussian levels (first-order levels
 // spread in energy), "mixing" of mixed order, "sigma" [eV] of Gaussian.
 std::string ShapeJson(const TLevelFit& level) {
   if (level.Kinetics == EKinetics::Mixed) {
-    return ", \"mixing\": " + JsonValue(level.Shape.Mixing, level.ShapeError.Mixing);
+    return ", \"mixing\": " + FormatValueJson(level.Shape.Mixing, level.ShapeError.Mixing);
   }
-  std::string out = ", \"order\": " + JsonValue(level.Shape.Order, level.ShapeError.Order);
+  std::string out = ", \"order\": " + FormatValueJson(level.Shape.Order, level.ShapeError.Order);
   if (level.Kinetics == EKinetics::Gaussian) {
-    out += ", \"sigma\": " + JsonValue(level.Shape.Sigma, level.ShapeError.Sigma);
+    out += ", \"sigma\": " + FormatValueJson(level.Shape.Sigma, level.ShapeError.Sigma);
   }
   return out;
 }
@@ -156,40 +133,38 @@ std::string FormatFitJson(const TFitResult& fit) {
   std::string out = "{\n  \"levels\": [";
   for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
     const TLevelFit& level = fit.Levels[l];
-    out +=
-        std::string(l ? "," : "") +
-        "\n    {\"kinetics\": " + JsonString(KineticsName(level.Kinetics)) +
-        ", \"energy\": " + JsonValue(level.Level.ActivationEnergy, level.Error.ActivationEnergy) +
-        ", \"frequency\": " + JsonValue(level.Level.EscapeFrequency, level.Error.EscapeFrequency) +
-        ", \"" + (si ? "density" : "scale") +
-        "\": " + JsonValue(level.Level.TrapDensity, level.Error.TrapDensity) + ShapeJson(level) +
-        ", \"" + (si ? "densities" : "scales") + "\": " + JsonArray(level.Densities, JsonNumber) +
-        ", \"peak_temperature\": " + JsonNumber(level.PeakTemperature) +
-        ", \"maximum_current\": " + JsonNumber(level.MaximumCurrent) +
-        ", \"undetermined\": " + (level.Undetermined ? "true" : "false") + "}";
+    out += std::string(l ? "," : "") +
+           "\n    {\"kinetics\": " + JsonStringText(KineticsName(level.Kinetics)) +
+           ", \"energy\": " +
+           FormatValueJson(level.Level.ActivationEnergy, level.Error.ActivationEnergy) +
+           ", \"frequency\": " +
+           FormatValueJson(level.Level.EscapeFrequency, level.Error.EscapeFrequency) + ", \"" +
+           (si ? "density" : "scale") +
+           "\": " + FormatValueJson(level.Level.TrapDensity, level.Error.TrapDensity) +
+           ShapeJson(level) + ", \"" + (si ? "densities" : "scales") +
+           "\": " + JsonArray(level.Densities, JsonNumberText) +
+           ", \"peak_temperature\": " + JsonNumberText(level.PeakTemperature) +
+           ", \"maximum_current\": " + JsonNumberText(level.MaximumCurrent) +
+           ", \"undetermined\": " + (level.Undetermined ? "true" : "false") + "}";
   }
-  out += "\n  ],\n  \"units\": " + JsonString(si ? "SI" : "arbitrary");
-  out += ",\n  \"background\": {\"kind\": " + JsonString(BackgroundName(fit.Background)) +
-         ", \"parameters\": " + JsonArray(fit.BackgroundParameters, JsonNumber) +
-         ", \"errors\": " + JsonArray(fit.BackgroundErrors, JsonNumber) + "}";
-  out += ",\n  \"fom\": " + JsonNumber(fit.FigureOfMerit);
+  out += "\n  ],\n  \"units\": " + JsonStringText(si ? "SI" : "arbitrary");
+  out += ",\n  \"background\": {\"kind\": " + JsonStringText(BackgroundName(fit.Background)) +
+         ", \"parameters\": " + JsonArray(fit.BackgroundParameters, JsonNumberText) +
+         ", \"errors\": " + JsonArray(fit.BackgroundErrors, JsonNumberText) + "}";
+  out += ",\n  \"fom\": " + JsonNumberText(fit.FigureOfMerit);
   out += ",\n  \"curves_fom\": " +
-         JsonArray(fit.Curves, [](const TCurveFit& c) { return JsonNumber(c.FigureOfMerit); });
-  out += ",\n  \"chi2\": " + JsonNumber(fit.ChiSquare) +
+         JsonArray(fit.Curves, [](const TCurveFit& c) { return JsonNumberText(c.FigureOfMerit); });
+  out += ",\n  \"chi2\": " + JsonNumberText(fit.ChiSquare) +
          ",\n  \"dof\": " + std::to_string(fit.Dof) +
-         ",\n  \"reduced_chi2\": " + JsonNumber(fit.ReducedChiSquare) +
-         ",\n  \"aic\": " + JsonNumber(fit.Aic) + ",\n  \"bic\": " + JsonNumber(fit.Bic) +
-         ",\n  \"condition_number\": " + JsonNumber(fit.ConditionNumber);
-  out += ",\n  \"parameters\": " + JsonArray(fit.ParameterNames, JsonString);
+         ",\n  \"reduced_chi2\": " + JsonNumberText(fit.ReducedChiSquare) +
+         ",\n  \"aic\": " + JsonNumberText(fit.Aic) + ",\n  \"bic\": " + JsonNumberText(fit.Bic) +
+         ",\n  \"condition_number\": " + JsonNumberText(fit.ConditionNumber);
+  out += ",\n  \"parameters\": " + JsonArray(fit.ParameterNames, JsonStringText);
   out += ",\n  \"correlation\": " + JsonArray(fit.Correlation, [](const std::vector<double>& row) {
-           return JsonArray(row, JsonNumber);
+           return JsonArray(row, JsonNumberText);
          });
-  out += ",\n  \"warnings\": " + JsonArray(fit.Warnings, JsonString) + "\n}\n";
+  out += ",\n  \"warnings\": " + JsonArray(fit.Warnings, JsonStringText) + "\n}\n";
   return out;
-}
-
-std::string FormatJsonString(const std::string& text) {
-  return JsonString(text);
 }
 
 }  // namespace tscsim

@@ -30,7 +30,7 @@ std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSepa
 //   {"kind": "...", "parameters": [...]}, "fom": v, "chi2": v, "dof": n, ...}
 std::string FormatFitJson(const TFitResult& fit);
 
-// text as a JSON string, quoted and escaped: a"b -> "a\"b".
-std::string FormatJsonString(const std::string& text);
+// {"value": v, "error": e}, as every fitted or analysed quantity is written.
+std::string FormatValueJson(double value, double error);
 
 }  // namespace tscsim

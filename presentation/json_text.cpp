@@ -401,6 +401,18 @@ TJsonValue ParseJson(const std::string& text) {
   return TJsonReader(text).Document();
 }
 
+std::string JsonNumberText(double value) {
+  std::string out;
+  WriteNumber(out, value);
+  return out;
+}
+
+std::string JsonStringText(const std::string& text) {
+  std::string out;
+  WriteString(out, text);
+  return out;
+}
+
 std::string WriteJson(const TJsonValue& value) {
   std::string out;
   Write(out, value, 0);

@@ -66,4 +66,10 @@ TJsonValue ParseJson(const std::string& text);
 // written as null.
 std::string WriteJson(const TJsonValue& value);
 
+// The scalars as WriteJson writes them, for JSON written piece by piece:
+//   0.1 -> 0.10000000000000001, inf -> null (with a point whatever the locale)
+//   a"b -> "a\"b" (quoted), a line break -> "\n", a bell -> "\u0007"
+std::string JsonNumberText(double value);
+std::string JsonStringText(const std::string& text);
+
 }  // namespace tscsim
