@@ -7,20 +7,21 @@
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_multifit_nlinear.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/curve_fit.h"
 #include "analysis/measured_curve.h"
+#include "tests/analysis/fitted_levels_curve.h"
 
 namespace tscsim::bench {
 namespace {
 
-const TMeasurement Measurement{2, 1, 150};
+const TMeasurement& Measurement = SyntheticMeasurement;
 
 const std::vector<TFittedLevel> OneLevel = {{0.8, 1e8, 1e13}};
 const std::vector<TFittedLevel> ThreeLevels = {
@@ -28,32 +29,13 @@ const std::vector<TFittedLevel> ThreeLevels = {
 
 // The model's curve from 150 to 450 K in n points with 0.3 % noise.
 std::vector<TCurvePoint> Synthetic(const std::vector<TFittedLevel>& levels, std::size_t n) {
-  std::vector<TCurvePoint> points;
-  std::mt19937 generator(1);
-  std::normal_distribution<double> noise(0, 1);
-  double top = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = 150 + 300.0 * static_cast<double>(i) / static_cast<double>(n - 1);
-    long double current = 0;
-    for (const TFittedLevel& level : levels) current += LevelCurrent(level, Measurement, t);
-    points.push_back({t, static_cast<double>(current)});
-    top = std::max(top, points.back().Current);
-  }
-  for (TCurvePoint& p : points) p.Current += 0.003 * top * noise(generator);
-  return points;
+  return LevelsCurve(levels, n, 0.003, 1);
 }
 
-TFitSettings Settings(int levels) {
-  TFitSettings settings;
-  settings.Levels = levels;
-  settings.HeatingRate = Measurement.HeatingRate;
-  settings.ElectrodeArea = Measurement.ElectrodeArea;
-  return settings;
-}
-
-void Fit(benchmark::State& state, const std::vector<TFittedLevel>& truth, std::size_t n, int levels) {
+void Fit(benchmark::State& state, const std::vector<TFittedLevel>& truth, std::size_t n,
+         int levels) {
   const std::vector<TCurvePoint> data = Synthetic(truth, n);
-  for (auto _ : state) benchmark::DoNotOptimize(FitCurve(data, Settings(levels)));
+  for (auto _ : state) benchmark::DoNotOptimize(FitCurve(data, SyntheticFitSettings(levels)));
 }
 
 void GlocaninFit(benchmark::State& state, int levels) {
@@ -64,7 +46,7 @@ void GlocaninFit(benchmark::State& state, int levels) {
     return;
   }
   const std::vector<TCurvePoint> data = ReadMeasuredCurve(text, '.');
-  TFitSettings settings = Settings(levels);
+  TFitSettings settings = SyntheticFitSettings(levels);
   settings.HeatingRate = 8.4 * 60;
   settings.Units = EUnits::Arbitrary;
   for (auto _ : state) benchmark::DoNotOptimize(FitCurve(data, settings));
@@ -84,7 +66,7 @@ int BaselineResiduals(const gsl_vector* x, void* context, gsl_vector* f) {
     long double model = 0;
     for (std::size_t l = 0; l < b.Levels; ++l) {
       const TFittedLevel level{gsl_vector_get(x, 3 * l), std::exp(gsl_vector_get(x, 3 * l + 1)),
-                             std::exp(gsl_vector_get(x, 3 * l + 2))};
+                               std::exp(gsl_vector_get(x, 3 * l + 2))};
       model += LevelCurrent(level, Measurement, (*b.Data)[i].Temperature);
     }
     const double r = static_cast<double>((model - (*b.Data)[i].Current) / b.Top);

@@ -1,5 +1,7 @@
 #include "analysis/curve_fit.h"
 
+#include "fitted_levels_curve.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,34 +15,13 @@
 namespace tscsim {
 namespace {
 
-const TMeasurement Measurement{2, 1, 150};  // K/min, mm2, K
+const TMeasurement& Measurement = SyntheticMeasurement;
 
-// The model's curve of the given levels from 150 to 450 K in steps of 1 K,
-// with Gaussian noise of noiseFraction of the largest current added.
+// The model's curve of the levels from 150 to 450 K in steps of 1 K, with
+// Gaussian noise of noiseFraction of the largest current added.
 std::vector<TCurvePoint> SyntheticCurve(const std::vector<TFittedLevel>& levels,
                                         double noiseFraction) {
-  std::vector<TCurvePoint> points;
-  double top = 0;
-  for (int t = 150; t <= 450; ++t) {
-    long double current = 0;
-    for (const TFittedLevel& level : levels) current += LevelCurrent(level, Measurement, t);
-    points.push_back({double(t), double(current)});
-    top = std::max(top, points.back().Current);
-  }
-  std::mt19937 generator(20240607);
-  std::normal_distribution<double> noise(0, noiseFraction * top);
-  if (noiseFraction > 0) {
-    for (TCurvePoint& point : points) point.Current += noise(generator);
-  }
-  return points;
-}
-
-TFitSettings Settings(int levels) {
-  TFitSettings settings;
-  settings.Levels = levels;
-  settings.HeatingRate = Measurement.HeatingRate;
-  settings.ElectrodeArea = Measurement.ElectrodeArea;
-  return settings;
+  return LevelsCurve(levels, 301, noiseFraction, 20240607);
 }
 
 struct TFitCase {
@@ -57,7 +38,7 @@ class FitCurve_ : public ::testing::TestWithParam<TFitCase> {};
 TEST_P(FitCurve_, RecoversTheLevelsOfASyntheticCurve) {
   const TFitCase& c = GetParam();
   const auto data = SyntheticCurve(c.Levels, c.Noise);
-  const TFitResult fit = FitCurve(data, Settings(int(c.Levels.size())));
+  const TFitResult fit = FitCurve(data, SyntheticFitSettings(int(c.Levels.size())));
   ASSERT_EQ(fit.Levels.size(), c.Levels.size());
   EXPECT_EQ(fit.Curves[0].Measurement.StartTemperature, 150);
   for (std::size_t l = 0; l < c.Levels.size(); ++l) {
@@ -93,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FitCurve, SaysWhenALevelIsNotInTheData) {
   // Two levels asked of a curve of one: one of them has nothing to fit.
-  const TFitResult fit = FitCurve(SyntheticCurve({{0.8, 1e8, 1e13}}, 0.01), Settings(2));
+  const TFitResult fit =
+      FitCurve(SyntheticCurve({{0.8, 1e8, 1e13}}, 0.01), SyntheticFitSettings(2));
   ASSERT_EQ(fit.Levels.size(), 2u);
   EXPECT_NE(fit.Levels[0].Undetermined, fit.Levels[1].Undetermined)
       << fit.Levels[0].Level.TrapDensity << " ± " << fit.Levels[0].Error.TrapDensity << ", "
@@ -103,7 +85,8 @@ TEST(FitCurve, SaysWhenALevelIsNotInTheData) {
 // Each warning comes twice, as the command line's text and as a kind with its
 // values that words back to the same text.
 TEST(FitCurve, WarningsComeAsKindsThatWordTheText) {
-  const TFitResult fit = FitCurve(SyntheticCurve({{0.8, 1e8, 1e13}}, 0.01), Settings(2));
+  const TFitResult fit =
+      FitCurve(SyntheticCurve({{0.8, 1e8, 1e13}}, 0.01), SyntheticFitSettings(2));
   ASSERT_FALSE(fit.Warnings.empty());
   ASSERT_EQ(fit.WarningKinds.size(), fit.Warnings.size());
   for (std::size_t i = 0; i < fit.Warnings.size(); ++i) {
@@ -122,7 +105,7 @@ TEST(FitCurve, WarningsComeAsKindsThatWordTheText) {
 TEST(FitCurve, StopsWhenCancelled) {
   const auto data = SyntheticCurve({{0.8, 1e8, 1e13}}, 0.01);
   std::atomic<bool> cancel{true};
-  TFitSettings settings = Settings(1);
+  TFitSettings settings = SyntheticFitSettings(1);
   settings.Cancel = &cancel;
   EXPECT_THROW(FitCurve(data, settings), EFitCancelled);
 
@@ -141,20 +124,20 @@ TEST(FitCurve, RefusesWhatCannotBeFitted) {
   const auto data = SyntheticCurve({{0.8, 1e8, 1e13}}, 0);
   const std::vector<TCurvePoint> few(data.begin(), data.begin() + 6);
   const std::vector<TCurvePoint> zero = {{200, 0}, {201, 0}, {202, 0}, {203, 0}, {204, 0}};
-  TFitSettings noRate = Settings(1);
+  TFitSettings noRate = SyntheticFitSettings(1);
   noRate.HeatingRate = 0;
-  TFitSettings noArea = Settings(1);
+  TFitSettings noArea = SyntheticFitSettings(1);
   noArea.ElectrodeArea = -1;
-  TFitSettings lateStart = Settings(1);
+  TFitSettings lateStart = SyntheticFitSettings(1);
   lateStart.StartTemperature = 160;
   for (const auto& [points, settings, message] :
        std::vector<std::tuple<std::vector<TCurvePoint>, TFitSettings, std::string>>{
-           {data, Settings(11), "from 1 to 10"},
-           {few, Settings(2), "needs at least 7 points, the data have 6"},
+           {data, SyntheticFitSettings(11), "from 1 to 10"},
+           {few, SyntheticFitSettings(2), "needs at least 7 points, the data have 6"},
            {data, noRate, "heating rate"},
            {data, noArea, "electrode area"},
            {data, lateStart, "start temperature"},
-           {zero, Settings(1), "no current above 0 A"}}) {
+           {zero, SyntheticFitSettings(1), "no current above 0 A"}}) {
     try {
       FitCurve(points, settings);
       ADD_FAILURE() << "no error for " << message;
@@ -207,7 +190,7 @@ TEST_P(Background_, IsFittedBesideTheLevelAndChosenByAuto) {
   std::mt19937 generator(7);
   const auto data = MakeCurve({{Level08}, 2, 1, c.Background, 0.002}, generator);
   for (const EBackground kind : {c.Fitted, EBackground::Auto}) {
-    TFitSettings settings = Settings(1);
+    TFitSettings settings = SyntheticFitSettings(1);
     settings.Background = kind;
     const TFitResult fit = FitCurve(data, settings);
     EXPECT_NEAR(fit.Levels[0].Level.ActivationEnergy, 0.8, 0.008) << BackgroundName(kind);
@@ -219,7 +202,7 @@ TEST_P(Background_, IsFittedBesideTheLevelAndChosenByAuto) {
     }
   }
   // Without a background the fit says what the residuals show.
-  const TFitResult plain = FitCurve(data, Settings(1));
+  const TFitResult plain = FitCurve(data, SyntheticFitSettings(1));
   std::string warnings;
   for (const std::string& w : plain.Warnings) warnings += w + "\n";
   EXPECT_NE(warnings.find("background"), std::string::npos) << warnings;
@@ -239,7 +222,7 @@ TEST(FitCurve, RelativeWeightsGiveErrorsThatCoverTheTruthAsOftenAsTheyShould) {
   std::mt19937 generator(12);
   const int draws = 200;
   int covered = 0;
-  TFitSettings settings = Settings(1);
+  TFitSettings settings = SyntheticFitSettings(1);
   settings.Weights = EWeights::Relative;
   settings.Diagnose = false;
   for (int draw = 0; draw < draws; ++draw) {
@@ -260,7 +243,7 @@ TEST(FitCurve, ChoosesTheNumberOfLevelsAndWarnsOfTooMany) {
       {{0.55, 1e8, 4e12}, {0.7, 1e8, 6e12}, {1.0, 1e11, 1e13}}};
   for (const auto& truth : truths) {
     const auto data = MakeCurve({truth, 2, 1, nullptr, 0.002}, generator);
-    const TFitResult fit = FitCurve(data, Settings(0));
+    const TFitResult fit = FitCurve(data, SyntheticFitSettings(0));
     ASSERT_EQ(fit.Levels.size(), truth.size());
     for (std::size_t l = 0; l < truth.size(); ++l) {
       EXPECT_NEAR(fit.Levels[l].Level.ActivationEnergy, truth[l].ActivationEnergy,
@@ -271,7 +254,7 @@ TEST(FitCurve, ChoosesTheNumberOfLevelsAndWarnsOfTooMany) {
   }
   // Too few levels asked for: the residuals say so.
   const auto two = MakeCurve({truths[1], 2, 1, nullptr, 0.002}, generator);
-  const TFitResult fewer = FitCurve(two, Settings(1));
+  const TFitResult fewer = FitCurve(two, SyntheticFitSettings(1));
   ASSERT_FALSE(fewer.Warnings.empty()) << fewer.Levels[0].Level.ActivationEnergy;
   EXPECT_NE(fewer.Warnings.back().find("wrong number of levels"), std::string::npos)
       << fewer.Warnings.back() << " of " << fewer.Warnings.size();
@@ -283,7 +266,7 @@ TEST(FitCurve, GivesTheSameNumbersOnOneThreadAsOnTwo) {
   std::mt19937 generator(7);
   const auto data = MakeCurve(
       {{{0.55, 1e8, 4e12}, {0.7, 1e8, 6e12}, {1.0, 1e11, 1e13}}, 2, 1, nullptr, 0.002}, generator);
-  TFitSettings settings = Settings(0);
+  TFitSettings settings = SyntheticFitSettings(0);
   const TFitResult two = FitCurve(data, settings);
   settings.Threads = 1;
   const TFitResult one = FitCurve(data, settings);
@@ -306,7 +289,7 @@ TEST(FitCurves, SharesEnergyAndFrequencyOverAHeatingRateSeries) {
          {},
          rates[c]});
   }
-  const TFitResult fit = FitCurves(curves, Settings(1));
+  const TFitResult fit = FitCurves(curves, SyntheticFitSettings(1));
   ASSERT_EQ(fit.Levels.size(), 1u);
   ASSERT_EQ(fit.Curves.size(), 3u);
   const TLevelFit& level = fit.Levels[0];

@@ -8,6 +8,7 @@
 #include "core/run_calculation.h"
 #include "modal_answerer.h"
 #include "presentation/listing.h"
+#include "tests/support/recording_view.h"
 #include "window_fixture.h"
 
 using namespace tscsim;
@@ -19,24 +20,13 @@ namespace {
 const TInputTexts LongRun = DefaultsWith({{7, "1e-5"}});
 
 // The listing bytes of a run computed directly, without a window.
-class TRecordedListing : public TRunView {
- public:
-  std::string Bytes;
-  void ClearListing() override { Bytes.clear(); }
-  void AddListingLine(const std::string& line) override { Bytes += line + "\r\n"; }
-  void ClearCurve() override {}
-  void AddCurvePoint(const TCurvePoint&) override {}
-  void ShowPeak(const TCurvePeak&) override {}
-  void ResetProgress() override {}
-  void FillProgress() override {}
-  void ShowError(const std::string&) override {}
-};
-
 std::string DirectListing(const TInputTexts& texts) {
-  TRecordedListing view;
+  TRecordingView view;
   const TListingTexts listing('.');
   RunCalculation(view, texts, {.Listing = listing, .ReportMathError = [](const std::string&) {}});
-  return view.Bytes;
+  std::string bytes;
+  for (const std::string& line : view.Listing()) bytes += line + "\r\n";
+  return bytes;
 }
 
 bool PartlyDone(TWindows& windows) {
