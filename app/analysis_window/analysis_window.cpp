@@ -40,6 +40,7 @@
 #include "analysis/measured_curve.h"
 #include "analysis/peak_shape.h"
 #include "app/analysis_window/analysis_chart.h"
+#include "app/analysis_window/buddy_label.h"
 #include "app/analysis_window/classic_analyses_panel.h"
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/curve_reading.h"
@@ -68,13 +69,6 @@ std::optional<double> FieldNumber(const QLineEdit* field, const char* what) {
     throw EAnalysisModelError(std::string(what) + " 「" + text.toStdString() +
                               "」は数ではありません");
   }
-}
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text);
-  label->setBuddy(buddy);
-  buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
-  return label;
 }
 
 QPushButton* Button(const QString& text, const char* objectName) {

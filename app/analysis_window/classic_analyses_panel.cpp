@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/analysis_window/analysis_engine.h"
+#include "app/analysis_window/buddy_label.h"
 #include "core/errors.h"
 #include "core/parse_real.h"
 #include "qcustomplot.h"
@@ -21,12 +22,6 @@ namespace {
 
 // The plot's graphs, in the order they are added.
 enum TGraph { AllPoints, UsedPoints, FittedLine, MeasuredCurve, PeakMarks };
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text);
-  label->setBuddy(buddy);
-  return label;
-}
 
 QLineEdit* NumberField(const char* name, const QString& accessible, const QString& example) {
   auto* field = new QLineEdit;

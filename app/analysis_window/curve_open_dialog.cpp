@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/analysis_window/buddy_label.h"
 #include "app/analysis_window/curve_reading.h"
 
 namespace tscsim {
@@ -23,13 +24,6 @@ struct TCurrentUnit {
 };
 const TCurrentUnit CurrentUnits[] = {{"A", 1},     {"mA", 1e-3},  {"µA", 1e-6},
                                      {"nA", 1e-9}, {"pA", 1e-12}, {"fA", 1e-15}};
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setBuddy(buddy);
-  buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
-  return label;
-}
 
 }  // namespace
 
