@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "analysis/initial_rise.h"
+#include "analysis/analysed_curve.h"
 #include "analysis/released_charge.h"
 
 namespace tscsim {
@@ -13,6 +13,15 @@ namespace tscsim {
 namespace {
 
 constexpr int MaxTailIterations = 100;
+// An extrapolated part of the charge above this is worth a word.
+constexpr double NotableTail = 0.01;
+// A cubic in 1/T that lowers chi-square by more than this (about five sigma
+// for its two terms) and moves ln tau by more than BendGap shows a bend.
+constexpr double BendChiSquare = 28;
+constexpr double BendGap = 0.02;
+// Slopes of the two halves of the range further apart than this many of their
+// errors (and than BendGap of the slope) show a bend as well.
+constexpr double HalvesApart = 3;
 
 std::string Percent(double fraction) {
   char text[32];
@@ -20,34 +29,41 @@ std::string Percent(double fraction) {
   return text;
 }
 
-// The standard errors of slope and intercept of ln tau against 1/T when each
-// current carries an independent relative error of sd scatter. ln tau_i =
-// ln q_i - ln I_i, and q_i sums the currents after T_i and the tail, so the
-// points' errors are correlated. The least-squares weights c (slope) and d
+// The standard errors of slope and intercept of the weighted line of ln tau
+// against 1/T for currents with independent noise sigma_j. ln tau_i = ln q_i -
+// ln I_i, and q_i sums the currents after T_i and the tail, so the points'
+// errors are correlated. The least-squares weights c (slope) and d
 // (intercept) are carried through to the currents:
-//   d ln tau_i / d ln I_j = I_j w_ij / (beta q_i) - [i = j] + (tail / q_i) u_j,
+//   d ln tau_i / d I_j = w_ij / (beta q_i) - [i = j] / I_i + (tail / q_i) u_j,
 // with w_ij the trapezoid weight of point j in the integral from T_i and u_j
-// = d ln tail / d ln I_j, found from tail = I_last exp(a + b / T_last), which
+// = d ln tail / d I_j, found from tail = I_last exp(a + b / T_last), which
 // itself depends on the fitted a and b.
 std::pair<long double, long double> CorrelatedErrors(const std::vector<TCurvePoint>& points,
+                                                     const std::vector<double>& sigma,
+                                                     const std::vector<double>& current,
                                                      const std::vector<std::size_t>& used,
+                                                     const std::vector<double>& logErrors,
                                                      const std::vector<long double>& charge,
-                                                     long double tail, long double beta,
-                                                     long double scatter) {
+                                                     long double tail, long double beta) {
   const std::size_t n = points.size();
   const auto x = [&](std::size_t j) { return 1 / static_cast<long double>(points[j].Temperature); };
   const auto temperature = [&](std::size_t j) {
     return static_cast<long double>(points[j].Temperature);
   };
-  long double mean = 0, spread = 0;
-  for (const std::size_t i : used) mean += x(i);
-  mean /= used.size();
-  for (const std::size_t i : used) spread += (x(i) - mean) * (x(i) - mean);
+  long double weights = 0, mean = 0, spread = 0;
+  std::vector<long double> w(n, 0);
+  for (std::size_t u = 0; u < used.size(); ++u) {
+    w[used[u]] = 1 / (static_cast<long double>(logErrors[u]) * logErrors[u]);
+    weights += w[used[u]];
+    mean += w[used[u]] * x(used[u]);
+  }
+  mean /= weights;
+  for (const std::size_t i : used) spread += w[i] * (x(i) - mean) * (x(i) - mean);
   std::vector<long double> c(n, 0), d(n, 0);
   long double tailSlope = 0, tailIntercept = 0;  // c . (tail / q), d . (tail / q)
   for (const std::size_t i : used) {
-    c[i] = (x(i) - mean) / spread;
-    d[i] = 1.0L / used.size() - mean * c[i];
+    c[i] = w[i] * (x(i) - mean) / spread;
+    d[i] = w[i] / weights - mean * c[i];
     tailSlope += c[i] * tail / charge[i];
     tailIntercept += d[i] * tail / charge[i];
   }
@@ -55,15 +71,14 @@ std::pair<long double, long double> CorrelatedErrors(const std::vector<TCurvePoi
   std::vector<long double> slopeA(n), interceptA(n);
   long double slopeSum = 0, interceptSum = 0;  // sums of weight / q over the points before j
   for (std::size_t j = 0; j < n; ++j) {
-    const long double current = points[j].Current;
     const long double through =  // weight of j in an integral starting before it
         j + 1 < n ? (temperature(j + 1) - temperature(j > 0 ? j - 1 : 0)) / 2
                   : (temperature(j) - temperature(j - 1)) / 2;
     const long double from = j + 1 < n ? (temperature(j + 1) - temperature(j)) / 2 : 0;
-    slopeA[j] = current * through / beta * slopeSum;
-    interceptA[j] = current * through / beta * interceptSum;
+    slopeA[j] = through / beta * slopeSum;
+    interceptA[j] = through / beta * interceptSum;
     if (c[j] != 0 || d[j] != 0) {
-      const long double own = current * from / (beta * charge[j]) - 1;
+      const long double own = from / (beta * charge[j]) - 1 / static_cast<long double>(current[j]);
       slopeA[j] += c[j] * own;
       interceptA[j] += d[j] * own;
       slopeSum += c[j] / charge[j];
@@ -73,57 +88,80 @@ std::pair<long double, long double> CorrelatedErrors(const std::vector<TCurvePoi
   const long double feedback = 1 - tailIntercept - x(n - 1) * tailSlope;
   long double slopeVariance = 0, interceptVariance = 0;
   for (std::size_t j = 0; j < n; ++j) {
-    const long double u =
-        tail > 0 ? ((j + 1 == n) + interceptA[j] + x(n - 1) * slopeA[j]) / feedback : 0;
-    const long double vs = slopeA[j] + tailSlope * u;
-    const long double vi = interceptA[j] + tailIntercept * u;
+    const long double last = j + 1 == n ? 1 / static_cast<long double>(current[j]) : 0;
+    const long double u = tail > 0 ? (last + interceptA[j] + x(n - 1) * slopeA[j]) / feedback : 0;
+    const long double vs = (slopeA[j] + tailSlope * u) * sigma[j];
+    const long double vi = (interceptA[j] + tailIntercept * u) * sigma[j];
     slopeVariance += vs * vs;
     interceptVariance += vi * vi;
   }
-  return {scatter * std::sqrt(slopeVariance), scatter * std::sqrt(interceptVariance)};
+  return {std::sqrt(slopeVariance), std::sqrt(interceptVariance)};
 }
 
-}  // namespace
-
-TBucciFieschi BucciFieschi(const std::vector<TCurvePoint>& points, const TBucciSettings& settings,
+// The method on a prepared curve.
+TBucciFieschi BucciOnCurve(const TAnalysedCurve& curve, const TBucciSettings& settings,
                            const TPhysicalConstants& constants) {
-  if (!(settings.HeatingRate > 0)) throw EAnalysisError("the heating rate must be above zero");
+  const std::vector<TCurvePoint>& points = curve.Points;
   if (points.size() < 3) throw EAnalysisError("the curve needs at least three points");
+  const std::size_t n = points.size();
   const std::vector<long double> remaining = RemainingCurrentIntegrals(points);
-  const double limit = settings.Fraction * points[LargestCurrentIndex(points)].Current;
+  const std::vector<long double> integralVariance = RemainingIntegralVariances(points, curve.Sigma);
+  // The smoothed current chooses the points and weighs them, so that neither
+  // follows the noise of the point itself.
+  std::vector<double> current(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    current[i] = curve.Smooth.Current[i] > 0 ? curve.Smooth.Current[i] : points[i].Current;
+  }
+  const double limit = settings.Fraction * curve.Smooth.Current[curve.Top()];
   const bool explicitRange = settings.Low || settings.High;
-  const auto fitted = [&](const TCurvePoint& p) {
-    if (explicitRange) {
-      return (!settings.Low || p.Temperature >= *settings.Low) &&
-             (!settings.High || p.Temperature <= *settings.High);
-    }
-    return p.Current >= limit;
-  };
   const long double beta = settings.HeatingRate;
   const TCurvePoint& last = points.back();
 
   TBucciFieschi result;
+  std::vector<std::size_t> used;
+  std::vector<TPlotPoint> line;
+  std::vector<double> lineErrors;
   // Fits the line with the given charge beyond the last point and returns the
   // charge the fitted relaxation leaves there, I(T_last) tau(T_last).
   const auto fitWithTail = [&](long double tail) {
-    std::vector<TPlotPoint> line;
+    used.clear();
+    line.clear();
+    lineErrors.clear();
     result.RelaxationTimes.clear();
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       const TCurvePoint& p = points[i];
       const long double charge = remaining[i] / beta + tail;
       if (!(p.Current > 0) || !(charge > 0) || !std::isfinite(p.Current)) continue;
       const long double tau = charge / p.Current;
-      const bool used = fitted(p);
-      result.RelaxationTimes.push_back({p.Temperature, static_cast<double>(tau), used});
-      if (used) line.push_back({1 / p.Temperature, static_cast<double>(std::log(tau))});
+      // The current's noise and a baseline within its error (u), in the
+      // current and in the charge it adds up over the rest of the curve. The
+      // charge left at the high end weighs most: the level the high flank
+      // shows may be a baseline too small to be sure of.
+      const long double u =
+          std::max(curve.Baseline.OffsetError, std::fabs(curve.End.Mean) + 2 * curve.End.Error);
+      const long double baselineCharge = u * (last.Temperature - p.Temperature) / beta;
+      const double logError = static_cast<double>(
+          std::sqrt(std::pow(curve.Sigma[i] / current[i], 2) + std::pow(u / current[i], 2) +
+                    (integralVariance[i] / (beta * beta) + baselineCharge * baselineCharge) /
+                        (charge * charge)));
+      const bool inRange = explicitRange
+                               ? (!settings.Low || p.Temperature >= *settings.Low) &&
+                                     (!settings.High || p.Temperature <= *settings.High)
+                               : curve.Smooth.Current[i] >= limit && logError <= MaximumLogTauError;
+      result.RelaxationTimes.push_back(
+          {p.Temperature, static_cast<double>(tau), inRange, logError});
+      if (!inRange) continue;
+      used.push_back(i);
+      line.push_back({1 / p.Temperature, static_cast<double>(std::log(tau))});
+      lineErrors.push_back(std::max(logError, 1e-12));
     }
     if (line.size() < 3) {
       throw EAnalysisError(
-          "the relaxation time needs at least three points with a current "
-          "above zero in its range, found " +
+          "the relaxation time needs at least three points clear of the noise "
+          "in its range, found " +
           std::to_string(line.size()));
     }
-    result.Line = FitLine(line);
+    result.Line = FitWeightedLine(line, lineErrors);
     result.Low = 1 / line.front().X;
     result.High = 1 / line.back().X;
     if (!(result.Line.Slope > 0)) {
@@ -153,30 +191,89 @@ TBucciFieschi BucciFieschi(const std::vector<TCurvePoint>& points, const TBucciS
     tail = next > 0 ? next : tail / 2;
   }
 
-  // The scatter of the points about the line is that of the currents.
-  std::vector<std::size_t> used;
-  std::vector<long double> charge(points.size(), 0);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    charge[i] = remaining[i] / beta + tail;
-    if (points[i].Current > 0 && charge[i] > 0 && fitted(points[i])) used.push_back(i);
-  }
+  std::vector<long double> charge(n, 0);
+  for (std::size_t i = 0; i < n; ++i) charge[i] = remaining[i] / beta + tail;
   const auto [slopeError, interceptError] =
-      CorrelatedErrors(points, used, charge, tail, beta, result.Line.Scatter);
+      CorrelatedErrors(points, curve.Sigma, current, used, lineErrors, charge, tail, beta);
+  // Points that scatter more than their noise explains widen the errors.
+  const long double scale =
+      std::max(1.0, std::isfinite(result.Line.Scatter) ? result.Line.Scatter : 1.0);
   const long double k = constants.BoltzmannEv();
   result.Energy = static_cast<double>(result.Line.Slope * k);
-  result.EnergyError = static_cast<double>(slopeError * k);
+  result.EnergyError = static_cast<double>(slopeError * scale * k);
   result.LogTau0 = result.Line.Intercept;
-  result.LogTau0Error = static_cast<double>(interceptError);
+  result.LogTau0Error = static_cast<double>(interceptError * scale);
   result.Tau0 = std::exp(result.LogTau0);
   result.Tau0Error = result.Tau0 * result.LogTau0Error;
   result.Frequency = 1 / result.Tau0;
   result.FrequencyError = result.Frequency * result.LogTau0Error;
+  result.Points = static_cast<int>(used.size());
+  result.Noise = curve.Noise;
   const long double total = remaining.front() / beta + tail;
   result.TailFraction = total > 0 ? static_cast<double>(tail / total) : 0;
-  if (tail > 0) {
+  result.Warnings = curve.Warnings;
+  if (result.TailFraction > NotableTail) {
     result.Warnings.push_back("the charge beyond the last point (" + Percent(result.TailFraction) +
                               " of the whole) is extrapolated from the relaxation fitted here");
   }
+  // A cubic takes up both a bend and an S (a baseline left in bends ln tau
+  // up at both ends): it must lower chi-square by far more than its two
+  // terms do by chance, and move ln tau by a visible amount.
+  const TBend bend = PolynomialBend(line, lineErrors, 3, result.Line);
+  const double lineChiSquare = result.Line.Scatter * result.Line.Scatter * (line.size() - 2);
+  // The two halves of the range apart: a baseline left in (a dark current or
+  // a drift) lifts ln tau at the high end most, where it steepens the line.
+  bool bent = lineChiSquare - bend.ChiSquare > BendChiSquare && bend.Gap > BendGap;
+  if (!bent && line.size() >= 10) {
+    const std::size_t middle = line.size() / 2;
+    const TLineFit low = FitWeightedLine({line.begin(), line.begin() + middle},
+                                         {lineErrors.begin(), lineErrors.begin() + middle});
+    const TLineFit high = FitWeightedLine({line.begin() + middle, line.end()},
+                                          {lineErrors.begin() + middle, lineErrors.end()});
+    const auto error = [](const TLineFit& f) {
+      return f.SlopeError * std::max(1.0, std::isfinite(f.Scatter) ? f.Scatter : 1.0);
+    };
+    const double apart = std::fabs(high.Slope - low.Slope);
+    bent = apart > HalvesApart * std::hypot(error(low), error(high)) &&
+           apart > BendGap * result.Line.Slope;
+  }
+  if (bent) {
+    result.Warnings.push_back(
+        "ln tau is not a straight line against 1/T (it bends by " + Percent(bend.Gap) +
+        " in tau): a background that was not subtracted, overlapping relaxations or a "
+        "distribution of energies");
+  }
+  return result;
+}
+
+}  // namespace
+
+TBucciFieschi BucciFieschi(const std::vector<TCurvePoint>& measured, const TBucciSettings& settings,
+                           const TPhysicalConstants& constants) {
+  if (!(settings.HeatingRate > 0)) throw EAnalysisError("the heating rate must be above zero");
+  if (measured.size() < 3) throw EAnalysisError("the curve needs at least three points");
+  const TAnalysedCurve curve = PrepareForAnalysis(measured, settings.Baseline);
+  TBucciFieschi result = BucciOnCurve(curve, settings, constants);
+  // The subtracted baseline is known only to its errors; over the same range,
+  // what they move E and ln tau0 by is part of the errors.
+  TBucciSettings sameRange = settings;
+  sameRange.Low = result.Low;
+  sameRange.High = result.High;
+  const std::optional<double> energy = BaselineSpread(
+      curve, [&](const TAnalysedCurve& c) { return BucciOnCurve(c, sameRange, constants).Energy; });
+  const std::optional<double> logTau0 = BaselineSpread(curve, [&](const TAnalysedCurve& c) {
+    return BucciOnCurve(c, sameRange, constants).LogTau0;
+  });
+  if (!energy || !logTau0) {
+    result.Warnings.push_back(
+        "within its own errors the subtracted baseline leaves no relaxation time: "
+        "E and tau0 depend on it more than their errors say");
+    return result;
+  }
+  result.EnergyError = std::hypot(result.EnergyError, *energy);
+  result.LogTau0Error = std::hypot(result.LogTau0Error, *logTau0);
+  result.Tau0Error = result.Tau0 * result.LogTau0Error;
+  result.FrequencyError = result.Frequency * result.LogTau0Error;
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/baseline.h"
 #include "analysis/line_fit.h"
 #include "core/curve.h"
 #include "model/constants.h"
@@ -18,15 +19,21 @@ namespace tscsim {
 struct TBucciSettings {
   double HeatingRate = 0;  // K/s
   // The temperatures (K) of the points fitted; when absent, every point whose
-  // current is at least Fraction of the peak.
+  // current is at least Fraction of the peak and whose ln tau the noise moves
+  // by at most MaximumLogTauError (the charge still held at the high end, and
+  // the current at both, must stand clear of the noise).
   std::optional<double> Low, High;
   double Fraction = 0.05;
+  TBaselineSettings Baseline{};
 };
+
+inline constexpr double MaximumLogTauError = 0.25;
 
 struct TRelaxationPoint {
   double Temperature = 0;  // K
   double Time = 0;         // s, tau
   bool Used = false;       // in the fitted line
+  double LogError = 0;     // the standard error of ln tau from the noise
 };
 
 struct TBucciFieschi {
@@ -36,6 +43,8 @@ struct TBucciFieschi {
   double Frequency = 0, FrequencyError = 0;       // Hz, 1 / tau0
   double Low = 0, High = 0;                       // K, the first and last point used
   double TailFraction = 0;                        // of the whole charge, extrapolated
+  int Points = 0;                                 // in the fitted line
+  double Noise = 0;                               // A, the curve's median noise
   TLineFit Line;                                  // ln tau against 1/T
   std::vector<TRelaxationPoint> RelaxationTimes;  // every point with I > 0
   std::vector<std::string> Warnings;
@@ -44,7 +53,11 @@ struct TBucciFieschi {
 // Throws EAnalysisError with fewer than three usable points, a heating rate
 // not above zero, or a relaxation time that does not fall with temperature.
 // The charge beyond the last point is that the fitted relaxation still holds
-// there, q = I tau(T_last), found together with the line.
+// there, q = I tau(T_last), found together with the line. The line is weighted
+// by the errors of ln tau from the measured noise of the currents, and its
+// errors carry that noise through the charges, which share their currents;
+// where the points scatter more than the noise explains, the errors grow by
+// the root of the reduced chi-square.
 TBucciFieschi BucciFieschi(const std::vector<TCurvePoint>& points, const TBucciSettings& settings,
                            const TPhysicalConstants& constants = SIConstants);
 

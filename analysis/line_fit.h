@@ -34,4 +34,19 @@ struct TLineFit {
 //   {(0, 1), (1, 3), (2, 5)} -> a 1, b 2, errors 0.
 TLineFit FitLine(const std::vector<TPlotPoint>& points);
 
+// The line weighted by 1/sigma^2 of each point's y, with the errors the sigmas
+// give (Scatter is then the root of the reduced chi-square, 1 for points that
+// scatter as their sigmas say). Throws as FitLine.
+TLineFit FitWeightedLine(const std::vector<TPlotPoint>& points, const std::vector<double>& sigmas);
+
+// The chi-square of the polynomial of the given degree (at most 5) fitted to
+// points weighted by 1/sigma^2, and its largest distance from the given line
+// over the points: how far the points bend away from a line.
+struct TBend {
+  double ChiSquare = 0;  // of the polynomial
+  double Gap = 0;        // largest |polynomial - line| at the points
+};
+TBend PolynomialBend(const std::vector<TPlotPoint>& points, const std::vector<double>& sigmas,
+                     int degree, const TLineFit& line);
+
 }  // namespace tscsim

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <numeric>
+#include <random>
 #include <utility>
 
+#include "analysis/analysed_curve.h"
 #include "analysis/line_fit.h"
 #include "analysis/peak_top.h"
 #include "model/first_order.h"
@@ -33,6 +37,30 @@ TChenEnergies ChenEnergies(double tm, double tau, double delta, double omega,
   return {ChenTauEnergy(tm, tau, symmetryFactor, boltzmannEv),
           Energy(0.976L + 7.3L * mu, 0, tm, delta, boltzmannEv),
           Energy(2.52L + 10.2L * mu, 1, tm, omega, boltzmannEv)};
+}
+
+TChenEnergies ChenFormulaAccuracy(double energyOverKTm, double symmetryFactor) {
+  if (!(std::fabs(symmetryFactor - FirstOrderSymmetryFactor) <= 0.02)) return {0.05, 0.05, 0.05};
+  // |E_formula / E - 1| on exact first-order curves sampled at Tm/2000.
+  struct TRow {
+    double U, Tau, Delta, Omega;
+  };
+  constexpr TRow Rows[] = {{17.4, 0.0035, 0.067, 0.0325},
+                           {23.7, 0.0010, 0.015, 0.0133},
+                           {30.1, 0.0004, 0.017, 0.0016},
+                           {36.6, 0.0004, 0.038, 0.0063},
+                           {38.2, 0.0004, 0.042, 0.0077}};
+  constexpr double Margin = 0.005;
+  const double u = std::clamp(energyOverKTm, Rows[0].U, Rows[4].U);
+  std::size_t r = 0;
+  while (r + 2 < std::size(Rows) && u > Rows[r + 1].U) ++r;
+  const double f = (u - Rows[r].U) / (Rows[r + 1].U - Rows[r].U);
+  const auto at = [&](double TRow::*column) {
+    return Margin + Rows[r].*column + f * (Rows[r + 1].*column - Rows[r].*column);
+  };
+  // Beyond the table the formulas drift further: twice the edge's deviation.
+  const double beyond = energyOverKTm == u ? 1 : 2;
+  return {beyond * at(&TRow::Tau), beyond * at(&TRow::Delta), beyond * at(&TRow::Omega)};
 }
 
 TFrequencyEstimate FirstOrderPeakFrequency(double energy, double energyError, double tm,
@@ -76,127 +104,219 @@ double HalfCrossing(const TCurvePoint& a, const TCurvePoint& b, double level) {
 
 namespace {
 
-// The shape of the peak at top whose points above half its height run from
-// left to right.
-TPeakShape MeasurePeak(const std::vector<TCurvePoint>& points, std::size_t top, std::size_t left,
-                       std::size_t right, long double boltzmannEv) {
-  const std::size_t n = points.size();
+constexpr int BootstrapDraws = 60;
+constexpr std::uint64_t BootstrapSeed = 20261214;
+
+// The prominence of the maximum at top of the smoothed curve: its height
+// above the higher of the lowest points on each side before the curve rises
+// above it.
+double Prominence(const std::vector<double>& s, std::size_t top) {
+  double left = s[top], right = s[top];
+  std::size_t i = top, j = top + 1;
+  for (; i-- > 0 && s[i] <= s[top];) left = std::min(left, s[i]);
+  for (; j < s.size() && s[j] <= s[top]; ++j) right = std::min(right, s[j]);
+  // A side that runs to the end of the data without a higher point does not
+  // bound the peak (a peak cut off by the end keeps its other side).
+  const bool leftBounded = i < top, rightBounded = j < s.size();
+  if (leftBounded && rightBounded) return s[top] - std::max(left, right);
+  if (leftBounded) return s[top] - left;
+  if (rightBounded) return s[top] - right;
+  return s[top] - std::min(left, right);
+}
+
+// Where the smoothed curve, walking from top in direction step (+1 or -1),
+// first falls to level: the crossing between the two points, interpolated.
+// None when the curve ends first or
+// rises again, clearly above its noise, before it gets there (another peak).
+struct TCrossing {
+  double Temperature = 0;
+};
+enum class ECrossingGap { None, BeyondData, Overlapped };
+
+ECrossingGap FindCrossing(const TAnalysedCurve& curve, std::size_t top, int step, double level,
+                          TCrossing& crossing) {
+  const std::vector<double>& s = curve.Smooth.Current;
+  const std::vector<TCurvePoint>& p = curve.Points;
+  double lowest = s[top];
+  for (std::size_t i = top;;) {
+    if ((step < 0 && i == 0) || (step > 0 && i + 1 == s.size())) return ECrossingGap::BeyondData;
+    const std::size_t next = step < 0 ? i - 1 : i + 1;
+    if (s[next] <= level) {
+      crossing.Temperature =
+          HalfCrossing({p[i].Temperature, s[i]}, {p[next].Temperature, s[next]}, level);
+      return ECrossingGap::None;
+    }
+    lowest = std::min(lowest, s[next]);
+    if (s[next] > lowest + ProminenceSigmas * curve.SmoothSigma(next)) {
+      return ECrossingGap::Overlapped;
+    }
+    i = next;
+  }
+}
+
+bool Plausible(const TChenEnergies& e) {
+  for (const double energy : {e.Tau, e.Delta, e.Omega}) {
+    if (!(energy >= PlausibleEnergy[0] && energy <= PlausibleEnergy[1])) return false;
+  }
+  return true;
+}
+
+// The shape of the maximum at top of the smoothed curve.
+TPeakShape MeasurePeak(const TAnalysedCurve& curve, std::size_t top, long double boltzmannEv) {
+  const std::vector<double>& s = curve.Smooth.Current;
+  const std::vector<TCurvePoint>& p = curve.Points;
+  const std::size_t n = p.size();
   TPeakShape shape;
-  shape.Peak = {points[top].Temperature, points[top].Current};
+  // The top's temperature from the points, its height from the smoothed
+  // curve, whose half the widths are read at.
+  TCurvePeak smoothTop{p[top].Temperature, s[top]};
+  if (top > 0 && top + 1 < n) {
+    smoothTop = ParabolaVertex({p[top - 1].Temperature, s[top - 1]}, {p[top].Temperature, s[top]},
+                               {p[top + 1].Temperature, s[top + 1]});
+  }
+  shape.Peak = smoothTop;
   try {
-    const TLocatedPeak located = LocatePeakAt(points, top);
-    shape.Peak = {located.Temperature, located.Current};
+    const TLocatedPeak located = LocatePeakOnSmoothed(p, s, top);
+    shape.Peak.PeakTemperature = located.Temperature;
     shape.PeakError = located.Error;
   } catch (const EAnalysisError&) {
-    // Too few points at the top for the quartic: the parabola through three.
-    if (top > 0 && top + 1 < n) {
-      shape.Peak = ParabolaVertex(points[top - 1], points[top], points[top + 1]);
-    }
+    // Too few points at the top for the quartic: the smoothed parabola's.
   }
-  const double level = shape.Peak.PeakCurrent / 2;
-  if (left > 0) shape.Low = HalfCrossing(points[left - 1], points[left], level);
-  if (right + 1 < n) shape.High = HalfCrossing(points[right], points[right + 1], level);
+  const double level = smoothTop.PeakCurrent / 2;
+  TCrossing low, high;
+  const ECrossingGap lowGap = FindCrossing(curve, top, -1, level, low);
+  const ECrossingGap highGap = FindCrossing(curve, top, +1, level, high);
   const double tm = shape.Peak.PeakTemperature;
-  if (shape.Low) shape.Tau = tm - *shape.Low;
-  if (shape.High) shape.Delta = *shape.High - tm;
-  if (shape.Low && shape.High) {
-    shape.Omega = *shape.High - *shape.Low;
-    shape.SymmetryFactor = *shape.Delta / *shape.Omega;
-    shape.Energies = ChenEnergies(tm, *shape.Tau, *shape.Delta, *shape.Omega, boltzmannEv);
+  if (lowGap == ECrossingGap::None) {
+    shape.Low = low.Temperature;
+    shape.Tau = tm - low.Temperature;
   }
+  if (highGap == ECrossingGap::None) {
+    shape.High = high.Temperature;
+    shape.Delta = high.Temperature - tm;
+  }
+  if (!shape.Low || !shape.High) {
+    shape.Gap = lowGap == ECrossingGap::Overlapped || highGap == ECrossingGap::Overlapped
+                    ? EPeakShapeGap::Overlapped
+                    : EPeakShapeGap::BeyondData;
+    return shape;
+  }
+  shape.Omega = *shape.High - *shape.Low;
+  shape.SymmetryFactor = *shape.Delta / *shape.Omega;
+  const TChenEnergies energies =
+      ChenEnergies(tm, *shape.Tau, *shape.Delta, *shape.Omega, boltzmannEv);
+  if (!Plausible(energies) || !(*shape.Tau > 0) || !(*shape.Delta > 0)) {
+    shape.Gap = EPeakShapeGap::Unphysical;
+    shape.UnphysicalEnergies = energies;
+    return shape;
+  }
+  shape.Energies = energies;
   return shape;
 }
 
-// The relative noise of the currents from left to right: each point against
-// the cubic through its two neighbours on each side, whose difference has the
-// variance s^2 (1 + sum of the squared interpolation weights). A smooth curve
-// gives nearly 0.
-double RelativeNoise(const std::vector<TCurvePoint>& points, std::size_t left, std::size_t right) {
-  long double sum = 0;
-  int count = 0;
-  for (std::size_t i = std::max<std::size_t>(left, 2); i <= right && i + 2 < points.size(); ++i) {
-    const std::size_t neighbours[] = {i - 2, i - 1, i + 1, i + 2};
-    long double cubic = 0, weights = 1;
-    for (const std::size_t j : neighbours) {
-      long double weight = 1;
-      for (const std::size_t m : neighbours) {
-        if (m != j) {
-          weight *= (static_cast<long double>(points[i].Temperature) - points[m].Temperature) /
-                    (static_cast<long double>(points[j].Temperature) - points[m].Temperature);
-        }
-      }
-      cubic += weight * points[j].Current;
-      weights += weight * weight;
-    }
-    const long double d = (points[i].Current - cubic) / points[i].Current;
-    sum += d * d / weights;
-    ++count;
-  }
-  return count > 0 ? static_cast<double>(std::sqrt(sum / count)) : 0;
-}
+// The noise's part of the errors of the energies and of Tm, by a parametric
+// bootstrap: the smoothed curve with fresh noise of the measured size,
+// measured again (seeded, so that a curve always gives the same errors).
+// Unlike first derivatives it sees the top and the half-height points move as
+// far as the noise really moves them, which at a signal-to-noise of 10 is
+// further than the slopes say.
+struct TNoiseErrors {
+  TChenEnergies Energies;
+  double PeakTemperature = 0, SymmetryFactor = 0;
+};
 
-// The standard errors of the three energies for currents with the relative
-// noise of the data, carried through the points the shape is read from by
-// numerical derivatives.
-TChenEnergies EnergyErrors(const std::vector<TCurvePoint>& points, std::size_t top,
-                           std::size_t left, std::size_t right, long double boltzmannEv) {
-  const double noise = RelativeNoise(points, left, right);
-  const TChenEnergies base = *MeasurePeak(points, top, left, right, boltzmannEv).Energies;
-  // Every point above half the peak may enter the top's quartic.
-  std::vector<std::size_t> used;
-  for (std::size_t j = left - 1; j <= right + 1; ++j) used.push_back(j);
-  constexpr double Step = 1e-4;  // of the noise
-  std::vector<TCurvePoint> moved = points;
-  long double tau = 0, delta = 0, omega = 0;
-  for (const std::size_t j : used) {
-    moved[j].Current = points[j].Current * (1 + Step * noise);
-    const std::optional<TChenEnergies> e =
-        MeasurePeak(moved, top, left, right, boltzmannEv).Energies;
-    moved[j].Current = points[j].Current;
-    if (!e) continue;
-    tau += std::pow((e->Tau - base.Tau) / Step, 2);
-    delta += std::pow((e->Delta - base.Delta) / Step, 2);
-    omega += std::pow((e->Omega - base.Omega) / Step, 2);
+std::optional<TNoiseErrors> BootstrapErrors(const TAnalysedCurve& curve, std::size_t top,
+                                            long double boltzmannEv) {
+  std::mt19937_64 rng(BootstrapSeed);
+  std::normal_distribution<double> normal(0, 1);
+  const std::size_t n = curve.Points.size(), h = curve.Smooth.HalfWindow;
+  TAnalysedCurve again;
+  again.Points = curve.Points;
+  again.Sigma = curve.Sigma;
+  const TSmoother smoother(curve.Points, h);
+  std::vector<double> values[5];
+  for (int draw = 0; draw < BootstrapDraws; ++draw) {
+    for (std::size_t i = 0; i < n; ++i) {
+      again.Points[i].Current = curve.Smooth.Current[i] + curve.Sigma[i] * normal(rng);
+    }
+    again.Smooth = smoother.Apply(again.Points);
+    std::size_t t = top;
+    for (std::size_t i = top > h ? top - h : 1; i <= std::min(n - 2, top + h); ++i) {
+      if (again.Smooth.Current[i] > again.Smooth.Current[t]) t = i;
+    }
+    const TPeakShape shape = MeasurePeak(again, t, boltzmannEv);
+    if (!shape.Energies) continue;
+    values[0].push_back(shape.Energies->Tau);
+    values[1].push_back(shape.Energies->Delta);
+    values[2].push_back(shape.Energies->Omega);
+    values[3].push_back(shape.Peak.PeakTemperature);
+    values[4].push_back(*shape.SymmetryFactor);
   }
-  return {static_cast<double>(std::sqrt(tau)), static_cast<double>(std::sqrt(delta)),
-          static_cast<double>(std::sqrt(omega))};
+  if (values[0].size() < BootstrapDraws / 2) return std::nullopt;
+  // Half the central 68 % of the draws: one standard error for normal
+  // scatter, and not blown up by the odd draw that lost a half-height point.
+  double sd[5];
+  for (int v = 0; v < 5; ++v) {
+    std::sort(values[v].begin(), values[v].end());
+    const auto quantile = [&](double q) {
+      return values[v][static_cast<std::size_t>(q * (values[v].size() - 1) + 0.5)];
+    };
+    sd[v] = (quantile(0.8413) - quantile(0.1587)) / 2;
+  }
+  return TNoiseErrors{{sd[0], sd[1], sd[2]}, sd[3], sd[4]};
 }
 
 }  // namespace
 
-std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv,
-                                   std::optional<double> heatingRate) {
+TPeakShapes FindPeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv,
+                           std::optional<double> heatingRate, const TBaselineSettings& baseline) {
   if (heatingRate && !(*heatingRate > 0)) {
     throw EAnalysisError("the heating rate must be above zero");
   }
-  const std::size_t n = points.size();
-  std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return points[a].Current > points[b].Current;
-  });
-  std::vector<bool> claimed(n, false);
-  std::vector<std::pair<std::size_t, TPeakShape>> found;
-  for (const std::size_t top : order) {
-    const double height = points[top].Current;
-    if (claimed[top] || !(height > 0) || !std::isfinite(height)) continue;
-    // Walk down each side to half the height; a higher or claimed point on the
-    // way makes this maximum part of another peak.
-    const double half = height / 2;
-    std::size_t left = top, right = top;
-    bool own = true;
-    while (left > 0 && points[left - 1].Current > half) {
-      --left;
-      if (claimed[left] || points[left].Current > height) own = false;
+  TPeakShapes result;
+  if (points.size() < 3) return result;
+  const TAnalysedCurve curve = PrepareForAnalysis(points, baseline);
+  result.Noise = curve.Noise;
+  result.Warnings = curve.Warnings;
+  const std::vector<double>& s = curve.Smooth.Current;
+  const std::size_t n = s.size();
+  const double highest = s[curve.Top()];
+  for (std::size_t i = 0; i < n; ++i) {
+    // A maximum (the first point of a flat top), clear of zero and of the
+    // valleys around it by its noise, and by a thousandth of the highest
+    // peak (the ripple a computed curve's rounding leaves is no peak).
+    const bool maximum = (i == 0 || s[i] > s[i - 1]) && (i + 1 == n || s[i] >= s[i + 1]);
+    const double clear = std::max(ProminenceSigmas * curve.SmoothSigma(i), 1e-3 * highest);
+    // The start of the curve is no peak (where the data begin at the top of
+    // one, its half height cannot be read on the low side anyway).
+    if (i == 0 || !maximum || !(s[i] > clear) || Prominence(s, i) < clear) continue;
+    TPeakShape shape = MeasurePeak(curve, i, boltzmannEv);
+    if (shape.Energies) {
+      // A peak whose half-height points the noise can carry off is not read.
+      const std::optional<TNoiseErrors> noise = BootstrapErrors(curve, i, boltzmannEv);
+      // A symmetry factor no kinetics gives, beyond its noise, is the mark of
+      // peaks merged into one.
+      const double mu = *shape.SymmetryFactor, muError = noise ? noise->SymmetryFactor : 0;
+      if (!noise) {
+        shape.Gap = EPeakShapeGap::Unphysical;
+        shape.UnphysicalEnergies = shape.Energies;
+        shape.Energies.reset();
+      } else if (mu + 2 * muError < SingleLevelSymmetry[0] ||
+                 mu - 2 * muError > SingleLevelSymmetry[1]) {
+        shape.Gap = EPeakShapeGap::Overlapped;
+        shape.PeakError = std::hypot(shape.PeakError, noise->PeakTemperature);
+        shape.Energies.reset();
+      } else {
+        const TChenEnergies& e = *shape.Energies;
+        const TChenEnergies formula = ChenFormulaAccuracy(
+            e.Omega / (boltzmannEv * shape.Peak.PeakTemperature), *shape.SymmetryFactor);
+        shape.EnergyErrors =
+            TChenEnergies{std::hypot(noise->Energies.Tau, formula.Tau * e.Tau),
+                          std::hypot(noise->Energies.Delta, formula.Delta * e.Delta),
+                          std::hypot(noise->Energies.Omega, formula.Omega * e.Omega)};
+        shape.PeakError = std::hypot(shape.PeakError, noise->PeakTemperature);
+      }
     }
-    while (right + 1 < n && points[right + 1].Current > half) {
-      ++right;
-      if (claimed[right] || points[right].Current > height) own = false;
-    }
-    if (!own || right - left < 2) continue;  // a single high point is a spike
-    for (std::size_t i = left; i <= right; ++i) claimed[i] = true;
-    TPeakShape shape = MeasurePeak(points, top, left, right, boltzmannEv);
-    if (shape.Energies) shape.EnergyErrors = EnergyErrors(points, top, left, right, boltzmannEv);
     if (shape.Energies && heatingRate) {
       const auto frequency = [&](double energy, double error) {
         return FirstOrderPeakFrequency(energy, error, shape.Peak.PeakTemperature, shape.PeakError,
@@ -207,13 +327,14 @@ std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points, long 
       shape.Frequencies = TChenFrequencies{frequency(e.Tau, de.Tau), frequency(e.Delta, de.Delta),
                                            frequency(e.Omega, de.Omega)};
     }
-    found.emplace_back(top, shape);
+    result.Peaks.push_back(std::move(shape));
   }
-  std::sort(found.begin(), found.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<TPeakShape> shapes;
-  for (auto& [index, shape] : found) shapes.push_back(std::move(shape));
-  return shapes;
+  return result;
+}
+
+std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv,
+                                   std::optional<double> heatingRate) {
+  return FindPeakShapes(points, boltzmannEv, heatingRate).Peaks;
 }
 
 }  // namespace tscsim

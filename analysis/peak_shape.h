@@ -12,8 +12,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "analysis/baseline.h"
 #include "core/curve.h"
 
 namespace tscsim {
@@ -56,9 +58,34 @@ TCurvePeak ParabolaVertex(const TCurvePoint& a, const TCurvePoint& b, const TCur
 // linearly interpolated.
 double HalfCrossing(const TCurvePoint& a, const TCurvePoint& b, double level);
 
-// One peak of a curve: a point higher than every point around it down to half
-// its height on each side. Widths and energies are empty where the curve does
-// not fall to half the peak within the data.
+// Why a peak gives no energies.
+enum class EPeakShapeGap {
+  None,        // it gives them
+  BeyondData,  // the curve does not fall to half the peak within the data
+  Overlapped,  // a neighbour keeps the curve above half height, or merges with it
+  Unphysical,  // the widths give an energy outside PlausibleEnergy
+};
+
+// The symmetry factors of one trap level's peak, from first order (0.42) to
+// beyond second order (0.52); a peak outside them by more than twice the
+// noise's part of its error is several merged.
+inline constexpr double SingleLevelSymmetry[] = {0.39, 0.56};
+
+// The energies a peak's widths may give before they are taken as a result:
+// beyond these the half-height points are not those of one trap level.
+inline constexpr double PlausibleEnergy[] = {0.02, 5.0};  // eV
+
+// The accuracy of Chen's formulas themselves, relative, as added to the
+// noise's part in EnergyErrors: for a first-order peak (mu_g within 0.02 of
+// 0.42) their deviation on exact curves at its E/kTm, and 0.5 % more; for
+// other peaks 5 %.
+TChenEnergies ChenFormulaAccuracy(double energyOverKTm, double symmetryFactor);
+
+// One peak of a curve: a maximum of the smoothed curve that stands above the
+// valleys on each side by more than ProminenceSigmas of its noise. Widths are
+// read at half the smoothed top; energies are empty where a side cannot be
+// read (Gap says why).
+inline constexpr double ProminenceSigmas = 5;
 struct TPeakShape {
   TCurvePeak Peak;                          // K, A: the top as LocatePeakAt places it
   double PeakError = 0;                     // K, of Tm (0 where the parabola placed it)
@@ -66,17 +93,28 @@ struct TPeakShape {
   std::optional<double> Tau, Delta, Omega;  // K
   std::optional<double> SymmetryFactor;     // delta / omega
   std::optional<TChenEnergies> Energies;    // eV
-  // Their standard errors for the noise the curve shows about its own
-  // smooth course near the peak (0 for a smooth curve sampled finely).
+  // Their standard errors: the noise's, carried through Tm, T1, T2 and the
+  // half height, and the formulas' own accuracy.
   std::optional<TChenEnergies> EnergyErrors;
   // nu from each energy and Tm, with the heating rate and the energies.
   std::optional<TChenFrequencies> Frequencies;
+  EPeakShapeGap Gap = EPeakShapeGap::None;
+  std::optional<TChenEnergies> UnphysicalEnergies;  // with Unphysical: what the widths gave
 };
 
-// Every peak of the curve, in the order of rising temperature. A maximum that
-// does not fall to half its height before the curve rises above it again (a
-// shoulder or a ripple of noise) is not a peak of its own. With the heating
-// rate (K/s) each peak's frequencies too.
+struct TPeakShapes {
+  std::vector<TPeakShape> Peaks;  // by rising temperature
+  double Noise = 0;               // A, the curve's median noise
+  std::vector<std::string> Warnings;
+};
+
+// Every peak of the curve. With the heating rate (K/s) each peak's
+// frequencies too. Throws EAnalysisError for a heating rate not above zero.
+TPeakShapes FindPeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv,
+                           std::optional<double> heatingRate = std::nullopt,
+                           const TBaselineSettings& baseline = {});
+
+// The peaks alone.
 std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv,
                                    std::optional<double> heatingRate = std::nullopt);
 

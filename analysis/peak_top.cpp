@@ -54,22 +54,15 @@ struct TTopFit {
   double Drop = 0;     // of ln I from the top to the window's edge
 };
 
-// The quartic over the points of at least fraction of the largest current
-// (points[top]); empty when it has no maximum inside the window.
-std::optional<TTopFit> FitTop(const std::vector<TCurvePoint>& points, std::size_t top,
-                              double fraction) {
-  const double limit = fraction * points[top].Current;
-  std::size_t first = top, last = top;
-  while (first > 0 && points[first - 1].Current >= limit) --first;
-  while (last + 1 < points.size() && points[last + 1].Current >= limit) ++last;
-  // A coarse grid: widen to the higher neighbour until MinTopPoints are in.
-  while (last - first + 1 < MinTopPoints && (first > 0 || last + 1 < points.size())) {
-    const bool left = first > 0 && (last + 1 == points.size() ||
-                                    points[first - 1].Current >= points[last + 1].Current);
-    (left ? first : last) += left ? -1 : 1;
-  }
+// The quartic over points first to last, centred on points[top]; empty when
+// it has no maximum inside the window.
+std::optional<TTopFit> FitWindow(const std::vector<TCurvePoint>& points, std::size_t top,
+                                 std::size_t first, std::size_t last) {
   const std::size_t n = last - first + 1;
   if (n < MinTopPoints) return std::nullopt;
+  for (std::size_t i = first; i <= last; ++i) {
+    if (!(points[i].Current > 0)) return std::nullopt;
+  }
   const long double centre = points[top].Temperature;
   const long double scale =
       std::fmax(centre - points[first].Temperature, points[last].Temperature - centre);
@@ -133,6 +126,23 @@ std::optional<TTopFit> FitTop(const std::vector<TCurvePoint>& points, std::size_
   return fit;
 }
 
+// The quartic over the points of at least fraction of the largest current
+// (points[top]).
+std::optional<TTopFit> FitTop(const std::vector<TCurvePoint>& points, std::size_t top,
+                              double fraction) {
+  const double limit = fraction * points[top].Current;
+  std::size_t first = top, last = top;
+  while (first > 0 && points[first - 1].Current >= limit) --first;
+  while (last + 1 < points.size() && points[last + 1].Current >= limit) ++last;
+  // A coarse grid: widen to the higher neighbour until MinTopPoints are in.
+  while (last - first + 1 < MinTopPoints && (first > 0 || last + 1 < points.size())) {
+    const bool left = first > 0 && (last + 1 == points.size() ||
+                                    points[first - 1].Current >= points[last + 1].Current);
+    (left ? first : last) += left ? -1 : 1;
+  }
+  return FitWindow(points, top, first, last);
+}
+
 }  // namespace
 
 TLocatedPeak LocatePeak(const std::vector<TCurvePoint>& points) {
@@ -150,6 +160,18 @@ TLocatedPeak LocatePeakAt(const std::vector<TCurvePoint>& points, std::size_t to
     if (fit && fit->Drop >= 10 * fit->Scatter) return fit->Peak;
   }
   throw EAnalysisError("the top of the curve is too noisy or too flat to place its maximum");
+}
+
+TLocatedPeak LocatePeakOnSmoothed(const std::vector<TCurvePoint>& points,
+                                  const std::vector<double>& smooth, std::size_t top) {
+  for (const double fraction : TopFractions) {
+    std::size_t first = top, last = top;
+    while (first > 0 && smooth[first - 1] >= fraction * smooth[top]) --first;
+    while (last + 1 < points.size() && smooth[last + 1] >= fraction * smooth[top]) ++last;
+    const std::optional<TTopFit> fit = FitWindow(points, top, first, last);
+    if (fit && fit->Drop >= 10 * fit->Scatter) return fit->Peak;
+  }
+  throw EAnalysisError("the top of the peak is too noisy or too flat to place its maximum");
 }
 
 }  // namespace tscsim

@@ -30,4 +30,10 @@ TLocatedPeak LocatePeak(const std::vector<TCurvePoint>& points);
 // The same about the maximum at points[top], for one peak of several.
 TLocatedPeak LocatePeakAt(const std::vector<TCurvePoint>& points, std::size_t top);
 
+// The same about the maximum at top of a smoothed curve, its windows read
+// from the smoothed currents, which noise does not cut short as it does a
+// window read from the points themselves.
+TLocatedPeak LocatePeakOnSmoothed(const std::vector<TCurvePoint>& points,
+                                  const std::vector<double>& smooth, std::size_t top);
+
 }  // namespace tscsim

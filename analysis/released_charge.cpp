@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "analysis/analysed_curve.h"
 #include "analysis/line_fit.h"
 #include "model/constants.h"
 
@@ -84,17 +85,42 @@ std::vector<long double> RemainingCurrentIntegrals(const std::vector<TCurvePoint
   return remaining;
 }
 
-TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& points,
+std::vector<long double> RemainingIntegralVariances(const std::vector<TCurvePoint>& points,
+                                                    const std::vector<double>& sigma) {
+  const std::size_t n = points.size();
+  std::vector<long double> variance(n, 0);
+  long double after = 0;  // over the points after i, each with its full weight
+  for (std::size_t i = n; i-- > 0;) {
+    if (i + 1 < n) {
+      const long double from = (points[i + 1].Temperature - points[i].Temperature) / 2.0L;
+      variance[i] = after + from * from * sigma[i] * sigma[i];
+      const long double full =
+          i > 0 ? (points[i + 1].Temperature - points[i - 1].Temperature) / 2.0L : from;
+      after += full * full * sigma[i] * sigma[i];
+    } else if (n > 1) {
+      const long double last = (points[i].Temperature - points[i - 1].Temperature) / 2.0L;
+      after = last * last * sigma[i] * sigma[i];
+    }
+  }
+  return variance;
+}
+
+TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& measured,
                                const TChargeSettings& settings) {
-  if (points.size() < 2) throw EAnalysisError("the curve needs at least two points");
+  if (measured.size() < 2) throw EAnalysisError("the curve needs at least two points");
   if (!(settings.HeatingRate > 0)) throw EAnalysisError("the heating rate must be above zero");
+  const TAnalysedCurve curve = PrepareForAnalysis(measured, settings.Baseline);
+  const std::vector<TCurvePoint>& points = curve.Points;
   TReleasedCharge result;
+  result.Warnings = curve.Warnings;
   const long double integral = RemainingCurrentIntegrals(points).front();
+  result.NoiseError = static_cast<double>(
+      std::sqrt(RemainingIntegralVariances(points, curve.Sigma).front()) / settings.HeatingRate);
   result.Charge = static_cast<double>(integral / settings.HeatingRate);
   result.QuadratureError =
       static_cast<double>(std::fabs(integral - TrapezoidIntegral(points)) / settings.HeatingRate);
   result.Tail = static_cast<double>(ExponentialTail(points) / settings.HeatingRate);
-  result.ChargeError = result.QuadratureError + result.Tail;
+  result.ChargeError = std::hypot(result.QuadratureError + result.Tail, result.NoiseError);
   double peak = 0;
   for (const TCurvePoint& p : points) peak = std::max(peak, p.Current);
   result.LastToPeak = peak > 0 ? points.back().Current / peak : 0;

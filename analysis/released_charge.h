@@ -12,16 +12,16 @@
 //     s = -d ln I / dT there (more than the tail of a first-order peak, whose
 //     ln I falls ever faster); when the curve does not clearly fall at its
 //     end the tail cannot be estimated and only the warning says so.
-// The noise of the currents is not in it: relative noise s on each of the n
-// points across the peak moves Q by about s / sqrt(n) (0.1 % for 1 % noise on
-// a 0.25 K grid under a 35 K wide peak), far more than the quadrature's part
-// of a finely sampled curve.
+// and, in quadrature with their sum, the noise's: the measured noise of each
+// current carried through its trapezoid weight. Spikes are left out and the
+// chosen baseline subtracted before the integral.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/baseline.h"
 #include "core/curve.h"
 
 namespace tscsim {
@@ -32,15 +32,22 @@ namespace tscsim {
 //   I = 3 T^2 at T = 0, 1, 2, 3 -> {27, 26, 19, 0}.
 std::vector<long double> RemainingCurrentIntegrals(const std::vector<TCurvePoint>& points);
 
+// The variance (K^2 A^2) that independent noise sigma on the currents gives
+// each of those integrals, by the trapezoid weights.
+std::vector<long double> RemainingIntegralVariances(const std::vector<TCurvePoint>& points,
+                                                    const std::vector<double>& sigma);
+
 struct TChargeSettings {
   double HeatingRate = 0;                 // K/s
   std::optional<double> Area;             // m2
   std::optional<double> PolarisingField;  // V/m
+  TBaselineSettings Baseline{};
 };
 
 struct TReleasedCharge {
   double Charge = 0, ChargeError = 0;        // C, the points' integral
-  double QuadratureError = 0, Tail = 0;      // C, the two parts of the error
+  double QuadratureError = 0, Tail = 0;      // C, the bounds in the error
+  double NoiseError = 0;                     // C, the noise's standard error
   std::optional<double> ChargeDensity;       // C/m2, = the polarisation P
   std::optional<double> ChargeDensityError;  // C/m2
   std::optional<double> DielectricStrength;  // delta-epsilon, dimensionless

@@ -21,6 +21,7 @@ TWindow AnalyseWindow(const std::vector<TCurvePoint>& curve, const TBucciSetting
   TInitialRiseSettings riseSettings;
   riseSettings.Low = settings.Low;
   riseSettings.High = settings.High;
+  riseSettings.Baseline = settings.Baseline;
   const TInitialRise rise = InitialRise(curve, riseSettings, constants);
   const TReleasedCharge charge = ReleasedCharge(curve, {settings.HeatingRate, {}, {}});
   if (!(charge.Charge > 0)) throw EAnalysisError("the window releases no charge");

@@ -202,7 +202,7 @@ TEST_F(AnalyzeCli, NamesWhatIsWrongWithStatusesAsFit) {
       {{"initial-rise", curve, "--from", "2,5"}, ExitUsage, "--from is not a number"},
       {{"bucci", Path("missing.txt"), "--rate", "2"}, ExitNoInput, "cannot be read"},
       {{"bucci", bad, "--rate", "2"}, ExitDataError, bad + ": line 2: \"x\" is not a number"},
-      {{"initial-rise", tiny}, ExitFailed, "at least three points"},
+      {{"initial-rise", tiny}, ExitFailed, "points clear of the noise"},
       {{"heating-rate", curve, curve, "--rate", "2,2"}, ExitFailed, "two distinct rates"},
   };
   for (const auto& c : cases) {

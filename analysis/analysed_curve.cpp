@@ -1,0 +1,115 @@
+#include "analysis/analysed_curve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/curve_noise.h"
+#include "analysis/line_fit.h"
+
+namespace tscsim {
+
+namespace {
+
+std::string Number(double value, const char* format = "%.3g") {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+std::size_t TAnalysedCurve::Top() const {
+  if (Smooth.Current.empty()) return 0;
+  return static_cast<std::size_t>(std::max_element(Smooth.Current.begin(), Smooth.Current.end()) -
+                                  Smooth.Current.begin());
+}
+
+TAnalysedCurve WithBaselineMoved(const TAnalysedCurve& curve, double offset, double slope) {
+  TAnalysedCurve moved = curve;
+  for (std::size_t i = 0; i < moved.Points.size(); ++i) {
+    // A quadratic smoothing keeps a straight line as it is, so the smoothed
+    // curve moves by the same line.
+    const double shift = offset + slope * (moved.Points[i].Temperature - curve.Baseline.Start);
+    moved.Points[i].Current -= shift;
+    moved.Smooth.Current[i] -= shift;
+  }
+  return moved;
+}
+
+std::optional<double> BaselineSpread(const TAnalysedCurve& curve,
+                                     const std::function<double(const TAnalysedCurve&)>& value) {
+  const TBaseline& b = curve.Baseline;
+  if (b.Kind != EBaseline::Constant && b.Kind != EBaseline::Linear) return 0.0;
+  try {
+    const double centre = value(curve);
+    double sum = 0;
+    if (b.OffsetError > 0)
+      sum += std::pow(value(WithBaselineMoved(curve, b.OffsetError, 0)) - centre, 2);
+    if (b.SlopeError > 0)
+      sum += std::pow(value(WithBaselineMoved(curve, 0, b.SlopeError)) - centre, 2);
+    return std::sqrt(sum);
+  } catch (const EAnalysisError&) {
+    return std::nullopt;
+  }
+}
+
+TAnalysedCurve PrepareForAnalysis(const std::vector<TCurvePoint>& points,
+                                  const TBaselineSettings& baseline) {
+  TAnalysedCurve curve;
+  const TCurveNoise noise = MeasureNoise(points);
+  if (noise.Sigma.empty()) {
+    // Too few points to see noise: taken as they are, all weighed alike (the
+    // fits' errors then come from the scatter about them).
+    curve.Points = points;
+    double largest = 0;
+    for (const TCurvePoint& p : points) largest = std::max(largest, std::fabs(p.Current));
+    curve.Sigma.assign(points.size(), largest > 0 ? 1e-12 * largest : 1e-300);
+    curve.Smooth = SmoothCurve(points, 0);
+    return curve;
+  }
+  std::vector<double> sigma;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (noise.Spike[i]) {
+      curve.SpikeTemperatures.push_back(points[i].Temperature);
+    } else {
+      curve.Points.push_back(points[i]);
+      sigma.push_back(noise.Sigma[i]);
+    }
+  }
+  curve.Sigma = std::move(sigma);
+  const std::size_t halfWindow = SmoothingHalfWindow(curve.Points);
+  const TFlanks flanks =
+      FindFlanks(curve.Points, curve.Sigma, SmoothCurve(curve.Points, halfWindow));
+  curve.Baseline = FitBaseline(curve.Points, curve.Sigma, flanks, baseline);
+  curve.Points = SubtractBaseline(curve.Points, curve.Baseline, baseline);
+  curve.Smooth = SmoothCurve(curve.Points, halfWindow);
+  curve.Flanks = flanks;
+  const std::size_t n = curve.Points.size();
+  if (flanks.HighStart + 2 < n && FlankIsFlat(curve.Points, curve.Sigma, flanks.HighStart, n)) {
+    curve.End = FlankLevel(curve.Points, curve.Sigma, flanks.HighStart, n);
+  }
+  curve.Noise = noise.Typical;
+  if (!curve.SpikeTemperatures.empty()) {
+    std::string where;
+    for (std::size_t s = 0; s < curve.SpikeTemperatures.size() && s < 5; ++s) {
+      where += (s ? ", " : "") + Number(curve.SpikeTemperatures[s], "%.6g") + " K";
+    }
+    if (curve.SpikeTemperatures.size() > 5) where += ", ...";
+    curve.Warnings.push_back(std::to_string(curve.SpikeTemperatures.size()) +
+                             " spike(s) left out (" + where + ")");
+  }
+  if (const auto sign = LookForBaseline(curve.Points, curve.Sigma, curve.Smooth, flanks)) {
+    const std::string size = Number(sign->Level) + " A, " +
+                             Number(100 * sign->FractionOfPeak, "%.2g") + " % of the peak";
+    curve.Warnings.push_back(
+        sign->BelowZero ? "the curve runs below zero near " + Number(sign->Temperature, "%.5g") +
+                              " K (" + size + "): a baseline that was not subtracted"
+                        : "the curve lies on a baseline of " + size + " near " +
+                              Number(sign->Temperature, "%.5g") +
+                              " K that was not subtracted; the results are biased until it is");
+  }
+  return curve;
+}
+
+}  // namespace tscsim

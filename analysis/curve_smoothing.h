@@ -1,0 +1,47 @@
+// A measured curve smoothed by local quadratic least squares (Savitzky-Golay
+// on the points' own temperatures), with the factor by which it reduces the
+// noise. A quadratic follows the top of a peak and its flanks without the
+// flattening of a moving average: over a window a third of the peak's width at
+// half height it moves the top and the half-height points by far less than
+// one per cent of that width.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "core/curve.h"
+
+namespace tscsim {
+
+struct TSmoothedCurve {
+  std::vector<double> Current;    // A, at each point's temperature
+  std::vector<double> NoiseGain;  // sigma of the smoothed value over that of one point
+  std::size_t HalfWindow = 0;     // points on each side
+};
+
+// The smoothing's weights, which depend on the temperatures alone: made once
+// for curves that share them (noise drawn anew on one curve).
+class TSmoother {
+ public:
+  // Over 2 halfWindow + 1 points (fewer at the ends, at least three).
+  TSmoother(const std::vector<TCurvePoint>& points, std::size_t halfWindow);
+  TSmoothedCurve Apply(const std::vector<TCurvePoint>& points) const;
+
+ private:
+  std::size_t halfWindow_;
+  std::vector<std::size_t> from_;             // per point, the first of its window
+  std::vector<std::vector<double>> weights_;  // per point, over its window; empty: as it is
+  std::vector<double> gain_;
+};
+
+TSmoothedCurve SmoothCurve(const std::vector<TCurvePoint>& points, std::size_t halfWindow);
+
+// The points under the highest peak above half its height, found on a light
+// first smoothing (all of them for fewer than seven).
+std::size_t HalfMaximumPoints(const std::vector<TCurvePoint>& points);
+
+// The half window for a curve: a sixth of the points under the highest peak
+// above half its height, at least 2, found on a light first smoothing.
+std::size_t SmoothingHalfWindow(const std::vector<TCurvePoint>& points);
+
+}  // namespace tscsim
