@@ -18,7 +18,7 @@
 #include <span>
 #include <string>
 
-#include "analysis/peak_search.h"
+#include "analysis/fit_starts.h"
 #include "analysis/peak_shape.h"
 #include "core/extended_precision.h"
 #include "model/constants.h"
@@ -32,6 +32,13 @@ constexpr long double BoltzmannEv = SIConstants.BoltzmannEv();
 constexpr std::size_t BinnedAbove = 20000;  // points per curve fitted as they are
 constexpr std::size_t Bins = 4000;
 constexpr double BoundHit = 12;  // |z| beyond: within 6e-6 of the range from a bound
+// Two levels whose parameters correlate beyond this are not told apart.
+constexpr double TradingCorrelation = 0.95;
+// A search of the number of levels ends after this many counts in a row that
+// do not lower the BIC, once the residuals look like noise or those counts'
+// levels are not all determined.
+constexpr int CountsWithoutGain = 2;
+constexpr std::size_t PointsPerParameter = 3;  // at least, for a count to be tried
 
 std::string Text(double value) {
   char text[32];
@@ -481,31 +488,41 @@ std::vector<TSolution> SolvePair(const TProblem& problem,
   return solutions;
 }
 
-// The best of several starts. A clear first solution is taken alone. Else
-// the second start follows, and then the others two at a time, until all so
-// far agree on the cost and the best stays off the bounds: they agree when
-// their chi2 differ by less than 0.01 in units of the residual variance,
-// where the parameters differ by a tenth of their errors at most. The threads
-// change the time, never the result.
-TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector<double>>& starts) {
-  TSolution best = Solve(problem, starts[0]);
-  if (Cancelled(problem.Cancel)) return {};
-  if (Clear(best)) return best;
+// The best of several starts. Of one level, a clear first solution is taken
+// alone; else the second start follows, and then the others two at a time,
+// until all so far agree on the cost and the best stays off the bounds: they
+// agree when their chi2 differ by less than 0.01 in units of the residual
+// variance, where the parameters differ by a tenth of their errors at most.
+// Levels that overlap have minima apart that agreeing starts may all miss:
+// with everyStart, of two levels or more every start is solved, two at a
+// time. The threads change the time, never the result.
+TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector<double>>& starts,
+                          bool everyStart = false) {
+  const bool single = problem.Levels <= 1;
   const double dof =
       static_cast<double>(problem.Points - std::min(problem.Points, problem.Parameters()));
-  std::vector<double> costs = {best.Cost};
+  TSolution best;
+  std::vector<double> costs;
   const auto take = [&](TSolution solution) {
     costs.push_back(solution.Cost);
-    if (solution.Cost < best.Cost) best = std::move(solution);
+    if (solution.Cost < best.Cost || best.Z.empty()) best = std::move(solution);
   };
-  if (starts.size() > 1) take(Solve(problem, starts[1]));
-  for (std::size_t from = 2;; from += 2) {
+  std::size_t from = 0;
+  if (single) {
+    take(Solve(problem, starts[0]));
+    if (Cancelled(problem.Cancel)) return {};
+    if (Clear(best)) return best;
+    if (starts.size() > 1) take(Solve(problem, starts[1]));
+    from = 2;
+  }
+  for (;; from += 2) {
     if (Cancelled(problem.Cancel)) return {};
     const bool agree = costs.size() >= 2 && std::isfinite(best.Cost) &&
                        std::all_of(costs.begin(), costs.end(), [&](double c) {
                          return std::fabs(c - best.Cost) <= 0.01 * best.Cost / dof;
                        });
-    if ((agree && OffBounds(best)) || from >= starts.size()) break;
+    const bool settled = agree && OffBounds(best) && (single || !everyStart);
+    if (settled || from >= starts.size()) break;
     for (TSolution& solution : SolvePair(problem, starts, from)) take(std::move(solution));
   }
   return best;
@@ -658,67 +675,121 @@ double GuessEnergy(double peakTemperature, double lowHalfWidth) {
   return static_cast<double>(30 * BoltzmannEv * peakTemperature);
 }
 
-// Starting levels from the peaks found on the first curve.
-std::vector<TLevelStart> PeakStarts(const std::vector<TPeakCandidate>& peaks,
-                                    const TCurveData& curve, std::size_t count) {
-  std::vector<TLevelStart> levels;
-  double heights = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    TLevelStart level;
-    double height;
-    if (k < peaks.size()) {
-      level.PeakTemperature = peaks[k].Temperature;
-      height = peaks[k].Height;
-      level.Energy = GuessEnergy(peaks[k].Temperature, peaks[k].LowHalfWidth);
-    } else {
-      level.PeakTemperature = curve.First + curve.Span * (k + 1.0) / (count + 1.0);
-      height = 0.3 * curve.Top;
-      level.Energy = GuessEnergy(level.PeakTemperature, 0);
-    }
-    level.Share = height;
-    heights += height;
-    levels.push_back(level);
-  }
-  for (TLevelStart& level : levels) level.Share /= heights;
+// The full width at half height of a first-order peak (Chen's relation).
+double PeakWidth(const TLevelStart& level) {
+  const double kt = static_cast<double>(BoltzmannEv) * level.PeakTemperature;
+  return 2.52 * kt * level.PeakTemperature / (level.Energy + 2 * kt);
+}
+
+// The level split in two, each half as high, a fifth of its width either side:
+// levels a few kelvin apart show as one peak, wider than either.
+std::pair<TLevelStart, TLevelStart> Split(const TLevelStart& level) {
+  TLevelStart low = level, high = level;
+  const double offset = 0.2 * PeakWidth(level);
+  low.PeakTemperature -= offset;
+  high.PeakTemperature += offset;
+  low.Share = high.Share = level.Share / 2;
+  low.Energy = high.Energy = 1.3 * level.Energy;  // each narrower than the two together
+  return {low, high};
+}
+
+void SortByPeak(std::vector<TLevelStart>& levels) {
   std::sort(levels.begin(), levels.end(), [](const TLevelStart& a, const TLevelStart& b) {
     return a.PeakTemperature < b.PeakTemperature;
   });
+}
+
+void Normalise(std::vector<TLevelStart>& levels) {
+  double shares = 0;
+  for (const TLevelStart& level : levels) shares += level.Share;
+  for (TLevelStart& level : levels) level.Share /= shares > 0 ? shares : 1;
+  SortByPeak(levels);
+}
+
+// Starting levels from the peaks found on the first curve, the highest first;
+// where fewer stand out of the noise than levels are asked for, the highest
+// level is split until there are enough.
+std::vector<TLevelStart> PeakStarts(const std::vector<TStartPeak>& peaks, const TCurveData& curve,
+                                    std::size_t count) {
+  std::vector<TLevelStart> levels;
+  for (std::size_t k = 0; k < std::min(count, peaks.size()); ++k) {
+    levels.push_back({GuessEnergy(peaks[k].Temperature, peaks[k].LowHalfWidth),
+                      peaks[k].Temperature, peaks[k].Height});
+  }
+  if (levels.empty()) {
+    const auto top = std::max_element(curve.Y.begin(), curve.Y.end()) - curve.Y.begin();
+    levels.push_back({GuessEnergy(curve.T[top], 0), curve.T[top], curve.Top});
+  }
+  while (levels.size() < count) {
+    const auto highest = std::max_element(
+        levels.begin(), levels.end(),
+        [](const TLevelStart& a, const TLevelStart& b) { return a.Share < b.Share; });
+    const auto [low, high] = Split(*highest);
+    *highest = low;
+    levels.push_back(high);
+  }
+  Normalise(levels);
   return levels;
 }
 
-// The levels of a solution as starts, plus one where the residual is largest.
-std::vector<TLevelStart> GrownStarts(const TProblem& smaller, const TSolution& solution) {
-  std::vector<TLevelStart> levels;
+std::vector<double> Parameters(const TProblem& problem, const TSolution& solution) {
   std::vector<double> p(solution.Z.size());
-  for (std::size_t k = 0; k < p.size(); ++k) p[k] = Bounded(solution.Z[k], smaller.Bounds[k]);
+  for (std::size_t k = 0; k < p.size(); ++k) p[k] = Bounded(solution.Z[k], problem.Bounds[k]);
+  return p;
+}
+
+// The data minus the model of a solution, on the first curve.
+std::vector<double> FirstResiduals(const TProblem& problem, const TSolution& solution) {
+  TEvaluator evaluator(problem);
+  TGslVector z(gsl_vector_alloc(solution.Z.size())), f(gsl_vector_alloc(problem.Points));
+  std::copy(solution.Z.begin(), solution.Z.end(), z->data);
+  evaluator.Evaluate(z.get(), f.get(), nullptr);
+  const TCurveData& curve = problem.Curves[0];
+  std::vector<double> residual(curve.T.size());
+  for (std::size_t i = 0; i < curve.T.size(); ++i) {
+    residual[i] = -gsl_vector_get(f.get(), i) * curve.Weight[i];
+  }
+  return residual;
+}
+
+// The levels of a solution as starts for one level more: one added where the
+// residuals hold the largest bump, and the level nearest that bump split.
+std::vector<std::vector<TLevelStart>> GrownStarts(const TProblem& smaller,
+                                                  const TSolution& solution) {
+  std::vector<TLevelStart> levels;
+  const std::vector<double> p = Parameters(smaller, solution);
   const double total = LogTotalAmount(smaller.Curves[0]);
   for (std::size_t l = 0; l < smaller.Levels; ++l) {
     const std::size_t i = smaller.LevelOffset(l);
     levels.push_back({p[i], p[i + 1], std::exp(p[i + 2] - total)});
   }
-  // The largest residual (data above the model) of the first curve.
-  TEvaluator evaluator(smaller);
-  TGslVector z(gsl_vector_alloc(p.size())), f(gsl_vector_alloc(smaller.Points));
-  std::copy(solution.Z.begin(), solution.Z.end(), z->data);
-  evaluator.Evaluate(z.get(), f.get(), nullptr);
   const TCurveData& curve = smaller.Curves[0];
-  std::size_t worst = 0;
-  for (std::size_t i = 0; i < curve.T.size(); ++i) {
-    if (-gsl_vector_get(f.get(), i) * curve.Weight[i] >
-        -gsl_vector_get(f.get(), worst) * curve.Weight[worst]) {
-      worst = i;
-    }
+  const TResidualBump bump = LargestResidualBump(curve.T, FirstResiduals(smaller, solution));
+  std::vector<TLevelStart> added = levels;
+  added.push_back({GuessEnergy(bump.Temperature, 0), bump.Temperature,
+                   std::max(bump.Height / curve.Top, 0.01) * 0.5});
+  std::vector<std::vector<TLevelStart>> grown = {added};
+  if (!levels.empty()) {
+    const auto nearest = std::min_element(levels.begin(), levels.end(),
+                                          [&](const TLevelStart& a, const TLevelStart& b) {
+                                            return std::fabs(a.PeakTemperature - bump.Temperature) <
+                                                   std::fabs(b.PeakTemperature - bump.Temperature);
+                                          });
+    const auto [low, high] = Split(*nearest);
+    *nearest = low;
+    levels.push_back(high);
+    grown.push_back(levels);
   }
-  const double height = -gsl_vector_get(f.get(), worst) * curve.Weight[worst];
-  levels.push_back(
-      {GuessEnergy(curve.T[worst], 0), curve.T[worst], std::max(height / curve.Top, 0.01) * 0.5});
-  return levels;
+  for (std::vector<TLevelStart>& start : grown) SortByPeak(start);
+  return grown;
 }
 
 struct TTrial {
   TProblem Problem;
   TSolution Solution;
   double Bic = std::numeric_limits<double>::infinity();
+  // Of a count asked for alone: the BIC of one level less.
+  double FewerBic = std::numeric_limits<double>::infinity();
 };
 
 double InformationCriterion(double cost, std::size_t n, std::size_t np, double penalty,
@@ -783,8 +854,39 @@ std::vector<double> FirstOrderStart(const TProblem& problem,
   return Relayout(p, first, problem);
 }
 
+void SetBic(TTrial& trial, bool absolute) {
+  if (trial.Solution.Cost < std::numeric_limits<double>::infinity()) {
+    trial.Bic =
+        InformationCriterion(trial.Solution.Cost, trial.Problem.Points, trial.Problem.Parameters(),
+                             std::log(static_cast<double>(trial.Problem.Points)), absolute);
+  }
+}
+
+// The starts of a fit of levels: the fit with one level less grown by a
+// level (where given), then the peaks found with energies scaled around
+// their own (fewer when the grown starts are there).
+std::vector<std::vector<double>> LevelStarts(const TProblem& problem,
+                                             const std::vector<TStartPeak>& peaks,
+                                             const TTrial* smaller) {
+  std::vector<std::vector<double>> starts;
+  if (smaller && smaller->Solution.Cost < std::numeric_limits<double>::infinity() &&
+      smaller->Problem.Background == problem.Background) {
+    const std::vector<std::vector<TLevelStart>> grown =
+        GrownStarts(smaller->Problem, smaller->Solution);
+    for (const std::vector<TLevelStart>& start : grown) {
+      starts.push_back(StartVector(problem, start, 1.0));
+    }
+  }
+  const std::vector<TLevelStart> fromPeaks = PeakStarts(peaks, problem.Curves[0], problem.Levels);
+  // Solved two at a time: an even number of starts.
+  const std::vector<double> factors =
+      smaller ? std::vector<double>{1.0, 1.3} : std::vector<double>{1.0, 0.8, 1.25, 1.6};
+  for (const double factor : factors) starts.push_back(StartVector(problem, fromPeaks, factor));
+  return starts;
+}
+
 TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground background,
-                 const std::vector<TPeakCandidate>& peaks, const TTrial* smaller, bool absolute,
+                 const std::vector<TStartPeak>& peaks, const TTrial* smaller, bool absolute,
                  EWeights weights) {
   if (Cancelled(base.Cancel)) throw EFitCancelled();
   TTrial trial;
@@ -792,25 +894,13 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
   trial.Problem.Levels = levels;
   trial.Problem.Background = background;
   SetBounds(trial.Problem);
-  // The fit with one level less, grown by a level where it misses most, goes
-  // first; then the peaks found with energies scaled around their own (fewer
-  // when the grown starts are there).
-  std::vector<std::vector<double>> starts;
-  if (smaller && smaller->Solution.Cost < std::numeric_limits<double>::infinity() &&
-      smaller->Problem.Background == background) {
-    const std::vector<TLevelStart> grown = GrownStarts(smaller->Problem, smaller->Solution);
-    for (const double factor : {1.0, 1.3})
-      starts.push_back(StartVector(trial.Problem, grown, factor));
-  }
-  const std::vector<TLevelStart> fromPeaks = PeakStarts(peaks, base.Curves[0], levels);
-  const std::vector<double> factors =
-      smaller ? std::vector<double>{1.0, 0.8, 1.25} : std::vector<double>{1.0, 0.8, 1.25, 0.6, 1.6};
-  for (const double factor : factors)
-    starts.push_back(StartVector(trial.Problem, fromPeaks, factor));
+  std::vector<std::vector<double>> starts = LevelStarts(trial.Problem, peaks, smaller);
   if (base.CostlyDerivatives()) {
     starts = {FirstOrderStart(trial.Problem, starts)};
   }
-  trial.Solution = SolveFromStarts(trial.Problem, starts);
+  // A count asked for alone has every start solved; in a search of the
+  // count, the grown starts lead and agreeing ones end it.
+  trial.Solution = SolveFromStarts(trial.Problem, starts, smaller == nullptr);
   if (Cancelled(base.Cancel)) throw EFitCancelled();
   if (weights != EWeights::None && weights != EWeights::Sigma) {
     // Weights from the fitted model in place of the data, twice: the far
@@ -827,12 +917,42 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
       trial.Solution = std::move(again);
     }
   }
-  if (trial.Solution.Cost < std::numeric_limits<double>::infinity()) {
-    trial.Bic =
-        InformationCriterion(trial.Solution.Cost, trial.Problem.Points, trial.Problem.Parameters(),
-                             std::log(static_cast<double>(trial.Problem.Points)), absolute);
+  SetBic(trial, absolute);
+  return trial;
+}
+
+// A count asked for alone: from the peaks, and also grown from the fit of one
+// level less, whose BIC says whether the data hold that many levels.
+TTrial FitCount(const TProblem& base, std::size_t levels, EBackground background,
+                const std::vector<TStartPeak>& peaks, bool absolute, EWeights weights) {
+  TTrial trial = FitLevels(base, levels, background, peaks, nullptr, absolute, weights);
+  if (levels < 2 || base.CostlyDerivatives() || trial.Solution.Z.empty()) return trial;
+  const TTrial fewer = FitLevels(base, levels - 1, background, peaks, nullptr, absolute, weights);
+  trial.FewerBic = fewer.Bic;
+  if (fewer.Solution.Z.empty()) return trial;
+  std::vector<std::vector<double>> grown;
+  for (const std::vector<TLevelStart>& start : GrownStarts(fewer.Problem, fewer.Solution)) {
+    grown.push_back(StartVector(trial.Problem, start, 1.0));
+  }
+  TSolution solution = SolveFromStarts(trial.Problem, grown, true);
+  if (Cancelled(base.Cancel)) throw EFitCancelled();
+  if (solution.Cost < trial.Solution.Cost) {
+    trial.Solution = std::move(solution);
+    SetBic(trial, absolute);
   }
   return trial;
+}
+
+// The figure of merit of a trial's first curve as fitted (binned).
+double TrialFom(const TTrial& trial) {
+  const TCurveData& curve = trial.Problem.Curves[0];
+  const std::vector<double> residual = FirstResiduals(trial.Problem, trial.Solution);
+  double deviation = 0, sum = 0;
+  for (std::size_t i = 0; i < curve.T.size(); ++i) {
+    deviation += std::fabs(residual[i]);
+    sum += curve.Y[i] - residual[i];
+  }
+  return sum != 0 ? 100 * deviation / sum : std::numeric_limits<double>::infinity();
 }
 
 // ---- Results ----------------------------------------------------------------
@@ -1132,6 +1252,26 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
     }
     result.Levels.push_back(fit);
   }
+  // Pairs of levels whose positions, heights or energies move together: the
+  // data hold their sum, not how it parts between them.
+  for (std::size_t a = 0; a < order.size(); ++a) {
+    for (std::size_t b = a + 1; b < order.size(); ++b) {
+      const std::size_t i = problem.LevelOffset(order[a]), j = problem.LevelOffset(order[b]);
+      double strongest = 0;
+      for (std::size_t x = 0; x < problem.ExtraIndex(); ++x) {
+        for (std::size_t y = 0; y < problem.ExtraIndex(); ++y) {
+          const double r = result.Correlation[i + x][j + y];
+          if (std::fabs(r) > std::fabs(strongest)) strongest = r;
+        }
+      }
+      if (std::fabs(strongest) > TradingCorrelation) {
+        Warn(result, {.Kind = EFitWarning::LevelsTrade,
+                      .Index = static_cast<int>(a + 1),
+                      .Other = static_cast<int>(b + 1),
+                      .Value = strongest});
+      }
+    }
+  }
   // The correlation in the order of the levels as reported.
   std::vector<std::size_t> permutation;
   for (const std::size_t l : order) {
@@ -1363,6 +1503,14 @@ std::string FitWarningText(const TFitWarning& w) {
              std::to_string(w.Index) + " or --levels auto";
     case EFitWarning::ResidualRuns:
       return "the residuals say wrong kinetics: they keep one sign in long runs across the peaks";
+    case EFitWarning::FewerLevels:
+      return "BIC prefers " + std::to_string(w.Index) + " level" + (w.Index > 1 ? "s" : "") +
+             ": the data may not hold " + std::to_string(w.Index + 1) + "; try --levels auto";
+    case EFitWarning::LevelsTrade:
+      return "levels " + std::to_string(w.Index) + " and " + std::to_string(w.Other) +
+             " trade against each other (correlation " + Text(w.Value) +
+             "): the data hold their sum but hardly how it parts between them, and their errors "
+             "may not cover it";
   }
   return {};
 }
@@ -1399,11 +1547,7 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
     base.Curves.push_back(PrepareCurve(curves[c], settings, c, notes, binned));
     base.Points += base.Curves.back().T.size();
   }
-  std::vector<TCurvePoint> firstCurve;
-  for (std::size_t i = 0; i < base.Curves[0].T.size(); ++i) {
-    firstCurve.push_back({base.Curves[0].T[i], base.Curves[0].Y[i]});
-  }
-  const std::vector<TPeakCandidate> peaks = FindPeaks(firstCurve);
+  const std::vector<TStartPeak> peaks = FindStartPeaks(base.Curves[0].T, base.Curves[0].Y);
 
   std::vector<EBackground> backgrounds = {settings.Background};
   if (settings.Background == EBackground::Auto) {
@@ -1411,31 +1555,45 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
                    EBackground::Exponential};
   }
   TTrial best;
+  std::vector<TModelTried> tried;
+  const auto note = [&](const TTrial& trial, bool determined) {
+    if (trial.Solution.Z.empty()) return;
+    tried.push_back({static_cast<int>(trial.Problem.Levels), trial.Problem.Background, trial.Bic,
+                     TrialFom(trial), determined});
+  };
   for (const EBackground background : backgrounds) {
     if (settings.Levels > 0) {
-      TTrial trial = FitLevels(base, static_cast<std::size_t>(settings.Levels), background, peaks,
-                               nullptr, absolute, settings.Weights);
+      TTrial trial = FitCount(base, static_cast<std::size_t>(settings.Levels), background, peaks,
+                              absolute, settings.Weights);
+      note(trial, !trial.Solution.Z.empty() && AllLevelsDetermined(trial, absolute));
       if (trial.Bic < best.Bic) best = std::move(trial);
       continue;
     }
-    // The count by BIC: grow until one more level brings no improvement.
-    TTrial previous, chosen;
+    // The count by BIC among fits whose every level is determined: every
+    // count the data can hold, each grown from the one before, until several
+    // in a row gain nothing while the residuals of the last look like noise
+    // or its levels are not all determined. Undetermined fits are still grown
+    // from: one more level may settle them.
+    TTrial previous, chosen, fallback;
+    int withoutGain = 0;
     for (std::size_t levels = 1; levels <= static_cast<std::size_t>(MaxLevels); ++levels) {
-      const std::size_t needed =
-          levels * base.LevelSize(0) + curves.size() * BackgroundParameterCount(background) + 1;
-      if (base.Points < needed) break;
+      const std::size_t parameters =
+          levels * base.LevelSize(0) + curves.size() * BackgroundParameterCount(background);
+      if (base.Points < std::max(parameters * PointsPerParameter, parameters + 1)) break;
       TTrial trial = FitLevels(base, levels, background, peaks, levels > 1 ? &previous : nullptr,
                                absolute, settings.Weights);
-      const bool first = chosen.Solution.Z.empty();
-      const bool better = trial.Bic < chosen.Bic - 1e-9 * std::fabs(chosen.Bic) &&
-                          AllLevelsDetermined(trial, absolute);
-      if ((first && trial.Bic < std::numeric_limits<double>::infinity()) || better) {
-        chosen = trial;
-      } else {
-        break;  // each count starts from the one before: no better, no further
-      }
+      if (trial.Solution.Z.empty()) break;
+      const bool determined = AllLevelsDetermined(trial, absolute);
+      note(trial, determined);
+      if (fallback.Solution.Z.empty()) fallback = trial;
+      const bool gain = determined && trial.Bic < chosen.Bic;
+      if (gain) chosen = trial;
+      withoutGain = gain ? 0 : withoutGain + 1;
+      const bool noise = trial.Solution.RunsZ > -2;
       previous = std::move(trial);
+      if (withoutGain >= CountsWithoutGain && (noise || !determined)) break;
     }
+    if (chosen.Solution.Z.empty()) chosen = std::move(fallback);
     if (chosen.Bic < best.Bic) best = std::move(chosen);
   }
   if (best.Solution.Z.empty())
@@ -1443,6 +1601,11 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
 
   TFitResult result = Assemble(best, curves, settings);
   result.FittedOn = std::move(binned);
+  result.Models = std::move(tried);
+  if (best.FewerBic < best.Bic) {
+    Warn(result,
+         {.Kind = EFitWarning::FewerLevels, .Index = static_cast<int>(best.Problem.Levels - 1)});
+  }
   result.Warnings.insert(result.Warnings.begin(), notes.Warnings.begin(), notes.Warnings.end());
   result.WarningKinds.insert(result.WarningKinds.begin(), notes.WarningKinds.begin(),
                              notes.WarningKinds.end());

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -276,6 +277,76 @@ TEST(FitCurve, GivesTheSameNumbersOnOneThreadAsOnTwo) {
     EXPECT_EQ(one.Levels[l].Level.ActivationEnergy, two.Levels[l].Level.ActivationEnergy);
     EXPECT_EQ(one.Levels[l].Error.ActivationEnergy, two.Levels[l].Error.ActivationEnergy);
   }
+}
+
+bool Warned(const TFitResult& fit, EFitWarning kind) {
+  return std::any_of(fit.WarningKinds.begin(), fit.WarningKinds.end(),
+                     [&](const TFitWarning& w) { return w.Kind == kind; });
+}
+
+// Two levels a few kelvin apart in noise of 2 % of the top: where the data do
+// not part them, either each level is right within six of its errors or the
+// fit says why not (levels that trade, a level not determined, fewer levels
+// by BIC).
+TEST(FitCurve, CloseLevelsAreRightWithinTheirErrorsOrWarned) {
+  for (const double apart : {4.0, 8.0}) {
+    const std::vector<TFittedLevel> truth = {LevelPeakingAt(0.8, 350, 1e13),
+                                             LevelPeakingAt(0.9, 350 + apart, 1e13)};
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+      TFitSettings settings = SyntheticFitSettings(2);
+      settings.Diagnose = false;
+      const TFitResult fit = FitCurve(LevelsCurve(truth, 301, 0.02, seed), settings);
+      ASSERT_EQ(fit.Levels.size(), 2u);
+      const bool warned = Warned(fit, EFitWarning::LevelsTrade) ||
+                          Warned(fit, EFitWarning::Undetermined) ||
+                          Warned(fit, EFitWarning::FewerLevels);
+      for (std::size_t l = 0; l < 2; ++l) {
+        const double z = (fit.Levels[l].Level.ActivationEnergy - truth[l].ActivationEnergy) /
+                         fit.Levels[l].Error.ActivationEnergy;
+        EXPECT_TRUE(std::fabs(z) < 6 || warned)
+            << apart << " K apart, seed " << seed << ", level " << l + 1 << ": " << z << " sigma";
+      }
+    }
+  }
+}
+
+// Five overlapping levels with --levels auto: every count is tried past the
+// right one, and BIC chooses among the determined fits.
+TEST(FitCurve, SearchesEveryCountAndChoosesTheLowestBicOfTheDetermined) {
+  const std::vector<TFittedLevel> truth = {
+      LevelPeakingAt(0.6, 250, 5e12), LevelPeakingAt(0.75, 275, 1e13),
+      LevelPeakingAt(0.8, 300, 1.2e13), LevelPeakingAt(0.9, 318, 6e12),
+      LevelPeakingAt(1.0, 345, 1e13)};
+  TFitSettings settings = SyntheticFitSettings(0);
+  settings.Diagnose = false;
+  const TFitResult fit = FitCurve(LevelsCurve(truth, 301, 0.01, 5), settings);
+  ASSERT_EQ(fit.Levels.size(), truth.size());
+  for (std::size_t l = 0; l < truth.size(); ++l) {
+    EXPECT_NEAR(fit.Levels[l].Level.ActivationEnergy, truth[l].ActivationEnergy,
+                6 * fit.Levels[l].Error.ActivationEnergy)
+        << "level " << l + 1;
+  }
+  ASSERT_GE(fit.Models.size(), truth.size() + 1);
+  double lowest = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < fit.Models.size(); ++k) {
+    EXPECT_EQ(fit.Models[k].Levels, static_cast<int>(k + 1));
+    if (fit.Models[k].Determined) lowest = std::min(lowest, fit.Models[k].Bic);
+  }
+  EXPECT_EQ(fit.Bic, lowest);
+  EXPECT_LT(fit.Models[truth.size() - 1].FigureOfMerit, fit.Models[truth.size() - 2].FigureOfMerit);
+}
+
+// The count asked for is compared with one level less: a warning where BIC
+// prefers fewer, silence where every level is needed.
+TEST(FitCurve, SaysWhenBicPrefersFewerLevelsThanAskedFor) {
+  const TFitResult one =
+      FitCurve(SyntheticCurve({{0.8, 1e8, 1e13}}, 0.01), SyntheticFitSettings(2));
+  EXPECT_TRUE(Warned(one, EFitWarning::FewerLevels));
+  const TFitResult two = FitCurve(SyntheticCurve({{0.6, 1e8, 5e12}, {1.0, 1e11, 1e13}}, 0.01),
+                                  SyntheticFitSettings(2));
+  EXPECT_TRUE(two.Warnings.empty()) << two.Warnings.front();
+  ASSERT_EQ(two.Models.size(), 1u);
+  EXPECT_TRUE(two.Models[0].Determined);
 }
 
 TEST(FitCurves, SharesEnergyAndFrequencyOverAHeatingRateSeries) {
