@@ -39,6 +39,10 @@ constexpr double TradingCorrelation = 0.95;
 // levels are not all determined.
 constexpr int CountsWithoutGain = 2;
 constexpr std::size_t PointsPerParameter = 3;  // at least, for a count to be tried
+// Solver steps of a start; of a start in a search of the count, where a level
+// too many crawls along a valley the data do not determine.
+constexpr int FullSteps = 100;
+constexpr int SearchSteps = 20;
 
 std::string Text(double value) {
   char text[32];
@@ -142,7 +146,10 @@ struct TProblem {
   EBackground Background = EBackground::None;
   std::vector<TBounds> Bounds;
   std::size_t Points = 0;
-  int Threads = 2;                            // starts solved at once
+  int Threads = 2;  // starts solved at once
+  // Solver steps of a start: fewer while a search of the count compares
+  // counts, whose choice is then solved to the end.
+  int MaxSteps = FullSteps;
   const std::atomic<bool>* Cancel = nullptr;  // the settings' flag
 
   const TLevelKinetics& Model(std::size_t level) const {
@@ -397,17 +404,16 @@ double Cost(const gsl_multifit_nlinear_workspace* workspace) {
 }
 
 // The solver's steps until GSL's tests of step and gradient say converged
-// (then true), until the cost stalls, or 100 steps. Stalled: the last
+// (then true), until the cost stalls, or maxSteps steps. Stalled: the last
 // StallSteps steps together lowered it by less than 1e-5 of the residual
 // variance (cost / dof), where a start crawls along a valley the data do not
 // determine; what is left to gain moves the determined parameters by far less
 // than their errors.
-bool Iterate(gsl_multifit_nlinear_workspace* workspace, std::size_t dof) {
-  constexpr int MaxSteps = 100;
+bool Iterate(gsl_multifit_nlinear_workspace* workspace, std::size_t dof, int maxSteps) {
   constexpr int StallSteps = 5;
   std::array<double, StallSteps> costs{};  // the cost of step s at s % StallSteps
   costs[0] = Cost(workspace);
-  for (int step = 1; step <= MaxSteps; ++step) {
+  for (int step = 1; step <= maxSteps; ++step) {
     const int status = gsl_multifit_nlinear_iterate(workspace);
     if (status == GSL_ENOPROG && step == 1) break;
     int info = 0;
@@ -451,7 +457,7 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   }
   // Any ending counts (also "no further progress", usual on exact data): the
   // starts are compared by their cost.
-  const bool converged = Iterate(workspace.get(), n - np);
+  const bool converged = Iterate(workspace.get(), n - np, problem.MaxSteps);
   if (Cancelled(problem.Cancel)) return solution;
   const double cost = Cost(workspace.get());
   if (!std::isfinite(cost)) return solution;
@@ -877,6 +883,9 @@ std::vector<std::vector<double>> LevelStarts(const TProblem& problem,
       starts.push_back(StartVector(problem, start, 1.0));
     }
   }
+  // Grown, more levels than peaks found only split levels as the grown
+  // starts do.
+  if (!starts.empty() && problem.Levels > peaks.size()) return starts;
   const std::vector<TLevelStart> fromPeaks = PeakStarts(peaks, problem.Curves[0], problem.Levels);
   // Solved two at a time: an even number of starts.
   const std::vector<double> factors =
@@ -887,12 +896,13 @@ std::vector<std::vector<double>> LevelStarts(const TProblem& problem,
 
 TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground background,
                  const std::vector<TStartPeak>& peaks, const TTrial* smaller, bool absolute,
-                 EWeights weights) {
+                 EWeights weights, bool search = false) {
   if (Cancelled(base.Cancel)) throw EFitCancelled();
   TTrial trial;
   trial.Problem = base;
   trial.Problem.Levels = levels;
   trial.Problem.Background = background;
+  if (search) trial.Problem.MaxSteps = SearchSteps;
   SetBounds(trial.Problem);
   std::vector<std::vector<double>> starts = LevelStarts(trial.Problem, peaks, smaller);
   if (base.CostlyDerivatives()) {
@@ -919,6 +929,18 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
   }
   SetBic(trial, absolute);
   return trial;
+}
+
+// A trial of a search solved on to the end from where the search left it.
+void Finish(TTrial& trial, bool absolute) {
+  trial.Problem.MaxSteps = FullSteps;
+  if (trial.Solution.Z.empty() || trial.Solution.Converged) return;
+  TSolution solution = Solve(trial.Problem, Parameters(trial.Problem, trial.Solution));
+  if (Cancelled(trial.Problem.Cancel)) throw EFitCancelled();
+  if (solution.Cost <= trial.Solution.Cost) {
+    trial.Solution = std::move(solution);
+    SetBic(trial, absolute);
+  }
 }
 
 // A count asked for alone: from the peaks, and also grown from the fit of one
@@ -1097,9 +1119,28 @@ TResidualTest LookAtResiduals(const TProblem& problem, const std::vector<double>
   return test;
 }
 
+// The strongest correlation, with its sign, between the energy, peak
+// temperature and amounts of levels a and b (solver order).
+double LevelCorrelation(const TProblem& problem, const gsl_matrix* cz, std::size_t a,
+                        std::size_t b) {
+  const std::size_t i = problem.LevelOffset(a), j = problem.LevelOffset(b);
+  double strongest = 0;
+  for (std::size_t x = 0; x < problem.ExtraIndex(); ++x) {
+    for (std::size_t y = 0; y < problem.ExtraIndex(); ++y) {
+      const double d =
+          std::sqrt(gsl_matrix_get(cz, i + x, i + x) * gsl_matrix_get(cz, j + y, j + y));
+      const double r = d > 0 ? gsl_matrix_get(cz, i + x, j + y) / d : 0;
+      if (std::fabs(r) > std::fabs(strongest)) strongest = r;
+    }
+  }
+  return strongest;
+}
+
 // Whether each level of a trial stands on the data: no parameter at a bound,
 // energy and amount known to 10 % and 50 %, and a peak of at least 0.5 % of
-// the curve. A level count is chosen only among trials where all do.
+// the curve. A level that trades with a neighbour (reported so) need only be
+// known to 50 % and a factor e: the data hold the pair, not how it parts.
+// A level count is chosen only among trials where all levels stand.
 bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
   const TProblem& problem = trial.Problem;
   double condition = 0;
@@ -1108,6 +1149,13 @@ bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
   std::vector<double> p(z.size());
   for (std::size_t k = 0; k < z.size(); ++k) p[k] = Bounded(z[k], problem.Bounds[k]);
   for (std::size_t l = 0; l < problem.Levels; ++l) {
+    bool trades = false;
+    for (std::size_t other = 0; other < problem.Levels; ++other) {
+      if (other != l &&
+          std::fabs(LevelCorrelation(problem, cz.get(), l, other)) > TradingCorrelation) {
+        trades = true;
+      }
+    }
     // An extra parameter at its bound (b near 1, alpha 0 or 1) is a finding,
     // not a level the data miss.
     const std::size_t i = problem.LevelOffset(l);
@@ -1115,8 +1163,9 @@ bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
       if (std::fabs(z[i + k]) > BoundHit) return false;
       const double error = BoundedSlope(z[i + k], problem.Bounds[i + k]) *
                            std::sqrt(std::max(0.0, gsl_matrix_get(cz.get(), i + k, i + k)));
-      if (k == 0 && !(error < 0.1 * p[i])) return false;
-      if (k >= 2 && !(error < std::log(1.5))) return false;  // ln of the amount
+      if (k == 0 && !(error < (trades ? 0.5 : 0.1) * p[i])) return false;
+      // ln of the amount
+      if (k >= 2 && !(error < (trades ? 1.0 : std::log(1.5)))) return false;
     }
     double peak = 0, height = 0;
     LevelPeak(LevelValues(p, l, 0, problem), problem.Curves[0], &peak, &height, problem.Model(l));
@@ -1256,14 +1305,7 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
   // data hold their sum, not how it parts between them.
   for (std::size_t a = 0; a < order.size(); ++a) {
     for (std::size_t b = a + 1; b < order.size(); ++b) {
-      const std::size_t i = problem.LevelOffset(order[a]), j = problem.LevelOffset(order[b]);
-      double strongest = 0;
-      for (std::size_t x = 0; x < problem.ExtraIndex(); ++x) {
-        for (std::size_t y = 0; y < problem.ExtraIndex(); ++y) {
-          const double r = result.Correlation[i + x][j + y];
-          if (std::fabs(r) > std::fabs(strongest)) strongest = r;
-        }
-      }
+      const double strongest = LevelCorrelation(problem, cz.get(), order[a], order[b]);
       if (std::fabs(strongest) > TradingCorrelation) {
         Warn(result, {.Kind = EFitWarning::LevelsTrade,
                       .Index = static_cast<int>(a + 1),
@@ -1581,7 +1623,7 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
           levels * base.LevelSize(0) + curves.size() * BackgroundParameterCount(background);
       if (base.Points < std::max(parameters * PointsPerParameter, parameters + 1)) break;
       TTrial trial = FitLevels(base, levels, background, peaks, levels > 1 ? &previous : nullptr,
-                               absolute, settings.Weights);
+                               absolute, settings.Weights, true);
       if (trial.Solution.Z.empty()) break;
       const bool determined = AllLevelsDetermined(trial, absolute);
       note(trial, determined);
@@ -1594,6 +1636,7 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
       if (withoutGain >= CountsWithoutGain && (noise || !determined)) break;
     }
     if (chosen.Solution.Z.empty()) chosen = std::move(fallback);
+    Finish(chosen, absolute);
     if (chosen.Bic < best.Bic) best = std::move(chosen);
   }
   if (best.Solution.Z.empty())
