@@ -38,6 +38,7 @@ constexpr double TradingCorrelation = 0.95;
 // do not lower the BIC, once the residuals look like noise or those counts'
 // levels are not all determined.
 constexpr int CountsWithoutGain = 2;
+constexpr double ClearBicGain = 2;             // a lower BIC by less is no gain
 constexpr std::size_t PointsPerParameter = 3;  // at least, for a count to be tried
 // Solver steps of a start; of a start in a search of the count, where a level
 // too many crawls along a valley the data do not determine.
@@ -1613,11 +1614,12 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
     }
     // The count by BIC among fits whose every level is determined: every
     // count the data can hold, each grown from the one before, until several
-    // in a row gain nothing while the residuals of the last look like noise
-    // or its levels are not all determined. Undetermined fits are still grown
+    // in a row do not clearly lower the BIC while the residuals of the last
+    // look like noise or its levels are not all determined. Undetermined fits are still grown
     // from: one more level may settle them.
     TTrial previous, chosen, fallback;
     int withoutGain = 0;
+    double lowest = std::numeric_limits<double>::infinity();
     for (std::size_t levels = 1; levels <= static_cast<std::size_t>(MaxLevels); ++levels) {
       const std::size_t parameters =
           levels * base.LevelSize(0) + curves.size() * BackgroundParameterCount(background);
@@ -1628,8 +1630,11 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
       const bool determined = AllLevelsDetermined(trial, absolute);
       note(trial, determined);
       if (fallback.Solution.Z.empty()) fallback = trial;
-      const bool gain = determined && trial.Bic < chosen.Bic;
-      if (gain) chosen = trial;
+      if (determined && trial.Bic < chosen.Bic) chosen = trial;
+      // Whether determined or not: what weights and kinetics make of the
+      // levels must not change how far the search goes.
+      const bool gain = trial.Bic < lowest - ClearBicGain;
+      lowest = std::min(lowest, trial.Bic);
       withoutGain = gain ? 0 : withoutGain + 1;
       const bool noise = trial.Solution.RunsZ > -2;
       previous = std::move(trial);
@@ -1637,6 +1642,13 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
     }
     if (chosen.Solution.Z.empty()) chosen = std::move(fallback);
     Finish(chosen, absolute);
+    for (TModelTried& model : tried) {
+      if (model.Background == background &&
+          model.Levels == static_cast<int>(chosen.Problem.Levels)) {
+        model.Bic = chosen.Bic;
+        model.FigureOfMerit = TrialFom(chosen);
+      }
+    }
     if (chosen.Bic < best.Bic) best = std::move(chosen);
   }
   if (best.Solution.Z.empty())
