@@ -500,6 +500,7 @@ std::vector<TSolution> SolvePair(const TProblem& problem,
 // until all so far agree on the cost and the best stays off the bounds: they
 // agree when their chi2 differ by less than 0.01 in units of the residual
 // variance, where the parameters differ by a tenth of their errors at most.
+// Of more levels, the starts go two at a time until two reach the best.
 // Levels that overlap have minima apart that agreeing starts may all miss:
 // with everyStart, of two levels or more every start is solved, two at a
 // time. The threads change the time, never the result.
@@ -524,10 +525,13 @@ TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector
   }
   for (;; from += 2) {
     if (Cancelled(problem.Cancel)) return {};
+    const auto atBest = std::count_if(costs.begin(), costs.end(), [&](double c) {
+      return std::fabs(c - best.Cost) <= 0.01 * best.Cost / dof;
+    });
+    // Of one level all starts agree; of more, two reached the best (others
+    // stopped in minima above it).
     const bool agree = costs.size() >= 2 && std::isfinite(best.Cost) &&
-                       std::all_of(costs.begin(), costs.end(), [&](double c) {
-                         return std::fabs(c - best.Cost) <= 0.01 * best.Cost / dof;
-                       });
+                       (single ? atBest == static_cast<std::ptrdiff_t>(costs.size()) : atBest >= 2);
     const bool settled = agree && OffBounds(best) && (single || !everyStart);
     if (settled || from >= starts.size()) break;
     for (TSolution& solution : SolvePair(problem, starts, from)) take(std::move(solution));
@@ -909,9 +913,9 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
   if (base.CostlyDerivatives()) {
     starts = {FirstOrderStart(trial.Problem, starts)};
   }
-  // A count asked for alone has every start solved; in a search of the
-  // count, the grown starts lead and agreeing ones end it.
-  trial.Solution = SolveFromStarts(trial.Problem, starts, smaller == nullptr);
+  // Agreeing starts end it; a count asked for alone solves every start where
+  // these leave doubt (FitCount).
+  trial.Solution = SolveFromStarts(trial.Problem, starts);
   if (Cancelled(base.Cancel)) throw EFitCancelled();
   if (weights != EWeights::None && weights != EWeights::Sigma) {
     // Weights from the fitted model in place of the data, twice: the far
@@ -944,24 +948,86 @@ void Finish(TTrial& trial, bool absolute) {
   }
 }
 
-// A count asked for alone: from the peaks, and also grown from the fit of one
-// level less, whose BIC says whether the data hold that many levels.
+// Two starts spread about a solution: each level's peak temperature moved by
+// a tenth of its width and its energy by 15 % (and ln nu with them), every
+// other level the other way, and then all the opposite way.
+std::vector<std::vector<double>> SpreadStarts(const TProblem& problem, const TSolution& solution) {
+  const std::vector<double> p = Parameters(problem, solution);
+  std::vector<std::vector<double>> starts;
+  for (const double sign : {1.0, -1.0}) {
+    std::vector<double> start = p;
+    for (std::size_t l = 0; l < problem.Levels; ++l) {
+      const std::size_t i = problem.LevelOffset(l);
+      const double s = l % 2 ? sign : -sign;
+      start[i] = p[i] * (1 + 0.15 * s);
+      start[i + 1] = p[i + 1] + 0.1 * s * PeakWidth({p[i], p[i + 1], 0});
+    }
+    starts.push_back(std::move(start));
+  }
+  return starts;
+}
+
+bool AllLevelsDetermined(const TTrial& trial, bool absolute);
+bool AnyLevelsTrade(const TTrial& trial, bool absolute);
+
+// The BIC of one level less than a trial from its first two peak starts
+// alone, with the steps of a search, on the trial's weights: at or above that
+// count's best, enough to say that BIC prefers it.
+double FewerBicBound(const TTrial& trial, const std::vector<TStartPeak>& peaks, bool absolute) {
+  TTrial fewer;
+  fewer.Problem = trial.Problem;
+  fewer.Problem.Levels -= 1;
+  fewer.Problem.MaxSteps = SearchSteps;
+  SetBounds(fewer.Problem);
+  std::vector<std::vector<double>> starts = LevelStarts(fewer.Problem, peaks, nullptr);
+  starts.resize(std::min<std::size_t>(starts.size(), 2));
+  for (TSolution& solution : SolvePair(fewer.Problem, starts, 0)) {
+    if (solution.Cost < fewer.Solution.Cost) fewer.Solution = std::move(solution);
+  }
+  if (Cancelled(trial.Problem.Cancel)) throw EFitCancelled();
+  SetBic(fewer, absolute);
+  return fewer.Bic;
+}
+
+// A count asked for alone: from the peaks, until agreeing starts end it. Where
+// doubt remains (a shape in the residuals, a bound, a level not determined or
+// two that trade), also from every peak start, grown from the fit of one
+// level less, then spread about the best; and the fit of one level less says
+// whether BIC prefers it.
 TTrial FitCount(const TProblem& base, std::size_t levels, EBackground background,
                 const std::vector<TStartPeak>& peaks, bool absolute, EWeights weights) {
   TTrial trial = FitLevels(base, levels, background, peaks, nullptr, absolute, weights);
   if (levels < 2 || base.CostlyDerivatives() || trial.Solution.Z.empty()) return trial;
+  // Clear, determined levels apart from each other need only a bound of the
+  // BIC of one level less: a broad level beside a narrow one on a noise bump
+  // looks settled too.
+  if (Clear(trial.Solution) && AllLevelsDetermined(trial, absolute) &&
+      !AnyLevelsTrade(trial, absolute)) {
+    trial.FewerBic = FewerBicBound(trial, peaks, absolute);
+    return trial;
+  }
   const TTrial fewer = FitLevels(base, levels - 1, background, peaks, nullptr, absolute, weights);
   trial.FewerBic = fewer.Bic;
   if (fewer.Solution.Z.empty()) return trial;
+  TSolution every =
+      SolveFromStarts(trial.Problem, LevelStarts(trial.Problem, peaks, nullptr), true);
+  if (Cancelled(base.Cancel)) throw EFitCancelled();
+  if (every.Cost < trial.Solution.Cost) {
+    trial.Solution = std::move(every);
+    SetBic(trial, absolute);
+  }
   std::vector<std::vector<double>> grown;
   for (const std::vector<TLevelStart>& start : GrownStarts(fewer.Problem, fewer.Solution)) {
     grown.push_back(StartVector(trial.Problem, start, 1.0));
   }
-  TSolution solution = SolveFromStarts(trial.Problem, grown, true);
-  if (Cancelled(base.Cancel)) throw EFitCancelled();
-  if (solution.Cost < trial.Solution.Cost) {
-    trial.Solution = std::move(solution);
-    SetBic(trial, absolute);
+  for (int round = 0; round < 2; ++round) {
+    TSolution solution = SolveFromStarts(trial.Problem, grown, true);
+    if (Cancelled(base.Cancel)) throw EFitCancelled();
+    if (solution.Cost < trial.Solution.Cost) {
+      trial.Solution = std::move(solution);
+      SetBic(trial, absolute);
+    }
+    grown = SpreadStarts(trial.Problem, trial.Solution);
   }
   return trial;
 }
@@ -1142,6 +1208,18 @@ double LevelCorrelation(const TProblem& problem, const gsl_matrix* cz, std::size
 // the curve. A level that trades with a neighbour (reported so) need only be
 // known to 50 % and a factor e: the data hold the pair, not how it parts.
 // A level count is chosen only among trials where all levels stand.
+bool AnyLevelsTrade(const TTrial& trial, bool absolute) {
+  double condition = 0;
+  const TGslMatrix cz = Covariance(trial, absolute, &condition);
+  for (std::size_t a = 0; a < trial.Problem.Levels; ++a) {
+    for (std::size_t b = a + 1; b < trial.Problem.Levels; ++b) {
+      if (std::fabs(LevelCorrelation(trial.Problem, cz.get(), a, b)) > TradingCorrelation)
+        return true;
+    }
+  }
+  return false;
+}
+
 bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
   const TProblem& problem = trial.Problem;
   double condition = 0;
