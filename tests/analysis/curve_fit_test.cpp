@@ -325,6 +325,30 @@ TEST(FitCurve, CloseLevelsAreRightWithinTheirErrorsOrWarned) {
   }
 }
 
+// Two like levels 2 K apart: whatever the draw, the fit names the pair that
+// trades (or says the data hold fewer levels).
+TEST(FitCurve, NamesTheLevelsThatTrade) {
+  const std::vector<TFittedLevel> truth = {LevelPeakingAt(0.8, 350, 1e13),
+                                           LevelPeakingAt(0.8, 352, 1e13)};
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    TFitSettings settings = SyntheticFitSettings(2);
+    settings.Diagnose = false;
+    const TFitResult fit = FitCurve(LevelsCurve(truth, 301, 0.005, seed), settings);
+    const auto trade =
+        std::find_if(fit.WarningKinds.begin(), fit.WarningKinds.end(),
+                     [](const TFitWarning& w) { return w.Kind == EFitWarning::LevelsTrade; });
+    if (trade == fit.WarningKinds.end()) {
+      EXPECT_TRUE(Warned(fit, EFitWarning::FewerLevels) || Warned(fit, EFitWarning::Undetermined))
+          << "seed " << seed;
+      continue;
+    }
+    EXPECT_EQ(trade->Index, 1);
+    EXPECT_EQ(trade->Other, 2);
+    EXPECT_GT(std::fabs(trade->Value), 0.95);
+    EXPECT_NE(FitWarningText(*trade).find("levels 1 and 2 trade"), std::string::npos);
+  }
+}
+
 // Five overlapping levels with --levels auto: every count is tried past the
 // right one, and BIC chooses among the determined fits.
 TEST(FitCurve, SearchesEveryCountAndChoosesTheLowestBicOfTheDetermined) {
