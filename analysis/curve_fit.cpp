@@ -32,6 +32,9 @@ constexpr long double BoltzmannEv = SIConstants.BoltzmannEv();
 constexpr std::size_t BinnedAbove = 20000;  // points per curve fitted as they are
 constexpr std::size_t Bins = 4000;
 constexpr double BoundHit = 12;  // |z| beyond: within 6e-6 of the range from a bound
+// A first-order level's frequency above this (Hz) is beyond known traps
+// (glow peaks reach 1e20): a level that narrow fits a bump of the noise.
+constexpr double HighestFrequency = 1e22;
 // Two levels whose parameters correlate beyond this are not told apart.
 constexpr double TradingCorrelation = 0.95;
 // A search of the number of levels ends after this many counts in a row that
@@ -970,20 +973,15 @@ std::vector<std::vector<double>> SpreadStarts(const TProblem& problem, const TSo
 bool AllLevelsDetermined(const TTrial& trial, bool absolute);
 bool AnyLevelsTrade(const TTrial& trial, bool absolute);
 
-// The BIC of one level less than a trial from its first two peak starts
-// alone, with the steps of a search, on the trial's weights: at or above that
-// count's best, enough to say that BIC prefers it.
+// The BIC of one level less than a trial from its first peak start alone, with the steps of a
+// search, on the trial's weights: at or above that count's best, enough to say that BIC prefers it.
 double FewerBicBound(const TTrial& trial, const std::vector<TStartPeak>& peaks, bool absolute) {
   TTrial fewer;
   fewer.Problem = trial.Problem;
   fewer.Problem.Levels -= 1;
   fewer.Problem.MaxSteps = SearchSteps;
   SetBounds(fewer.Problem);
-  std::vector<std::vector<double>> starts = LevelStarts(fewer.Problem, peaks, nullptr);
-  starts.resize(std::min<std::size_t>(starts.size(), 2));
-  for (TSolution& solution : SolvePair(fewer.Problem, starts, 0)) {
-    if (solution.Cost < fewer.Solution.Cost) fewer.Solution = std::move(solution);
-  }
+  fewer.Solution = Solve(fewer.Problem, LevelStarts(fewer.Problem, peaks, nullptr).front());
   if (Cancelled(trial.Problem.Cancel)) throw EFitCancelled();
   SetBic(fewer, absolute);
   return fewer.Bic;
@@ -1377,6 +1375,11 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
                     .Index = static_cast<int>(rank + 1),
                     .Value = fit.Level.ActivationEnergy,
                     .Frequency = fit.Level.EscapeFrequency});
+    } else if (fit.Kinetics == EKinetics::First && fit.Level.EscapeFrequency > HighestFrequency) {
+      Warn(result, {.Kind = EFitWarning::NarrowLevel,
+                    .Index = static_cast<int>(rank + 1),
+                    .Value = fit.Level.ActivationEnergy,
+                    .Frequency = fit.Level.EscapeFrequency});
     }
     result.Levels.push_back(fit);
   }
@@ -1624,6 +1627,10 @@ std::string FitWarningText(const TFitWarning& w) {
              std::to_string(w.Index) + " or --levels auto";
     case EFitWarning::ResidualRuns:
       return "the residuals say wrong kinetics: they keep one sign in long runs across the peaks";
+    case EFitWarning::NarrowLevel:
+      return level + " (E " + Text(w.Value) + " eV, nu " + Text(w.Frequency) +
+             " Hz) is narrower than any known trap: it may fit a bump of the noise, and the "
+             "levels beside it may be wrong beyond their errors";
     case EFitWarning::FewerLevels:
       return "BIC prefers " + std::to_string(w.Index) + " level" + (w.Index > 1 ? "s" : "") +
              ": the data may not hold " + std::to_string(w.Index + 1) + "; try --levels auto";

@@ -144,6 +144,7 @@ enum class EFitWarning {
   ResidualRuns,          // the residuals keep one sign in long runs
   LevelsTrade,           // levels Index and Other trade against each other (correlation Value)
   FewerLevels,           // Index levels have the lower BIC than the count asked for
+  NarrowLevel,           // level Index (E Value eV, nu Frequency Hz) is narrower than known traps
 };
 enum class EFitParameter { Energy, PeakTemperature, Density, Scale };
 

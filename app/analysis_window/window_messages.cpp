@@ -187,6 +187,10 @@ std::string FitWarningJapanese(const TFitWarning& w) {
              std::to_string(w.Index) + " か自動にしてみてください";
     case EFitWarning::ResidualRuns:
       return "残差は反応次数の誤りを示しています: ピークをまたいで同じ符号が長く続きます";
+    case EFitWarning::NarrowLevel:
+      return level + "（E " + Short(w.Value) + " eV、ν " + Short(w.Frequency) +
+             " Hz）は知られているどのトラップよりも幅が狭く、雑音の山に合わせているのかもしれませ"
+             "ん。隣の準位は誤差を超えて外れていることがあります";
     case EFitWarning::FewerLevels:
       return "BIC は準位 " + std::to_string(w.Index) + " 個の方を選びます: データには準位 " +
              std::to_string(w.Index + 1) +

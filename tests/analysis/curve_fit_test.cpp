@@ -349,6 +349,24 @@ TEST(FitCurve, NamesTheLevelsThatTrade) {
   }
 }
 
+// A level far narrower than any trap (nu near 1e37 Hz) beside a broad one:
+// what a bump of the noise makes of a level; the fit names it.
+TEST(FitCurve, WarnsOfALevelNarrowerThanAnyTrap) {
+  const std::vector<TFittedLevel> truth = {LevelPeakingAt(0.8, 330, 1e13),
+                                           LevelPeakingAt(3.0, 370, 1e12)};
+  ASSERT_GT(truth[1].EscapeFrequency, 1e30);
+  const TFitResult fit = FitCurve(LevelsCurve(truth, 301, 0.003, 2), SyntheticFitSettings(2));
+  const auto narrow =
+      std::find_if(fit.WarningKinds.begin(), fit.WarningKinds.end(),
+                   [](const TFitWarning& w) { return w.Kind == EFitWarning::NarrowLevel; });
+  ASSERT_NE(narrow, fit.WarningKinds.end());
+  EXPECT_EQ(narrow->Index, 2);
+  EXPECT_NEAR(narrow->Value, 3.0, 0.3);
+  EXPECT_EQ(std::count_if(fit.WarningKinds.begin(), fit.WarningKinds.end(),
+                          [](const TFitWarning& w) { return w.Kind == EFitWarning::NarrowLevel; }),
+            1);
+}
+
 // Five overlapping levels with --levels auto: every count is tried past the
 // right one, and BIC chooses among the determined fits.
 TEST(FitCurve, SearchesEveryCountAndChoosesTheLowestBicOfTheDetermined) {

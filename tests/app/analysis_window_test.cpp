@@ -845,7 +845,7 @@ class AnalysisWindowTest : public QObject {
                qPrintable(text));
       QCOMPARE(std::string(error.what()), std::string("line 5: the English"));
     }
-    for (int kind = 0; kind <= static_cast<int>(EFitWarning::FewerLevels); ++kind) {
+    for (int kind = 0; kind <= static_cast<int>(EFitWarning::NarrowLevel); ++kind) {
       const TFitWarning warning{.Kind = static_cast<EFitWarning>(kind), .Index = 7, .Value = 1.5};
       const QString text = QString::fromStdString(FitWarningJapanese(warning));
       QVERIFY2(!text.isEmpty() && !text.contains(EnglishWords), qPrintable(text));
