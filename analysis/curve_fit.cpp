@@ -18,7 +18,7 @@
 #include <span>
 #include <string>
 
-#include "analysis/peak_search.h"
+#include "analysis/fit_starts.h"
 #include "analysis/peak_shape.h"
 #include "core/extended_precision.h"
 #include "model/constants.h"
@@ -32,6 +32,21 @@ constexpr long double BoltzmannEv = SIConstants.BoltzmannEv();
 constexpr std::size_t BinnedAbove = 20000;  // points per curve fitted as they are
 constexpr std::size_t Bins = 4000;
 constexpr double BoundHit = 12;  // |z| beyond: within 6e-6 of the range from a bound
+// A first-order level's frequency above this (Hz) is beyond known traps
+// (glow peaks reach 1e20): a level that narrow fits a bump of the noise.
+constexpr double HighestFrequency = 1e22;
+// Two levels whose parameters correlate beyond this are not told apart.
+constexpr double TradingCorrelation = 0.95;
+// A search of the number of levels ends after this many counts in a row that
+// do not lower the BIC, once the residuals look like noise or those counts'
+// levels are not all determined.
+constexpr int CountsWithoutGain = 2;
+constexpr double ClearBicGain = 2;             // a lower BIC by less is no gain
+constexpr std::size_t PointsPerParameter = 3;  // at least, for a count to be tried
+// Solver steps of a start; of a start in a search of the count, where a level
+// too many crawls along a valley the data do not determine.
+constexpr int FullSteps = 100;
+constexpr int SearchSteps = 20;
 
 std::string Text(double value) {
   char text[32];
@@ -135,7 +150,10 @@ struct TProblem {
   EBackground Background = EBackground::None;
   std::vector<TBounds> Bounds;
   std::size_t Points = 0;
-  int Threads = 2;                            // starts solved at once
+  int Threads = 2;  // starts solved at once
+  // Solver steps of a start: fewer while a search of the count compares
+  // counts, whose choice is then solved to the end.
+  int MaxSteps = FullSteps;
   const std::atomic<bool>* Cancel = nullptr;  // the settings' flag
 
   const TLevelKinetics& Model(std::size_t level) const {
@@ -390,17 +408,16 @@ double Cost(const gsl_multifit_nlinear_workspace* workspace) {
 }
 
 // The solver's steps until GSL's tests of step and gradient say converged
-// (then true), until the cost stalls, or 100 steps. Stalled: the last
+// (then true), until the cost stalls, or maxSteps steps. Stalled: the last
 // StallSteps steps together lowered it by less than 1e-5 of the residual
 // variance (cost / dof), where a start crawls along a valley the data do not
 // determine; what is left to gain moves the determined parameters by far less
 // than their errors.
-bool Iterate(gsl_multifit_nlinear_workspace* workspace, std::size_t dof) {
-  constexpr int MaxSteps = 100;
+bool Iterate(gsl_multifit_nlinear_workspace* workspace, std::size_t dof, int maxSteps) {
   constexpr int StallSteps = 5;
   std::array<double, StallSteps> costs{};  // the cost of step s at s % StallSteps
   costs[0] = Cost(workspace);
-  for (int step = 1; step <= MaxSteps; ++step) {
+  for (int step = 1; step <= maxSteps; ++step) {
     const int status = gsl_multifit_nlinear_iterate(workspace);
     if (status == GSL_ENOPROG && step == 1) break;
     int info = 0;
@@ -444,7 +461,7 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   }
   // Any ending counts (also "no further progress", usual on exact data): the
   // starts are compared by their cost.
-  const bool converged = Iterate(workspace.get(), n - np);
+  const bool converged = Iterate(workspace.get(), n - np, problem.MaxSteps);
   if (Cancelled(problem.Cancel)) return solution;
   const double cost = Cost(workspace.get());
   if (!std::isfinite(cost)) return solution;
@@ -481,31 +498,45 @@ std::vector<TSolution> SolvePair(const TProblem& problem,
   return solutions;
 }
 
-// The best of several starts. A clear first solution is taken alone. Else
-// the second start follows, and then the others two at a time, until all so
-// far agree on the cost and the best stays off the bounds: they agree when
-// their chi2 differ by less than 0.01 in units of the residual variance,
-// where the parameters differ by a tenth of their errors at most. The threads
-// change the time, never the result.
-TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector<double>>& starts) {
-  TSolution best = Solve(problem, starts[0]);
-  if (Cancelled(problem.Cancel)) return {};
-  if (Clear(best)) return best;
+// The best of several starts. Of one level, a clear first solution is taken
+// alone; else the second start follows, and then the others two at a time,
+// until all so far agree on the cost and the best stays off the bounds: they
+// agree when their chi2 differ by less than 0.01 in units of the residual
+// variance, where the parameters differ by a tenth of their errors at most.
+// Of more levels, the starts go two at a time until two reach the best.
+// Levels that overlap have minima apart that agreeing starts may all miss:
+// with everyStart, of two levels or more every start is solved, two at a
+// time. The threads change the time, never the result.
+TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector<double>>& starts,
+                          bool everyStart = false) {
+  const bool single = problem.Levels <= 1;
   const double dof =
       static_cast<double>(problem.Points - std::min(problem.Points, problem.Parameters()));
-  std::vector<double> costs = {best.Cost};
+  TSolution best;
+  std::vector<double> costs;
   const auto take = [&](TSolution solution) {
     costs.push_back(solution.Cost);
-    if (solution.Cost < best.Cost) best = std::move(solution);
+    if (solution.Cost < best.Cost || best.Z.empty()) best = std::move(solution);
   };
-  if (starts.size() > 1) take(Solve(problem, starts[1]));
-  for (std::size_t from = 2;; from += 2) {
+  std::size_t from = 0;
+  if (single) {
+    take(Solve(problem, starts[0]));
     if (Cancelled(problem.Cancel)) return {};
+    if (Clear(best)) return best;
+    if (starts.size() > 1) take(Solve(problem, starts[1]));
+    from = 2;
+  }
+  for (;; from += 2) {
+    if (Cancelled(problem.Cancel)) return {};
+    const auto atBest = std::count_if(costs.begin(), costs.end(), [&](double c) {
+      return std::fabs(c - best.Cost) <= 0.01 * best.Cost / dof;
+    });
+    // Of one level all starts agree; of more, two reached the best (others
+    // stopped in minima above it).
     const bool agree = costs.size() >= 2 && std::isfinite(best.Cost) &&
-                       std::all_of(costs.begin(), costs.end(), [&](double c) {
-                         return std::fabs(c - best.Cost) <= 0.01 * best.Cost / dof;
-                       });
-    if ((agree && OffBounds(best)) || from >= starts.size()) break;
+                       (single ? atBest == static_cast<std::ptrdiff_t>(costs.size()) : atBest >= 2);
+    const bool settled = agree && OffBounds(best) && (single || !everyStart);
+    if (settled || from >= starts.size()) break;
     for (TSolution& solution : SolvePair(problem, starts, from)) take(std::move(solution));
   }
   return best;
@@ -658,67 +689,121 @@ double GuessEnergy(double peakTemperature, double lowHalfWidth) {
   return static_cast<double>(30 * BoltzmannEv * peakTemperature);
 }
 
-// Starting levels from the peaks found on the first curve.
-std::vector<TLevelStart> PeakStarts(const std::vector<TPeakCandidate>& peaks,
-                                    const TCurveData& curve, std::size_t count) {
-  std::vector<TLevelStart> levels;
-  double heights = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    TLevelStart level;
-    double height;
-    if (k < peaks.size()) {
-      level.PeakTemperature = peaks[k].Temperature;
-      height = peaks[k].Height;
-      level.Energy = GuessEnergy(peaks[k].Temperature, peaks[k].LowHalfWidth);
-    } else {
-      level.PeakTemperature = curve.First + curve.Span * (k + 1.0) / (count + 1.0);
-      height = 0.3 * curve.Top;
-      level.Energy = GuessEnergy(level.PeakTemperature, 0);
-    }
-    level.Share = height;
-    heights += height;
-    levels.push_back(level);
-  }
-  for (TLevelStart& level : levels) level.Share /= heights;
+// The full width at half height of a first-order peak (Chen's relation).
+double PeakWidth(const TLevelStart& level) {
+  const double kt = static_cast<double>(BoltzmannEv) * level.PeakTemperature;
+  return 2.52 * kt * level.PeakTemperature / (level.Energy + 2 * kt);
+}
+
+// The level split in two, each half as high, a fifth of its width either side:
+// levels a few kelvin apart show as one peak, wider than either.
+std::pair<TLevelStart, TLevelStart> Split(const TLevelStart& level) {
+  TLevelStart low = level, high = level;
+  const double offset = 0.2 * PeakWidth(level);
+  low.PeakTemperature -= offset;
+  high.PeakTemperature += offset;
+  low.Share = high.Share = level.Share / 2;
+  low.Energy = high.Energy = 1.3 * level.Energy;  // each narrower than the two together
+  return {low, high};
+}
+
+void SortByPeak(std::vector<TLevelStart>& levels) {
   std::sort(levels.begin(), levels.end(), [](const TLevelStart& a, const TLevelStart& b) {
     return a.PeakTemperature < b.PeakTemperature;
   });
+}
+
+void Normalise(std::vector<TLevelStart>& levels) {
+  double shares = 0;
+  for (const TLevelStart& level : levels) shares += level.Share;
+  for (TLevelStart& level : levels) level.Share /= shares > 0 ? shares : 1;
+  SortByPeak(levels);
+}
+
+// Starting levels from the peaks found on the first curve, the highest first;
+// where fewer stand out of the noise than levels are asked for, the highest
+// level is split until there are enough.
+std::vector<TLevelStart> PeakStarts(const std::vector<TStartPeak>& peaks, const TCurveData& curve,
+                                    std::size_t count) {
+  std::vector<TLevelStart> levels;
+  for (std::size_t k = 0; k < std::min(count, peaks.size()); ++k) {
+    levels.push_back({GuessEnergy(peaks[k].Temperature, peaks[k].LowHalfWidth),
+                      peaks[k].Temperature, peaks[k].Height});
+  }
+  if (levels.empty()) {
+    const auto top = std::max_element(curve.Y.begin(), curve.Y.end()) - curve.Y.begin();
+    levels.push_back({GuessEnergy(curve.T[top], 0), curve.T[top], curve.Top});
+  }
+  while (levels.size() < count) {
+    const auto highest = std::max_element(
+        levels.begin(), levels.end(),
+        [](const TLevelStart& a, const TLevelStart& b) { return a.Share < b.Share; });
+    const auto [low, high] = Split(*highest);
+    *highest = low;
+    levels.push_back(high);
+  }
+  Normalise(levels);
   return levels;
 }
 
-// The levels of a solution as starts, plus one where the residual is largest.
-std::vector<TLevelStart> GrownStarts(const TProblem& smaller, const TSolution& solution) {
-  std::vector<TLevelStart> levels;
+std::vector<double> Parameters(const TProblem& problem, const TSolution& solution) {
   std::vector<double> p(solution.Z.size());
-  for (std::size_t k = 0; k < p.size(); ++k) p[k] = Bounded(solution.Z[k], smaller.Bounds[k]);
+  for (std::size_t k = 0; k < p.size(); ++k) p[k] = Bounded(solution.Z[k], problem.Bounds[k]);
+  return p;
+}
+
+// The data minus the model of a solution, on the first curve.
+std::vector<double> FirstResiduals(const TProblem& problem, const TSolution& solution) {
+  TEvaluator evaluator(problem);
+  TGslVector z(gsl_vector_alloc(solution.Z.size())), f(gsl_vector_alloc(problem.Points));
+  std::copy(solution.Z.begin(), solution.Z.end(), z->data);
+  evaluator.Evaluate(z.get(), f.get(), nullptr);
+  const TCurveData& curve = problem.Curves[0];
+  std::vector<double> residual(curve.T.size());
+  for (std::size_t i = 0; i < curve.T.size(); ++i) {
+    residual[i] = -gsl_vector_get(f.get(), i) * curve.Weight[i];
+  }
+  return residual;
+}
+
+// The levels of a solution as starts for one level more: one added where the
+// residuals hold the largest bump, and the level nearest that bump split.
+std::vector<std::vector<TLevelStart>> GrownStarts(const TProblem& smaller,
+                                                  const TSolution& solution) {
+  std::vector<TLevelStart> levels;
+  const std::vector<double> p = Parameters(smaller, solution);
   const double total = LogTotalAmount(smaller.Curves[0]);
   for (std::size_t l = 0; l < smaller.Levels; ++l) {
     const std::size_t i = smaller.LevelOffset(l);
     levels.push_back({p[i], p[i + 1], std::exp(p[i + 2] - total)});
   }
-  // The largest residual (data above the model) of the first curve.
-  TEvaluator evaluator(smaller);
-  TGslVector z(gsl_vector_alloc(p.size())), f(gsl_vector_alloc(smaller.Points));
-  std::copy(solution.Z.begin(), solution.Z.end(), z->data);
-  evaluator.Evaluate(z.get(), f.get(), nullptr);
   const TCurveData& curve = smaller.Curves[0];
-  std::size_t worst = 0;
-  for (std::size_t i = 0; i < curve.T.size(); ++i) {
-    if (-gsl_vector_get(f.get(), i) * curve.Weight[i] >
-        -gsl_vector_get(f.get(), worst) * curve.Weight[worst]) {
-      worst = i;
-    }
+  const TResidualBump bump = LargestResidualBump(curve.T, FirstResiduals(smaller, solution));
+  std::vector<TLevelStart> added = levels;
+  added.push_back({GuessEnergy(bump.Temperature, 0), bump.Temperature,
+                   std::max(bump.Height / curve.Top, 0.01) * 0.5});
+  std::vector<std::vector<TLevelStart>> grown = {added};
+  if (!levels.empty()) {
+    const auto nearest = std::min_element(levels.begin(), levels.end(),
+                                          [&](const TLevelStart& a, const TLevelStart& b) {
+                                            return std::fabs(a.PeakTemperature - bump.Temperature) <
+                                                   std::fabs(b.PeakTemperature - bump.Temperature);
+                                          });
+    const auto [low, high] = Split(*nearest);
+    *nearest = low;
+    levels.push_back(high);
+    grown.push_back(levels);
   }
-  const double height = -gsl_vector_get(f.get(), worst) * curve.Weight[worst];
-  levels.push_back(
-      {GuessEnergy(curve.T[worst], 0), curve.T[worst], std::max(height / curve.Top, 0.01) * 0.5});
-  return levels;
+  for (std::vector<TLevelStart>& start : grown) SortByPeak(start);
+  return grown;
 }
 
 struct TTrial {
   TProblem Problem;
   TSolution Solution;
   double Bic = std::numeric_limits<double>::infinity();
+  // Of a count asked for alone: the BIC of one level less.
+  double FewerBic = std::numeric_limits<double>::infinity();
 };
 
 double InformationCriterion(double cost, std::size_t n, std::size_t np, double penalty,
@@ -783,33 +868,56 @@ std::vector<double> FirstOrderStart(const TProblem& problem,
   return Relayout(p, first, problem);
 }
 
+void SetBic(TTrial& trial, bool absolute) {
+  if (trial.Solution.Cost < std::numeric_limits<double>::infinity()) {
+    trial.Bic =
+        InformationCriterion(trial.Solution.Cost, trial.Problem.Points, trial.Problem.Parameters(),
+                             std::log(static_cast<double>(trial.Problem.Points)), absolute);
+  }
+}
+
+// The starts of a fit of levels: the fit with one level less grown by a
+// level (where given), then the peaks found with energies scaled around
+// their own (fewer when the grown starts are there).
+std::vector<std::vector<double>> LevelStarts(const TProblem& problem,
+                                             const std::vector<TStartPeak>& peaks,
+                                             const TTrial* smaller) {
+  std::vector<std::vector<double>> starts;
+  if (smaller && smaller->Solution.Cost < std::numeric_limits<double>::infinity() &&
+      smaller->Problem.Background == problem.Background) {
+    const std::vector<std::vector<TLevelStart>> grown =
+        GrownStarts(smaller->Problem, smaller->Solution);
+    for (const std::vector<TLevelStart>& start : grown) {
+      starts.push_back(StartVector(problem, start, 1.0));
+    }
+  }
+  // Grown, more levels than peaks found only split levels as the grown
+  // starts do.
+  if (!starts.empty() && problem.Levels > peaks.size()) return starts;
+  const std::vector<TLevelStart> fromPeaks = PeakStarts(peaks, problem.Curves[0], problem.Levels);
+  // Solved two at a time: an even number of starts.
+  const std::vector<double> factors =
+      smaller ? std::vector<double>{1.0, 1.3} : std::vector<double>{1.0, 0.8, 1.25, 1.6};
+  for (const double factor : factors) starts.push_back(StartVector(problem, fromPeaks, factor));
+  return starts;
+}
+
 TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground background,
-                 const std::vector<TPeakCandidate>& peaks, const TTrial* smaller, bool absolute,
-                 EWeights weights) {
+                 const std::vector<TStartPeak>& peaks, const TTrial* smaller, bool absolute,
+                 EWeights weights, bool search = false) {
   if (Cancelled(base.Cancel)) throw EFitCancelled();
   TTrial trial;
   trial.Problem = base;
   trial.Problem.Levels = levels;
   trial.Problem.Background = background;
+  if (search) trial.Problem.MaxSteps = SearchSteps;
   SetBounds(trial.Problem);
-  // The fit with one level less, grown by a level where it misses most, goes
-  // first; then the peaks found with energies scaled around their own (fewer
-  // when the grown starts are there).
-  std::vector<std::vector<double>> starts;
-  if (smaller && smaller->Solution.Cost < std::numeric_limits<double>::infinity() &&
-      smaller->Problem.Background == background) {
-    const std::vector<TLevelStart> grown = GrownStarts(smaller->Problem, smaller->Solution);
-    for (const double factor : {1.0, 1.3})
-      starts.push_back(StartVector(trial.Problem, grown, factor));
-  }
-  const std::vector<TLevelStart> fromPeaks = PeakStarts(peaks, base.Curves[0], levels);
-  const std::vector<double> factors =
-      smaller ? std::vector<double>{1.0, 0.8, 1.25} : std::vector<double>{1.0, 0.8, 1.25, 0.6, 1.6};
-  for (const double factor : factors)
-    starts.push_back(StartVector(trial.Problem, fromPeaks, factor));
+  std::vector<std::vector<double>> starts = LevelStarts(trial.Problem, peaks, smaller);
   if (base.CostlyDerivatives()) {
     starts = {FirstOrderStart(trial.Problem, starts)};
   }
+  // Agreeing starts end it; a count asked for alone solves every start where
+  // these leave doubt (FitCount).
   trial.Solution = SolveFromStarts(trial.Problem, starts);
   if (Cancelled(base.Cancel)) throw EFitCancelled();
   if (weights != EWeights::None && weights != EWeights::Sigma) {
@@ -827,12 +935,111 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
       trial.Solution = std::move(again);
     }
   }
-  if (trial.Solution.Cost < std::numeric_limits<double>::infinity()) {
-    trial.Bic =
-        InformationCriterion(trial.Solution.Cost, trial.Problem.Points, trial.Problem.Parameters(),
-                             std::log(static_cast<double>(trial.Problem.Points)), absolute);
+  SetBic(trial, absolute);
+  return trial;
+}
+
+// A trial of a search solved on to the end from where the search left it.
+void Finish(TTrial& trial, bool absolute) {
+  trial.Problem.MaxSteps = FullSteps;
+  if (trial.Solution.Z.empty() || trial.Solution.Converged) return;
+  TSolution solution = Solve(trial.Problem, Parameters(trial.Problem, trial.Solution));
+  if (Cancelled(trial.Problem.Cancel)) throw EFitCancelled();
+  if (solution.Cost <= trial.Solution.Cost) {
+    trial.Solution = std::move(solution);
+    SetBic(trial, absolute);
+  }
+}
+
+// Two starts spread about a solution: each level's peak temperature moved by
+// a tenth of its width and its energy by 15 % (and ln nu with them), every
+// other level the other way, and then all the opposite way.
+std::vector<std::vector<double>> SpreadStarts(const TProblem& problem, const TSolution& solution) {
+  const std::vector<double> p = Parameters(problem, solution);
+  std::vector<std::vector<double>> starts;
+  for (const double sign : {1.0, -1.0}) {
+    std::vector<double> start = p;
+    for (std::size_t l = 0; l < problem.Levels; ++l) {
+      const std::size_t i = problem.LevelOffset(l);
+      const double s = l % 2 ? sign : -sign;
+      start[i] = p[i] * (1 + 0.15 * s);
+      start[i + 1] = p[i + 1] + 0.1 * s * PeakWidth({p[i], p[i + 1], 0});
+    }
+    starts.push_back(std::move(start));
+  }
+  return starts;
+}
+
+bool AllLevelsDetermined(const TTrial& trial, bool absolute);
+bool AnyLevelsTrade(const TTrial& trial, bool absolute);
+
+// The BIC of one level less than a trial from its first peak start alone, with the steps of a
+// search, on the trial's weights: at or above that count's best, enough to say that BIC prefers it.
+double FewerBicBound(const TTrial& trial, const std::vector<TStartPeak>& peaks, bool absolute) {
+  TTrial fewer;
+  fewer.Problem = trial.Problem;
+  fewer.Problem.Levels -= 1;
+  fewer.Problem.MaxSteps = SearchSteps;
+  SetBounds(fewer.Problem);
+  fewer.Solution = Solve(fewer.Problem, LevelStarts(fewer.Problem, peaks, nullptr).front());
+  if (Cancelled(trial.Problem.Cancel)) throw EFitCancelled();
+  SetBic(fewer, absolute);
+  return fewer.Bic;
+}
+
+// A count asked for alone: from the peaks, until agreeing starts end it. Where
+// doubt remains (a shape in the residuals, a bound, a level not determined or
+// two that trade), also from every peak start, grown from the fit of one
+// level less, then spread about the best; and the fit of one level less says
+// whether BIC prefers it.
+TTrial FitCount(const TProblem& base, std::size_t levels, EBackground background,
+                const std::vector<TStartPeak>& peaks, bool absolute, EWeights weights) {
+  TTrial trial = FitLevels(base, levels, background, peaks, nullptr, absolute, weights);
+  if (levels < 2 || base.CostlyDerivatives() || trial.Solution.Z.empty()) return trial;
+  // Clear, determined levels apart from each other need only a bound of the
+  // BIC of one level less: a broad level beside a narrow one on a noise bump
+  // looks settled too.
+  if (Clear(trial.Solution) && AllLevelsDetermined(trial, absolute) &&
+      !AnyLevelsTrade(trial, absolute)) {
+    trial.FewerBic = FewerBicBound(trial, peaks, absolute);
+    return trial;
+  }
+  const TTrial fewer = FitLevels(base, levels - 1, background, peaks, nullptr, absolute, weights);
+  trial.FewerBic = fewer.Bic;
+  if (fewer.Solution.Z.empty()) return trial;
+  TSolution every =
+      SolveFromStarts(trial.Problem, LevelStarts(trial.Problem, peaks, nullptr), true);
+  if (Cancelled(base.Cancel)) throw EFitCancelled();
+  if (every.Cost < trial.Solution.Cost) {
+    trial.Solution = std::move(every);
+    SetBic(trial, absolute);
+  }
+  std::vector<std::vector<double>> grown;
+  for (const std::vector<TLevelStart>& start : GrownStarts(fewer.Problem, fewer.Solution)) {
+    grown.push_back(StartVector(trial.Problem, start, 1.0));
+  }
+  for (int round = 0; round < 2; ++round) {
+    TSolution solution = SolveFromStarts(trial.Problem, grown, true);
+    if (Cancelled(base.Cancel)) throw EFitCancelled();
+    if (solution.Cost < trial.Solution.Cost) {
+      trial.Solution = std::move(solution);
+      SetBic(trial, absolute);
+    }
+    grown = SpreadStarts(trial.Problem, trial.Solution);
   }
   return trial;
+}
+
+// The figure of merit of a trial's first curve as fitted (binned).
+double TrialFom(const TTrial& trial) {
+  const TCurveData& curve = trial.Problem.Curves[0];
+  const std::vector<double> residual = FirstResiduals(trial.Problem, trial.Solution);
+  double deviation = 0, sum = 0;
+  for (std::size_t i = 0; i < curve.T.size(); ++i) {
+    deviation += std::fabs(residual[i]);
+    sum += curve.Y[i] - residual[i];
+  }
+  return sum != 0 ? 100 * deviation / sum : std::numeric_limits<double>::infinity();
 }
 
 // ---- Results ----------------------------------------------------------------
@@ -977,9 +1184,40 @@ TResidualTest LookAtResiduals(const TProblem& problem, const std::vector<double>
   return test;
 }
 
+// The strongest correlation, with its sign, between the energy, peak
+// temperature and amounts of levels a and b (solver order).
+double LevelCorrelation(const TProblem& problem, const gsl_matrix* cz, std::size_t a,
+                        std::size_t b) {
+  const std::size_t i = problem.LevelOffset(a), j = problem.LevelOffset(b);
+  double strongest = 0;
+  for (std::size_t x = 0; x < problem.ExtraIndex(); ++x) {
+    for (std::size_t y = 0; y < problem.ExtraIndex(); ++y) {
+      const double d =
+          std::sqrt(gsl_matrix_get(cz, i + x, i + x) * gsl_matrix_get(cz, j + y, j + y));
+      const double r = d > 0 ? gsl_matrix_get(cz, i + x, j + y) / d : 0;
+      if (std::fabs(r) > std::fabs(strongest)) strongest = r;
+    }
+  }
+  return strongest;
+}
+
 // Whether each level of a trial stands on the data: no parameter at a bound,
 // energy and amount known to 10 % and 50 %, and a peak of at least 0.5 % of
-// the curve. A level count is chosen only among trials where all do.
+// the curve. A level that trades with a neighbour (reported so) need only be
+// known to 50 % and a factor e: the data hold the pair, not how it parts.
+// A level count is chosen only among trials where all levels stand.
+bool AnyLevelsTrade(const TTrial& trial, bool absolute) {
+  double condition = 0;
+  const TGslMatrix cz = Covariance(trial, absolute, &condition);
+  for (std::size_t a = 0; a < trial.Problem.Levels; ++a) {
+    for (std::size_t b = a + 1; b < trial.Problem.Levels; ++b) {
+      if (std::fabs(LevelCorrelation(trial.Problem, cz.get(), a, b)) > TradingCorrelation)
+        return true;
+    }
+  }
+  return false;
+}
+
 bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
   const TProblem& problem = trial.Problem;
   double condition = 0;
@@ -988,6 +1226,13 @@ bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
   std::vector<double> p(z.size());
   for (std::size_t k = 0; k < z.size(); ++k) p[k] = Bounded(z[k], problem.Bounds[k]);
   for (std::size_t l = 0; l < problem.Levels; ++l) {
+    bool trades = false;
+    for (std::size_t other = 0; other < problem.Levels; ++other) {
+      if (other != l &&
+          std::fabs(LevelCorrelation(problem, cz.get(), l, other)) > TradingCorrelation) {
+        trades = true;
+      }
+    }
     // An extra parameter at its bound (b near 1, alpha 0 or 1) is a finding,
     // not a level the data miss.
     const std::size_t i = problem.LevelOffset(l);
@@ -995,8 +1240,9 @@ bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
       if (std::fabs(z[i + k]) > BoundHit) return false;
       const double error = BoundedSlope(z[i + k], problem.Bounds[i + k]) *
                            std::sqrt(std::max(0.0, gsl_matrix_get(cz.get(), i + k, i + k)));
-      if (k == 0 && !(error < 0.1 * p[i])) return false;
-      if (k >= 2 && !(error < std::log(1.5))) return false;  // ln of the amount
+      if (k == 0 && !(error < (trades ? 0.5 : 0.1) * p[i])) return false;
+      // ln of the amount
+      if (k >= 2 && !(error < (trades ? 1.0 : std::log(1.5)))) return false;
     }
     double peak = 0, height = 0;
     LevelPeak(LevelValues(p, l, 0, problem), problem.Curves[0], &peak, &height, problem.Model(l));
@@ -1129,8 +1375,26 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
                     .Index = static_cast<int>(rank + 1),
                     .Value = fit.Level.ActivationEnergy,
                     .Frequency = fit.Level.EscapeFrequency});
+    } else if (fit.Kinetics == EKinetics::First && fit.Level.EscapeFrequency > HighestFrequency) {
+      Warn(result, {.Kind = EFitWarning::NarrowLevel,
+                    .Index = static_cast<int>(rank + 1),
+                    .Value = fit.Level.ActivationEnergy,
+                    .Frequency = fit.Level.EscapeFrequency});
     }
     result.Levels.push_back(fit);
+  }
+  // Pairs of levels whose positions, heights or energies move together: the
+  // data hold their sum, not how it parts between them.
+  for (std::size_t a = 0; a < order.size(); ++a) {
+    for (std::size_t b = a + 1; b < order.size(); ++b) {
+      const double strongest = LevelCorrelation(problem, cz.get(), order[a], order[b]);
+      if (std::fabs(strongest) > TradingCorrelation) {
+        Warn(result, {.Kind = EFitWarning::LevelsTrade,
+                      .Index = static_cast<int>(a + 1),
+                      .Other = static_cast<int>(b + 1),
+                      .Value = strongest});
+      }
+    }
   }
   // The correlation in the order of the levels as reported.
   std::vector<std::size_t> permutation;
@@ -1363,6 +1627,18 @@ std::string FitWarningText(const TFitWarning& w) {
              std::to_string(w.Index) + " or --levels auto";
     case EFitWarning::ResidualRuns:
       return "the residuals say wrong kinetics: they keep one sign in long runs across the peaks";
+    case EFitWarning::NarrowLevel:
+      return level + " (E " + Text(w.Value) + " eV, nu " + Text(w.Frequency) +
+             " Hz) is narrower than any known trap: it may fit a bump of the noise, and the "
+             "levels beside it may be wrong beyond their errors";
+    case EFitWarning::FewerLevels:
+      return "BIC prefers " + std::to_string(w.Index) + " level" + (w.Index > 1 ? "s" : "") +
+             ": the data may not hold " + std::to_string(w.Index + 1) + "; try --levels auto";
+    case EFitWarning::LevelsTrade:
+      return "levels " + std::to_string(w.Index) + " and " + std::to_string(w.Other) +
+             " trade against each other (correlation " + Text(w.Value) +
+             "): the data hold their sum but hardly how it parts between them, and their errors "
+             "may not cover it";
   }
   return {};
 }
@@ -1399,11 +1675,7 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
     base.Curves.push_back(PrepareCurve(curves[c], settings, c, notes, binned));
     base.Points += base.Curves.back().T.size();
   }
-  std::vector<TCurvePoint> firstCurve;
-  for (std::size_t i = 0; i < base.Curves[0].T.size(); ++i) {
-    firstCurve.push_back({base.Curves[0].T[i], base.Curves[0].Y[i]});
-  }
-  const std::vector<TPeakCandidate> peaks = FindPeaks(firstCurve);
+  const std::vector<TStartPeak> peaks = FindStartPeaks(base.Curves[0].T, base.Curves[0].Y);
 
   std::vector<EBackground> backgrounds = {settings.Background};
   if (settings.Background == EBackground::Auto) {
@@ -1411,30 +1683,56 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
                    EBackground::Exponential};
   }
   TTrial best;
+  std::vector<TModelTried> tried;
+  const auto note = [&](const TTrial& trial, bool determined) {
+    if (trial.Solution.Z.empty()) return;
+    tried.push_back({static_cast<int>(trial.Problem.Levels), trial.Problem.Background, trial.Bic,
+                     TrialFom(trial), determined});
+  };
   for (const EBackground background : backgrounds) {
     if (settings.Levels > 0) {
-      TTrial trial = FitLevels(base, static_cast<std::size_t>(settings.Levels), background, peaks,
-                               nullptr, absolute, settings.Weights);
+      TTrial trial = FitCount(base, static_cast<std::size_t>(settings.Levels), background, peaks,
+                              absolute, settings.Weights);
+      note(trial, !trial.Solution.Z.empty() && AllLevelsDetermined(trial, absolute));
       if (trial.Bic < best.Bic) best = std::move(trial);
       continue;
     }
-    // The count by BIC: grow until one more level brings no improvement.
-    TTrial previous, chosen;
+    // The count by BIC among fits whose every level is determined: every
+    // count the data can hold, each grown from the one before, until several
+    // in a row do not clearly lower the BIC while the residuals of the last
+    // look like noise or its levels are not all determined. Undetermined fits are still grown
+    // from: one more level may settle them.
+    TTrial previous, chosen, fallback;
+    int withoutGain = 0;
+    double lowest = std::numeric_limits<double>::infinity();
     for (std::size_t levels = 1; levels <= static_cast<std::size_t>(MaxLevels); ++levels) {
-      const std::size_t needed =
-          levels * base.LevelSize(0) + curves.size() * BackgroundParameterCount(background) + 1;
-      if (base.Points < needed) break;
+      const std::size_t parameters =
+          levels * base.LevelSize(0) + curves.size() * BackgroundParameterCount(background);
+      if (base.Points < std::max(parameters * PointsPerParameter, parameters + 1)) break;
       TTrial trial = FitLevels(base, levels, background, peaks, levels > 1 ? &previous : nullptr,
-                               absolute, settings.Weights);
-      const bool first = chosen.Solution.Z.empty();
-      const bool better = trial.Bic < chosen.Bic - 1e-9 * std::fabs(chosen.Bic) &&
-                          AllLevelsDetermined(trial, absolute);
-      if ((first && trial.Bic < std::numeric_limits<double>::infinity()) || better) {
-        chosen = trial;
-      } else {
-        break;  // each count starts from the one before: no better, no further
-      }
+                               absolute, settings.Weights, true);
+      if (trial.Solution.Z.empty()) break;
+      const bool determined = AllLevelsDetermined(trial, absolute);
+      note(trial, determined);
+      if (fallback.Solution.Z.empty()) fallback = trial;
+      if (determined && trial.Bic < chosen.Bic) chosen = trial;
+      // Whether determined or not: what weights and kinetics make of the
+      // levels must not change how far the search goes.
+      const bool gain = trial.Bic < lowest - ClearBicGain;
+      lowest = std::min(lowest, trial.Bic);
+      withoutGain = gain ? 0 : withoutGain + 1;
+      const bool noise = trial.Solution.RunsZ > -2;
       previous = std::move(trial);
+      if (withoutGain >= CountsWithoutGain && (noise || !determined)) break;
+    }
+    if (chosen.Solution.Z.empty()) chosen = std::move(fallback);
+    Finish(chosen, absolute);
+    for (TModelTried& model : tried) {
+      if (model.Background == background &&
+          model.Levels == static_cast<int>(chosen.Problem.Levels)) {
+        model.Bic = chosen.Bic;
+        model.FigureOfMerit = TrialFom(chosen);
+      }
     }
     if (chosen.Bic < best.Bic) best = std::move(chosen);
   }
@@ -1443,6 +1741,11 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
 
   TFitResult result = Assemble(best, curves, settings);
   result.FittedOn = std::move(binned);
+  result.Models = std::move(tried);
+  if (best.FewerBic < best.Bic) {
+    Warn(result,
+         {.Kind = EFitWarning::FewerLevels, .Index = static_cast<int>(best.Problem.Levels - 1)});
+  }
   result.Warnings.insert(result.Warnings.begin(), notes.Warnings.begin(), notes.Warnings.end());
   result.WarningKinds.insert(result.WarningKinds.begin(), notes.WarningKinds.begin(),
                              notes.WarningKinds.end());

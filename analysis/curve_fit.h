@@ -74,7 +74,7 @@ enum class EUnits { SI, Arbitrary };
 std::string BackgroundName(EBackground background);
 
 struct TFitSettings {
-  int Levels = 1;            // 0: chosen by BIC from 1 to MaxLevels
+  int Levels = 1;            // 0: chosen by BIC among determined fits of 1 to MaxLevels
   double HeatingRate = 0;    // K/min, of a single curve
   double ElectrodeArea = 0;  // mm2 (SI units only)
   // Where heating started; the first data temperature when empty.
@@ -142,12 +142,16 @@ enum class EFitWarning {
   ResidualGeneralOrder,  // the residuals say general order fits clearly better
   ResidualMoreLevels,    // the residuals say Index levels fit clearly better
   ResidualRuns,          // the residuals keep one sign in long runs
+  LevelsTrade,           // levels Index and Other trade against each other (correlation Value)
+  FewerLevels,           // Index levels have the lower BIC than the count asked for
+  NarrowLevel,           // level Index (E Value eV, nu Frequency Hz) is narrower than known traps
 };
 enum class EFitParameter { Energy, PeakTemperature, Density, Scale };
 
 struct TFitWarning {
   EFitWarning Kind = EFitWarning::ResidualRuns;
   int Index = 0;  // the level or curve (from 1), or the number of levels suggested
+  int Other = 0;  // the second level of a pair (from 1)
   EExtraParameter Extra = EExtraParameter::Order;
   EFitParameter Parameter = EFitParameter::Energy;
   bool High = false;
@@ -159,6 +163,17 @@ struct TFitWarning {
 // The command line's words:
 //   {ParameterAtBound, level 2, Energy, bound 2} -> "level 2: the energy ended at its bound (2 eV)"
 std::string FitWarningText(const TFitWarning& warning);
+
+// One number of levels the fit tried (with --levels auto every count from 1,
+// each grown from the count before; else the count asked for).
+struct TModelTried {
+  int Levels = 0;
+  EBackground Background = EBackground::None;
+  double Bic = 0;
+  double FigureOfMerit = 0;  // %, of the first curve as fitted
+  bool Determined = false;   // every level stands on the data: a count BIC may choose
+  bool operator==(const TModelTried&) const = default;
+};
 
 struct TFitResult {
   std::vector<TLevelFit> Levels;               // by rising peak temperature
@@ -178,6 +193,7 @@ struct TFitResult {
   std::vector<std::string> Warnings;             // bound hits, undetermined levels, residuals
   std::vector<TFitWarning> WarningKinds;         // the same warnings as kinds and values
   std::vector<TCurvePoint> FittedOn;             // the binned points a long curve was fitted on
+  std::vector<TModelTried> Models;               // what was tried, by background and count
 };
 
 // Fits settings.Levels levels to data (temperatures rising). Each level is

@@ -1,5 +1,6 @@
-// The fit: one level and three levels on 400 points, the four-peak GLOCANIN
-// reference glow curve (levels given and chosen), a curve of 10^6 points;
+// The fit: one level and three levels on 400 points, seven overlapping levels
+// on 600 points with the count chosen, the four-peak GLOCANIN reference glow
+// curve (levels given and chosen), a curve of 10^6 points;
 // beside a plain fit of the same model with a forward-difference Jacobian
 // from one start near the truth, as a careful script would do it. Times are
 // wall clock; CPU is that of the whole process, all threads of the starts.
@@ -26,6 +27,12 @@ const TMeasurement& Measurement = SyntheticMeasurement;
 const std::vector<TFittedLevel> OneLevel = {{0.8, 1e8, 1e13}};
 const std::vector<TFittedLevel> ThreeLevels = {
     {0.55, 1e8, 4e12}, {0.7, 1e8, 6e12}, {1.0, 1e11, 1e13}};
+// Seven overlapping levels, peaks 25-30 K apart from 220 to 390 K.
+const std::vector<TFittedLevel> SevenLevels = {
+    LevelPeakingAt(0.5, 220, 5e12), LevelPeakingAt(0.6, 250, 1e13),
+    LevelPeakingAt(0.7, 275, 8e12), LevelPeakingAt(0.8, 300, 1.2e13),
+    LevelPeakingAt(0.9, 330, 6e12), LevelPeakingAt(1.0, 360, 1e13),
+    LevelPeakingAt(1.1, 390, 7e12)};
 
 // The model's curve from 150 to 450 K in n points with 0.3 % noise.
 std::vector<TCurvePoint> Synthetic(const std::vector<TFittedLevel>& levels, std::size_t n) {
@@ -123,6 +130,10 @@ BENCHMARK_CAPTURE(Fit, three_levels_400, ThreeLevels, 400, 3)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK_CAPTURE(Baseline, three_levels_400, ThreeLevels, 400)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Fit, seven_levels_auto_600, SevenLevels, 600, 0)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -97,6 +97,22 @@ std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSepa
   lines.push_back(
       "AIC = " + plain(fit.Aic) + ", BIC = " + plain(fit.Bic) +
       ", condition number = " + FormatSignificant(fit.ConditionNumber, 3, decimalSeparator));
+  // What a search of the number of levels tried; a count asked for alone
+  // says nothing more.
+  if (fit.Models.size() > 1) {
+    lines.push_back("levels tried (BIC chooses among determined fits):");
+    const bool backgrounds = std::any_of(fit.Models.begin(), fit.Models.end(), [&](auto& m) {
+      return m.Background != fit.Models.front().Background;
+    });
+    for (const TModelTried& model : fit.Models) {
+      lines.push_back("  " + std::to_string(model.Levels) + " level" +
+                      (model.Levels > 1 ? "s" : "") +
+                      (backgrounds ? ", background " + BackgroundName(model.Background) : "") +
+                      ": BIC = " + plain(model.Bic) +
+                      ", FOM = " + FormatSignificant(model.FigureOfMerit, 3, decimalSeparator) +
+                      " %" + (model.Determined ? "" : ", not determined"));
+    }
+  }
   return lines;
 }
 
@@ -159,6 +175,13 @@ std::string FormatFitJson(const TFitResult& fit) {
          ",\n  \"reduced_chi2\": " + JsonNumberText(fit.ReducedChiSquare) +
          ",\n  \"aic\": " + JsonNumberText(fit.Aic) + ",\n  \"bic\": " + JsonNumberText(fit.Bic) +
          ",\n  \"condition_number\": " + JsonNumberText(fit.ConditionNumber);
+  out += ",\n  \"models\": " + JsonArray(fit.Models, [](const TModelTried& m) {
+           return "{\"levels\": " + std::to_string(m.Levels) +
+                  ", \"background\": " + JsonStringText(BackgroundName(m.Background)) +
+                  ", \"bic\": " + JsonNumberText(m.Bic) +
+                  ", \"fom\": " + JsonNumberText(m.FigureOfMerit) +
+                  ", \"determined\": " + (m.Determined ? "true" : "false") + "}";
+         });
   out += ",\n  \"parameters\": " + JsonArray(fit.ParameterNames, JsonStringText);
   out += ",\n  \"correlation\": " + JsonArray(fit.Correlation, [](const std::vector<double>& row) {
            return JsonArray(row, JsonNumberText);

@@ -187,6 +187,19 @@ std::string FitWarningJapanese(const TFitWarning& w) {
              std::to_string(w.Index) + " か自動にしてみてください";
     case EFitWarning::ResidualRuns:
       return "残差は反応次数の誤りを示しています: ピークをまたいで同じ符号が長く続きます";
+    case EFitWarning::NarrowLevel:
+      return level + "（E " + Short(w.Value) + " eV、ν " + Short(w.Frequency) +
+             " Hz）は知られているどのトラップよりも幅が狭く、雑音の山に合わせているのかもしれませ"
+             "ん。隣の準位は誤差を超えて外れていることがあります";
+    case EFitWarning::FewerLevels:
+      return "BIC は準位 " + std::to_string(w.Index) + " 個の方を選びます: データには準位 " +
+             std::to_string(w.Index + 1) +
+             " 個は含まれていないのかもしれません。準位の数を自動にしてみてください";
+    case EFitWarning::LevelsTrade:
+      return "準位 " + std::to_string(w.Index) + " と準位 " + std::to_string(w.Other) +
+             " は互いに入れ替わります（相関 " + Short(w.Value) +
+             "）: データが決めるのは両者の和で、その分け方はほとんど決まりません。"
+             "誤差が真の値を含まないことがあります";
   }
   return {};
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -276,6 +277,155 @@ TEST(FitCurve, GivesTheSameNumbersOnOneThreadAsOnTwo) {
     EXPECT_EQ(one.Levels[l].Level.ActivationEnergy, two.Levels[l].Level.ActivationEnergy);
     EXPECT_EQ(one.Levels[l].Error.ActivationEnergy, two.Levels[l].Error.ActivationEnergy);
   }
+}
+
+// chi2 of the true levels on the data, weighted as a fit without weights
+// weighs (by the largest current): the best minimum lies at or below it.
+double TruthChiSquare(const std::vector<TFittedLevel>& truth,
+                      const std::vector<TCurvePoint>& data) {
+  const std::vector<TCurvePoint> clean = LevelsCurve(truth, data.size(), 0, 0);
+  double top = 0, sum = 0;
+  for (const TCurvePoint& point : data) top = std::max(top, std::fabs(point.Current));
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    sum += std::pow((data[i].Current - clean[i].Current) / top, 2);
+  }
+  return sum;
+}
+
+bool Warned(const TFitResult& fit, EFitWarning kind) {
+  return std::any_of(fit.WarningKinds.begin(), fit.WarningKinds.end(),
+                     [&](const TFitWarning& w) { return w.Kind == kind; });
+}
+
+// Two levels a few kelvin apart in noise of 2 % of the top: the fit reaches
+// a chi2 at least as low as the truth's, and where the data do not part the
+// levels, either each is right within six of its errors or the fit says why
+// not (levels that trade, a level not determined, fewer levels by BIC).
+TEST(FitCurve, CloseLevelsAreRightWithinTheirErrorsOrWarned) {
+  for (const double apart : {4.0, 8.0}) {
+    const std::vector<TFittedLevel> truth = {LevelPeakingAt(0.8, 350, 1e13),
+                                             LevelPeakingAt(0.9, 350 + apart, 1e13)};
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+      TFitSettings settings = SyntheticFitSettings(2);
+      settings.Diagnose = false;
+      const std::vector<TCurvePoint> data = LevelsCurve(truth, 301, 0.02, seed);
+      const TFitResult fit = FitCurve(data, settings);
+      ASSERT_EQ(fit.Levels.size(), 2u);
+      EXPECT_LE(fit.ChiSquare, TruthChiSquare(truth, data)) << apart << " K apart, seed " << seed;
+      const bool warned = Warned(fit, EFitWarning::LevelsTrade) ||
+                          Warned(fit, EFitWarning::Undetermined) ||
+                          Warned(fit, EFitWarning::FewerLevels);
+      for (std::size_t l = 0; l < 2; ++l) {
+        const double z = (fit.Levels[l].Level.ActivationEnergy - truth[l].ActivationEnergy) /
+                         fit.Levels[l].Error.ActivationEnergy;
+        EXPECT_TRUE(std::fabs(z) < 6 || warned)
+            << apart << " K apart, seed " << seed << ", level " << l + 1 << ": " << z << " sigma";
+      }
+    }
+  }
+}
+
+// Two like levels 2 K apart: whatever the draw, the fit names the pair that
+// trades (or says the data hold fewer levels).
+TEST(FitCurve, NamesTheLevelsThatTrade) {
+  const std::vector<TFittedLevel> truth = {LevelPeakingAt(0.8, 350, 1e13),
+                                           LevelPeakingAt(0.8, 352, 1e13)};
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    TFitSettings settings = SyntheticFitSettings(2);
+    settings.Diagnose = false;
+    const TFitResult fit = FitCurve(LevelsCurve(truth, 301, 0.005, seed), settings);
+    const auto trade =
+        std::find_if(fit.WarningKinds.begin(), fit.WarningKinds.end(),
+                     [](const TFitWarning& w) { return w.Kind == EFitWarning::LevelsTrade; });
+    if (trade == fit.WarningKinds.end()) {
+      EXPECT_TRUE(Warned(fit, EFitWarning::FewerLevels) || Warned(fit, EFitWarning::Undetermined))
+          << "seed " << seed;
+      continue;
+    }
+    EXPECT_EQ(trade->Index, 1);
+    EXPECT_EQ(trade->Other, 2);
+    EXPECT_GT(std::fabs(trade->Value), 0.95);
+    EXPECT_NE(FitWarningText(*trade).find("levels 1 and 2 trade"), std::string::npos);
+  }
+}
+
+// A level far narrower than any trap (nu near 1e37 Hz) beside a broad one:
+// what a bump of the noise makes of a level; the fit names it.
+TEST(FitCurve, WarnsOfALevelNarrowerThanAnyTrap) {
+  const std::vector<TFittedLevel> truth = {LevelPeakingAt(0.8, 330, 1e13),
+                                           LevelPeakingAt(3.0, 370, 1e12)};
+  ASSERT_GT(truth[1].EscapeFrequency, 1e30);
+  const TFitResult fit = FitCurve(LevelsCurve(truth, 301, 0.003, 2), SyntheticFitSettings(2));
+  const auto narrow =
+      std::find_if(fit.WarningKinds.begin(), fit.WarningKinds.end(),
+                   [](const TFitWarning& w) { return w.Kind == EFitWarning::NarrowLevel; });
+  ASSERT_NE(narrow, fit.WarningKinds.end());
+  EXPECT_EQ(narrow->Index, 2);
+  EXPECT_NEAR(narrow->Value, 3.0, 0.3);
+  EXPECT_EQ(std::count_if(fit.WarningKinds.begin(), fit.WarningKinds.end(),
+                          [](const TFitWarning& w) { return w.Kind == EFitWarning::NarrowLevel; }),
+            1);
+}
+
+// Five overlapping levels with --levels auto: every count is tried past the
+// right one, and BIC chooses among the determined fits.
+TEST(FitCurve, SearchesEveryCountAndChoosesTheLowestBicOfTheDetermined) {
+  const std::vector<TFittedLevel> truth = {
+      LevelPeakingAt(0.6, 250, 5e12), LevelPeakingAt(0.75, 275, 1e13),
+      LevelPeakingAt(0.8, 300, 1.2e13), LevelPeakingAt(0.9, 318, 6e12),
+      LevelPeakingAt(1.0, 345, 1e13)};
+  // Noise of 1 % of the top, unweighted; counting noise (2000 counts at the
+  // top) with Poisson weights: weights change the chi2, not how far the
+  // search goes.
+  for (const EWeights weights : {EWeights::None, EWeights::Poisson}) {
+    std::vector<TCurvePoint> data = LevelsCurve(truth, 301, 0.01, 5);
+    if (weights == EWeights::Poisson) {
+      data = LevelsCurve(truth, 301, 0, 0);
+      const double top = std::max_element(data.begin(), data.end(), [](auto& a, auto& b) {
+                           return a.Current < b.Current;
+                         })->Current;
+      std::mt19937 generator(5);
+      for (TCurvePoint& point : data) {
+        std::poisson_distribution<long> counts(point.Current / top * 2000);
+        point.Current = static_cast<double>(counts(generator)) * top / 2000;
+      }
+    }
+    TFitSettings settings = SyntheticFitSettings(0);
+    settings.Diagnose = false;
+    settings.Weights = weights;
+    const TFitResult fit = FitCurve(data, settings);
+    ASSERT_EQ(fit.Levels.size(), truth.size()) << static_cast<int>(weights);
+    if (weights == EWeights::None) {
+      EXPECT_LE(fit.ChiSquare, TruthChiSquare(truth, data));
+    }
+    for (std::size_t l = 0; l < truth.size(); ++l) {
+      EXPECT_NEAR(fit.Levels[l].Level.ActivationEnergy, truth[l].ActivationEnergy,
+                  6 * fit.Levels[l].Error.ActivationEnergy)
+          << "level " << l + 1;
+    }
+    ASSERT_GE(fit.Models.size(), truth.size() + 1);
+    double lowest = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < fit.Models.size(); ++k) {
+      EXPECT_EQ(fit.Models[k].Levels, static_cast<int>(k + 1));
+      if (fit.Models[k].Determined) lowest = std::min(lowest, fit.Models[k].Bic);
+    }
+    EXPECT_EQ(fit.Bic, lowest);
+    EXPECT_LT(fit.Models[truth.size() - 1].FigureOfMerit,
+              fit.Models[truth.size() - 2].FigureOfMerit);
+  }
+}
+
+// The count asked for is compared with one level less: a warning where BIC
+// prefers fewer, silence where every level is needed.
+TEST(FitCurve, SaysWhenBicPrefersFewerLevelsThanAskedFor) {
+  const TFitResult one =
+      FitCurve(SyntheticCurve({{0.8, 1e8, 1e13}}, 0.01), SyntheticFitSettings(2));
+  EXPECT_TRUE(Warned(one, EFitWarning::FewerLevels));
+  const TFitResult two = FitCurve(SyntheticCurve({{0.6, 1e8, 5e12}, {1.0, 1e11, 1e13}}, 0.01),
+                                  SyntheticFitSettings(2));
+  EXPECT_TRUE(two.Warnings.empty()) << two.Warnings.front();
+  ASSERT_EQ(two.Models.size(), 1u);
+  EXPECT_TRUE(two.Models[0].Determined);
 }
 
 TEST(FitCurves, SharesEnergyAndFrequencyOverAHeatingRateSeries) {

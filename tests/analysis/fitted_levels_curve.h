@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -36,6 +37,15 @@ inline std::vector<TCurvePoint> LevelsCurve(const std::vector<TFittedLevel>& lev
     for (TCurvePoint& point : points) point.Current += noise(generator);
   }
   return points;
+}
+
+// A first-order level of energy e (eV) whose own peak lies at tm (K) at the
+// rate above: the frequency from the peak condition
+// beta E / k Tm^2 = nu exp(-E / k Tm).
+inline TFittedLevel LevelPeakingAt(double e, double tm, double density) {
+  const double k = 8.617333262e-5;  // eV/K
+  const double beta = SyntheticMeasurement.HeatingRate / 60;
+  return {e, beta * e / (k * tm * tm) * std::exp(e / (k * tm)), density};
 }
 
 // The settings of a fit of that many levels to a curve measured as above.

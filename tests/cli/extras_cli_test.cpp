@@ -138,7 +138,10 @@ TEST_F(ExtrasCli, FitsAGlowCurveWithItsOptionsAndWritesJson) {
         "\"peak_temperature\": ", "\"undetermined\": false}\n  ],",
         "\"background\": {\"kind\": \"none\", \"parameters\": []",
         "\"fom\": ", "\"chi2\": ", "\"dof\": 198,",
-        "\"aic\": ", "\"bic\": ", "\"correlation\": [[1, ", "\"warnings\": []\n}\n"}) {
+        "\"aic\": ", "\"bic\": ", "\"correlation\": [[1, ", "\"warnings\": []\n}\n",
+        // What the search of the count tried: one level and more.
+        "\"models\": [{\"levels\": 1, \"background\": \"none\", \"bic\": ",
+        ", \"determined\": true}, {\"levels\": 2, "}) {
     EXPECT_NE(fit.Out.find(key), std::string::npos) << key << "\n" << fit.Out;
   }
   EXPECT_TRUE(fit.Err.empty()) << fit.Err;
