@@ -344,9 +344,9 @@ struct TSolution {
   std::vector<double> Jacobian;  // n x p at the solution, row-major
   double Cost = std::numeric_limits<double>::infinity();
   bool Converged = false;  // by GSL's tests of step and gradient
-  // The Wald-Wolfowitz z of the residuals' signs where the data are above
-  // 5 % of their top: near 0 for noise, far below for a model that misses a
-  // shape (long runs of one sign).
+  // The Wald-Wolfowitz z of the residuals' signs where the model is above
+  // 5 % of the data's top (the model alone: see LookAtResiduals): near 0 for noise, far below for a
+  // model that misses a shape (long runs of one sign).
   double RunsZ = -std::numeric_limits<double>::infinity();
 };
 
@@ -357,7 +357,7 @@ double RunsZ(const TProblem& problem, const gsl_vector* residuals) {
     int previous = 0;
     for (std::size_t i = 0; i < curve.T.size(); ++i, ++row) {
       const double r = gsl_vector_get(residuals, row);
-      if (curve.Y[i] < 0.05 * curve.Top || r == 0) continue;
+      if (curve.Y[i] + r * curve.Weight[i] < 0.05 * curve.Top || r == 0) continue;
       const int sign = r > 0 ? 1 : -1;
       (sign > 0 ? plus : minus) += 1;
       if (sign != previous) runs += 1;
@@ -944,12 +944,13 @@ TResidualTest LookAtResiduals(const TProblem& problem, const std::vector<double>
       test.Side = mean > 0 ? "above" : "below";
     }
   }
-  // Wald-Wolfowitz runs test on the signs where model or data are above 5 % of
-  // the model's top.
+  // Wald-Wolfowitz runs test on the signs where the model is above 5 % of its
+  // top. The model alone chooses the points: chosen by the data as well, the
+  // tails would keep only the points that noise lifts, all of one sign.
   std::size_t plus = 0, minus = 0, count = 0;
   int previous = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (std::max(model[i], curve.Y[i]) < 0.05 * top) continue;
+    if (model[i] < 0.05 * top) continue;
     const double r = curve.Y[i] - model[i];
     const int sign = r > 0 ? 1 : (r < 0 ? -1 : 0);
     if (sign == 0) continue;
@@ -957,23 +958,44 @@ TResidualTest LookAtResiduals(const TProblem& problem, const std::vector<double>
     if (sign != previous) ++count;
     previous = sign;
   }
-  const double np = plus, nm = minus, total = np + nm;
+  double runsZ = 0;
   if (plus > 10 && minus > 10) {
+    const double np = plus, nm = minus, total = np + nm;
     const double mu = 2 * np * nm / total + 1;
     const double var = (mu - 1) * (mu - 2) / (total - 1);
-    // Long runs alone may be the rounding of the data: the shape must also
-    // stand out, its moving average above 0.2 % of the top.
-    std::vector<double> residual(n);
-    for (std::size_t i = 0; i < n; ++i) residual[i] = curve.Y[i] - model[i];
-    const std::size_t half = std::max<std::size_t>(2, n / 50);
-    double largest = 0;
-    for (std::size_t i = half; i + half < n; ++i) {
-      double sum = 0;
-      for (std::size_t j = i - half; j <= i + half; ++j) sum += residual[j];
-      largest = std::max(largest, std::fabs(sum) / static_cast<double>(2 * half + 1));
-    }
-    if ((count - mu) / std::sqrt(var) < -4 && largest > 2e-3 * top) test.Shape = true;
+    runsZ = (count - mu) / std::sqrt(var);
   }
+  // A peak the model lacks where the model is near zero escapes the runs
+  // test: the moving mean of the weighted residuals finds it, measured
+  // against the noise nearby (from successive differences, which a smooth
+  // misfit hardly moves). Long runs alone may be the rounding of the data: the
+  // shape must also stand out, its moving mean above 0.2 % of the top.
+  std::vector<double> residual(n), weighted(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    residual[i] = curve.Y[i] - model[i];
+    weighted[i] = residual[i] / curve.Weight[i];
+  }
+  const std::size_t half = std::max<std::size_t>(2, n / 50), width = 2 * half + 1;
+  double largest = 0, bumpZ = 0;
+  for (std::size_t i = half; i + half < n; ++i) {
+    double sum = 0, weightedSum = 0;
+    for (std::size_t j = i - half; j <= i + half; ++j) {
+      sum += residual[j];
+      weightedSum += weighted[j];
+    }
+    largest = std::max(largest, std::fabs(sum) / static_cast<double>(width));
+    const std::size_t from = i > 4 * half ? i - 4 * half : 1, to = std::min(n - 1, i + 4 * half);
+    double squares = 0;
+    for (std::size_t j = from; j <= to; ++j) {
+      squares += (weighted[j] - weighted[j - 1]) * (weighted[j] - weighted[j - 1]);
+    }
+    const double sd = std::sqrt(squares / (2.0 * static_cast<double>(to - from + 1)));
+    if (sd > 0) {
+      bumpZ = std::max(bumpZ, std::fabs(weightedSum) / std::sqrt(static_cast<double>(width)) / sd);
+    }
+  }
+  // Thresholds that noise alone crosses in well under 1 % of curves.
+  if ((runsZ < -3 || bumpZ > 5) && largest > 2e-3 * top) test.Shape = true;
   return test;
 }
 

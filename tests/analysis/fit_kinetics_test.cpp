@@ -175,3 +175,50 @@ TEST(FitKinetics, FitsOneKineticsPerLevel) {
 
 }  // namespace
 }  // namespace tscsim
+
+namespace tscsim {
+namespace {
+
+bool SaysShape(const TFitResult& fit) {
+  return std::any_of(fit.WarningKinds.begin(), fit.WarningKinds.end(), [](const TFitWarning& w) {
+    return w.Kind == EFitWarning::ResidualRuns || w.Kind == EFitWarning::ResidualGeneralOrder ||
+           w.Kind == EFitWarning::ResidualMoreLevels;
+  });
+}
+
+struct TShapeCase {
+  const char* Name;
+  std::vector<TTrapLevel> Truth;  // fitted as one first-order level
+  double Step;                    // K between points
+  int AtMost, AtLeast;            // draws of 40 with a shape warning
+};
+
+class ShapeWarning_ : public testing::TestWithParam<TShapeCase> {};
+
+// The residuals' shape warnings at signal-to-noise 10 (noise 10 % of the top)
+// over seeded draws: on a right fit in at most 5 % of them (the runs test once
+// fired on 26 of 60, counting only the tail points that noise lifted), on a
+// wrong one in most.
+TEST_P(ShapeWarning_, FiresOnAWrongModelAndRarelyOnNoise) {
+  const TShapeCase& c = GetParam();
+  int fired = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    const auto data = ModelCurve(c.Truth, 250, 460, c.Step, 0.1, seed);
+    if (SaysShape(FitCurve(data, Settings(EKinetics::First, 250)))) ++fired;
+  }
+  EXPECT_LE(fired, c.AtMost);
+  EXPECT_GE(fired, c.AtLeast);
+}
+
+const TTrapLevel Shallow{TKinetics::First, 0.6, 1e8, 1e13};  // peaks near 300 K
+
+INSTANTIATE_TEST_SUITE_P(
+    SignalToNoise10, ShapeWarning_,
+    testing::Values(TShapeCase{"first_order_1K", {Level(TKinetics::First)}, 1, 2, 0},
+                    TShapeCase{"first_order_025K", {Level(TKinetics::First)}, 0.25, 2, 0},
+                    TShapeCase{"second_order_05K", {Level(TKinetics::Second)}, 0.5, 40, 36},
+                    TShapeCase{"missing_level_1K", {Shallow, Level(TKinetics::First)}, 1, 40, 36}),
+    [](const testing::TestParamInfo<TShapeCase>& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace tscsim
