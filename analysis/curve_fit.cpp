@@ -513,6 +513,14 @@ TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector
 
 // ---- Data preparation ------------------------------------------------------
 
+// The standard deviation of a count of expected value y: sqrt(y) in the data's
+// own units, so that chi-square per degree of freedom is about 1 for counts;
+// never below that of a thousandth of the top, where a tail near zero would
+// otherwise weigh without end.
+double PoissonSigma(double y, double top) {
+  return std::sqrt(std::max(y, 1e-3 * top));
+}
+
 TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std::size_t index,
                         TFitResult& notes, std::vector<TCurvePoint>& binned) {
   TCurveData curve;
@@ -561,7 +569,7 @@ TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std:
       const double y = std::fabs(count ? sum / count : curve.Y[i]);
       switch (settings.Weights) {
         case EWeights::Poisson:
-          curve.Weight[i] = std::sqrt(std::max(y, 1e-3 * curve.Top) * curve.Top);
+          curve.Weight[i] = PoissonSigma(y, curve.Top);
           break;
         case EWeights::Relative:
           // Down to a millionth of the top, where currents are read at all.
@@ -740,9 +748,8 @@ void ReweightFromModel(TProblem& problem, const TSolution& solution, EWeights we
       model[i] = std::fabs(curve.Y[i] + gsl_vector_get(f.get(), row) * curve.Weight[i]);
     }
     for (std::size_t i = 0; i < curve.T.size(); ++i) {
-      curve.Weight[i] = weights == EWeights::Relative
-                            ? std::max(model[i], 1e-12 * curve.Top)
-                            : std::sqrt(std::max(model[i], 1e-3 * curve.Top) * curve.Top);
+      curve.Weight[i] = weights == EWeights::Relative ? std::max(model[i], 1e-12 * curve.Top)
+                                                      : PoissonSigma(model[i], curve.Top);
     }
   }
 }

@@ -169,7 +169,7 @@ struct TFitResult {
   std::vector<double> BackgroundParameters, BackgroundErrors;
   EUnits Units = EUnits::SI;
   double FigureOfMerit = 0;  // %, over all curves
-  double ChiSquare = 0;      // weighted, in the units of the weights
+  double ChiSquare = 0;      // sum of ((y - f) / weight)^2: about Dof when weights are the noise
   int Dof = 0;
   double ReducedChiSquare = 0, Aic = 0, Bic = 0;
   double ConditionNumber = 0;                    // of the column-scaled Jacobian
