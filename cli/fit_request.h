@@ -36,6 +36,13 @@ struct TUnread {
 // to err after the path) when it cannot be read or is larger than a curve may be.
 std::string ReadFitDataFile(const std::string& path, std::ostream& err);
 
+// The curve of a data file read by the one policy of every command (the file
+// as ReadFitDataFile takes it, its text as ReadMeasuredCurve does), with each
+// of the reader's notes after the file's name: "a.txt: lines 3, 4: ...".
+// Throws TUnread or EDataError.
+TMeasuredCurve ReadCurveFile(const std::string& path, const TReadOptions& options,
+                             std::ostream& err);
+
 // The line of fit-batch for one file, fitted alone as request says (its data
 // files aside, with its first rate, and on one thread: the batch runs its fits
 // in parallel): {"file": F, "result": {...}, "data_warnings": [...]} when

@@ -64,6 +64,10 @@ std::string DataRepairText(const TDataRepair& repair) {
       return text + "わずかに戻った温度の行を除きました";
     case EDataRepair::NaNSkipped:
       return text + "NaN の行を飛ばしました";
+    case EDataRepair::Reversed:
+      return "温度が下がっていくファイルを最後の行から読みました";
+    case EDataRepair::Sorted:
+      return text + "温度のゆらぎの範囲で前後した行を温度の順に並べました";
   }
   return text;
 }
