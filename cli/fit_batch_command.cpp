@@ -139,12 +139,11 @@ std::string FitFileLine(const std::string& path, const TFitRequest& request, boo
     // The batch runs its fits in parallel: each on one thread.
     TFitSettings settings = request.Settings;
     settings.Threads = 1;
-    const TFitResult fit = FitCurves(
-        {{std::move(curve.Points), std::move(curve.Sigmas), request.Rates.front()}}, settings);
     std::string warnings;
     for (const std::string& warning : curve.Warnings) {
       warnings += (warnings.empty() ? "" : ", ") + JsonStringText(warning);
     }
+    const TFitResult fit = FitCurves({FitDataOf(std::move(curve), request, 0, said)}, settings);
     ok = true;
     return "{\"file\": " + JsonStringText(path) +
            ", \"result\": " + OneLine(FormatFitJson(fit, &named)) + ", \"data_warnings\": [" +

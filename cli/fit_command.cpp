@@ -7,11 +7,14 @@
 #include "analysis/curve_fit.h"
 #include "analysis/data_file.h"
 #include "analysis/measured_curve.h"
+#include "analysis/simulation_input.h"
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_report.h"
+#include "model/constants.h"
+#include "model/heating.h"
 #include "presentation/listing_file.h"
 
 namespace tscsim {
@@ -19,10 +22,11 @@ namespace tscsim {
 namespace {
 
 constexpr std::string_view kFitUsage =
-    "usage: tscsim-cli fit DATA... --rate R[,R...] (--area S | --units arbitrary)\n"
+    "usage: tscsim-cli fit DATA... (--rate R[,R...] | --heating FILE)\n"
+    "                  (--area S | --units arbitrary)\n"
     "                  [--levels N|auto] [--background KIND] [--weights KIND]\n"
     "                  [--sigma-column N] [--kinetics K[,K...]] [--order B]\n"
-    "                  [--mixing A] [--start T]\n"
+    "                  [--mixing A] [--start T] [--heating linear|hyperbolic|FILE]\n"
     "                  [--rate-unit K/min|K/s] [--temperature-unit K|C]\n"
     "                  [--current-scale F] [--columns T,I] [--decimal-separator C]\n"
     "                  [--json FILE|-] [--csv FILE] [--png FILE] [--svg FILE]\n"
@@ -48,6 +52,10 @@ constexpr std::string_view kFitUsage =
     "  --order B     fix b of general order     --mixing A  fix alpha of mixed order\n"
     "  --units       si (A, cm-2) or arbitrary (glow curves: a scale per level)\n"
     "  --start       where heating started [K] (the first data temperature)\n"
+    "  --heating     linear (default); hyperbolic (1/T falling linearly in time,\n"
+    "                --rate at the start); or FILE, a record of the run's heating\n"
+    "                (time [s], temperature in --temperature-unit), which gives\n"
+    "                the rate: no --rate then\n"
     "  --temperature-unit K|C   the data's temperatures (K)\n"
     "  --current-scale F        A per unit of the current column (1; 1e-12 for pA)\n"
     "  --columns T,I            the columns of temperature and current (1,2)\n"
@@ -68,6 +76,30 @@ std::string ReadFitDataFile(const std::string& path, std::ostream& err) {
     err << unread.what() << '\n';
     throw TUnread{unread.Fault == EFileFault::TooLarge ? ExitDataError : ExitNoInput};
   }
+}
+
+TFitData FitDataOf(TMeasuredCurve curve, const TFitRequest& request, std::size_t c,
+                   std::ostream& err) {
+  TFitData data{std::move(curve.Points), std::move(curve.Sigmas),
+                c < request.Rates.size() ? request.Rates[c] : 0};
+  if (request.Heating == "linear" || data.Points.empty()) return data;
+  if (request.Heating == "hyperbolic") {
+    const double start =
+        request.Settings.StartTemperature.value_or(data.Points.front().Temperature);
+    data.Heating = HyperbolicHeating(start, static_cast<double>(KelvinPerSecond(data.HeatingRate)));
+    return data;
+  }
+  const std::string text = ReadFitDataFile(request.Heating, err);
+  try {
+    data.Heating =
+        ReadHeatingRecord(text, request.Read.TemperatureUnit == ETemperatureUnit::Celsius);
+  } catch (const EDataError& bad) {
+    throw EDataError(request.Heating + ": " + bad.what());
+  }
+  const THeating& record = *data.Heating;
+  data.HeatingRate = 60 * (record.Temperatures.back() - record.Temperatures.front()) /
+                     (record.Times.back() - record.Times.front());
+  return data;
 }
 
 TMeasuredCurve ReadCurveFile(const std::string& path, const TReadOptions& options,
@@ -101,9 +133,10 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
       TMeasuredCurve curve = ReadCurveFile(path, request.Read, err);
       for (const std::string& warning : curve.Warnings) err << warning << '\n';
       dataWarnings.insert(dataWarnings.end(), curve.Warnings.begin(), curve.Warnings.end());
-      curves.push_back({std::move(curve.Points), std::move(curve.Sigmas), request.Rates[c]});
+      curves.push_back(FitDataOf(std::move(curve), request, c, err));
     } catch (const EDataError& bad) {
-      err << path << ": " << bad.what() << '\n';
+      const std::string message = bad.what();
+      err << (message.starts_with(request.Heating + ": ") ? "" : path + ": ") << message << '\n';
       return ExitDataError;
     } catch (const TUnread& unread) {
       return unread.Status;
