@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 
+#include "analysis/fit_plausibility.h"
 #include "analysis/peak_search.h"
 #include "analysis/peak_shape.h"
 #include "core/extended_precision.h"
@@ -1363,6 +1364,7 @@ std::string BackgroundName(EBackground background) {
 
 std::string FitWarningText(const TFitWarning& w) {
   const std::string level = "level " + std::to_string(w.Index);
+  const std::string gain = " (BIC lower by " + Text(w.Value) + ")";
   switch (w.Kind) {
     case EFitWarning::Binned:
       return "curve " + std::to_string(w.Index) + ": " + std::to_string(w.Points) +
@@ -1384,17 +1386,128 @@ std::string FitWarningText(const TFitWarning& w) {
       return std::string("the residuals say background: the low-temperature tail lies ") +
              (w.High ? "above" : "below") + " the model; try --background";
     case EFitWarning::ResidualGeneralOrder:
-      return "the residuals say wrong kinetics: general order fits clearly better; try "
-             "--kinetics general";
+      return "the residuals say wrong kinetics: general order fits clearly better" + gain +
+             "; try --kinetics general";
+    case EFitWarning::ResidualGaussian:
+      return "the residuals say wrong kinetics: a Gaussian distribution of E fits clearly "
+             "better" +
+             gain + "; try --kinetics gaussian";
     case EFitWarning::ResidualMoreLevels:
-      return "the residuals say wrong number of levels: one more level fits clearly better; try "
-             "--levels " +
-             std::to_string(w.Index) + " or --levels auto";
+      return "the residuals say wrong number of levels: one more level fits clearly better" + gain +
+             "; try --levels " + std::to_string(w.Index) + " or --levels auto";
+    case EFitWarning::ResidualLinearBackground:
+      return "the residuals say background: a linear background fits clearly better" + gain +
+             "; try --background linear";
     case EFitWarning::ResidualRuns:
       return "the residuals say wrong kinetics: they keep one sign in long runs across the peaks";
+    case EFitWarning::RisingFlank:
+      return "the data begin on the rising flank of a peak (at " + Text(100 * w.Value) +
+             " % of the top): heating started lower; give --start, " + Text(w.Frequency) +
+             " K or wherever it started below that";
+    case EFitWarning::BaselineBelowZero:
+      return "the baseline lies below zero (by " + Text(100 * w.Value) +
+             " % of the top): an offset; try --background linear or constant";
+    case EFitWarning::BaselineSloping:
+      return "the baseline slopes (its tails differ by " + Text(100 * w.Value) +
+             " % of the top); try --background linear";
+    case EFitWarning::DensityImplausible:
+      return level + ": a density of " + Text(w.Value) + " cm-2 is " + Text(w.Frequency) +
+             " monolayers, more than a sample holds: likely --current-scale (pA read as A?) or "
+             "--area (mm2)";
+    case EFitWarning::CurrentImplausible:
+      return "a peak current of " + Text(w.Value) +
+             " A is beyond what a sample gives: likely --current-scale (pA read as A?)";
+    case EFitWarning::FrequencyImplausible:
+      return level + ": nu " + Text(w.Frequency) + " Hz with E " + Text(w.Value) +
+             " eV lies outside the physical 1e5 to 1e20 Hz: the level likely stands in for a "
+             "background or a tail; try --background or fewer levels";
   }
   return {};
 }
+
+namespace {
+
+// The problem on every m-th point of each curve.
+TProblem EveryMth(const TProblem& problem, std::size_t m) {
+  TProblem fewer = problem;
+  fewer.Points = 0;
+  for (TCurveData& curve : fewer.Curves) {
+    TCurveData kept = curve;
+    kept.T.clear();
+    kept.Y.clear();
+    kept.Weight.clear();
+    for (std::size_t i = 0; i < curve.T.size(); i += m) {
+      kept.T.push_back(curve.T[i]);
+      kept.Y.push_back(curve.Y[i]);
+      kept.Weight.push_back(curve.Weight[i]);
+    }
+    fewer.Points += kept.T.size();
+    curve = std::move(kept);
+  }
+  return fewer;
+}
+
+// The fit among those the residuals may point to that is clearly best by BIC
+// (10 below the fit's own), as the warning that names it with its gain
+// (Value): the same levels with general order or a Gaussian distribution of E
+// (for one kinetics of every level, other than it), one level more (for a
+// count given), a linear background (for none asked); ResidualRuns when none is.
+TFitWarning TriedAdvice(const TProblem& base, const TTrial& best,
+                        const std::vector<TFitData>& curves, const TFitSettings& settings,
+                        const std::vector<TPeakCandidate>& peaks, bool absolute) {
+  const std::size_t levels = best.Problem.Levels;
+  const bool oneKinetics = base.Models.size() == 1;
+  TFitWarning chosen{.Kind = EFitWarning::ResidualRuns};
+  double chosenBic = best.Bic - 10;
+  const auto consider = [&](const TTrial& trial, TFitWarning warning) {
+    if (!(trial.Bic < chosenBic)) return;
+    chosenBic = trial.Bic;
+    warning.Value = best.Bic - trial.Bic;
+    chosen = warning;
+  };
+  if (oneKinetics && base.Models[0]->Kind() != EKinetics::General) {
+    TProblem general = base;
+    general.Models = {LevelKinetics({EKinetics::General, {}, {}})};
+    consider(FitLevels(general, levels, best.Problem.Background, peaks, nullptr, absolute,
+                       settings.Weights),
+             {.Kind = EFitWarning::ResidualGeneralOrder});
+  }
+  if (oneKinetics && base.Models[0]->Kind() != EKinetics::Gaussian) {
+    // Each point of a Gaussian level is a quadrature over E: the two are
+    // compared on every m-th point (60 or fewer), and the gain scaled to
+    // all points, as BIC's fit term grows with their number.
+    const std::size_t m = (base.Points + 59) / 60;
+    const TProblem fewer = EveryMth(base, m), fewerGaussian = [&] {
+      TProblem gaussian = EveryMth(base, m);
+      gaussian.Models = {LevelKinetics({EKinetics::Gaussian, {}, {}})};
+      return gaussian;
+    }();
+    const double own = FitLevels(fewer, levels, best.Problem.Background, peaks, nullptr, absolute,
+                                 settings.Weights)
+                           .Bic;
+    TTrial gaussian = FitLevels(fewerGaussian, levels, best.Problem.Background, peaks, nullptr,
+                                absolute, settings.Weights);
+    gaussian.Bic = best.Bic - (own - gaussian.Bic) * static_cast<double>(base.Points) /
+                                  static_cast<double>(fewer.Points);
+    consider(gaussian, {.Kind = EFitWarning::ResidualGaussian});
+  }
+  if (settings.Levels > 0 && settings.Levels < MaxLevels && oneKinetics) {
+    const TTrial more = FitLevels(base, levels + 1, best.Problem.Background, peaks, &best, absolute,
+                                  settings.Weights);
+    if (Assemble(more, curves, settings).Warnings.empty()) {
+      consider(more,
+               {.Kind = EFitWarning::ResidualMoreLevels, .Index = static_cast<int>(levels + 1)});
+    }
+  }
+  if (settings.Background == EBackground::None) {
+    consider(
+        FitLevels(base, levels, EBackground::Linear, peaks, nullptr, absolute, settings.Weights),
+        {.Kind = EFitWarning::ResidualLinearBackground});
+  }
+  return chosen;
+}
+
+}  // namespace
 
 long double LevelCurrent(const TFittedLevel& level, const TMeasurement& measurement, double t) {
   TFloatEnvironmentGuard environment;
@@ -1495,34 +1608,22 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
     if (test.Background && settings.Background == EBackground::None) {
       Warn(result, {.Kind = EFitWarning::ResidualBackground, .High = test.Side == "above"});
     }
-    if (test.Shape) {
-      // Which fits clearly better: one level more, or (for first order)
-      // general order with as many levels?
-      const std::size_t levels = best.Problem.Levels;
-      const bool oneKinetics = base.Models.size() == 1;
-      double moreBic = std::numeric_limits<double>::infinity(), generalBic = moreBic;
-      if (settings.Levels > 0 && settings.Levels < MaxLevels && oneKinetics) {
-        TTrial more = FitLevels(base, levels + 1, best.Problem.Background, peaks, &best, absolute,
-                                settings.Weights);
-        if (Assemble(more, curves, settings).Warnings.empty()) moreBic = more.Bic;
-      }
-      if (oneKinetics && base.Models[0]->Kind() == EKinetics::First) {
-        TProblem general = base;
-        general.Models = {LevelKinetics({EKinetics::General, {}, {}})};
-        generalBic = FitLevels(general, levels, best.Problem.Background, peaks, nullptr, absolute,
-                               settings.Weights)
-                         .Bic;
-      }
-      const double clearly = best.Bic - 10;
-      if (generalBic < clearly && generalBic <= moreBic) {
-        Warn(result, {.Kind = EFitWarning::ResidualGeneralOrder});
-      } else if (moreBic < clearly) {
-        Warn(result,
-             {.Kind = EFitWarning::ResidualMoreLevels, .Index = static_cast<int>(levels + 1)});
-      } else {
-        Warn(result, {.Kind = EFitWarning::ResidualRuns});
-      }
+    const auto isBaseline = [](const TFitWarning& w) {
+      return w.Kind == EFitWarning::BaselineBelowZero || w.Kind == EFitWarning::BaselineSloping;
+    };
+    const std::vector<TFitWarning> plausibility = PlausibilityWarnings(result, curves[0], settings);
+    // Advice is tried before it is given: where the residuals show a shape,
+    // the fits they may point to are made, and the one clearly best by BIC
+    // named with its gain; none clearly better leaves the shape said alone.
+    TFitWarning advice{.Kind = EFitWarning::ResidualRuns};
+    if (test.Shape) advice = TriedAdvice(base, best, curves, settings, peaks, absolute);
+    // Tails that hold a peak the model misses are no baseline: said with a
+    // shape only where a baseline is what fits clearly better.
+    const bool baselineAdvised = advice.Kind == EFitWarning::ResidualLinearBackground;
+    for (const TFitWarning& warning : plausibility) {
+      if (!isBaseline(warning) || !test.Shape || baselineAdvised) Warn(result, warning);
     }
+    if (test.Shape) Warn(result, advice);
   }
   return result;
 }
