@@ -346,8 +346,8 @@ struct TSolution {
   double Cost = std::numeric_limits<double>::infinity();
   bool Converged = false;  // by GSL's tests of step and gradient
   // The Wald-Wolfowitz z of the residuals' signs where the model is above
-  // 5 % of the data's top (the model alone: see LookAtResiduals): near 0 for noise, far below for a
-  // model that misses a shape (long runs of one sign).
+  // 5 % of the data's top (the model alone: see LookAtResiduals): near 0 for
+  // noise, far below for a model that misses a shape (long runs of one sign).
   double RunsZ = -std::numeric_limits<double>::infinity();
 };
 
