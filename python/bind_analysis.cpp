@@ -130,7 +130,9 @@ std::pair<std::string, std::vector<py::array_t<double>>> Fit(
   {
     py::gil_scoped_release released;
     fit = FitCurves(curves, settings);
-    json = FormatFitJson(fit);
+    // The arrays' reader said its notes when it read them: none here.
+    const std::vector<std::string> dataWarnings;
+    json = FormatFitJson(fit, &dataWarnings);
   }
   std::vector<py::array_t<double>> fitted;
   for (const TCurveFit& curve : fit.Curves) fitted.push_back(Array(curve.Fitted));
