@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 
+#include "analysis/fit_plausibility.h"
 #include "analysis/fit_starts.h"
 #include "analysis/peak_shape.h"
 #include "core/extended_precision.h"
@@ -362,9 +363,9 @@ struct TSolution {
   std::vector<double> Jacobian;  // n x p at the solution, row-major
   double Cost = std::numeric_limits<double>::infinity();
   bool Converged = false;  // by GSL's tests of step and gradient
-  // The Wald-Wolfowitz z of the residuals' signs where the data are above
-  // 5 % of their top: near 0 for noise, far below for a model that misses a
-  // shape (long runs of one sign).
+  // The Wald-Wolfowitz z of the residuals' signs where the model is above
+  // 5 % of the data's top (the model alone: see LookAtResiduals): near 0 for
+  // noise, far below for a model that misses a shape (long runs of one sign).
   double RunsZ = -std::numeric_limits<double>::infinity();
 };
 
@@ -375,7 +376,7 @@ double RunsZ(const TProblem& problem, const gsl_vector* residuals) {
     int previous = 0;
     for (std::size_t i = 0; i < curve.T.size(); ++i, ++row) {
       const double r = gsl_vector_get(residuals, row);
-      if (curve.Y[i] < 0.05 * curve.Top || r == 0) continue;
+      if (curve.Y[i] + r * curve.Weight[i] < 0.05 * curve.Top || r == 0) continue;
       const int sign = r > 0 ? 1 : -1;
       (sign > 0 ? plus : minus) += 1;
       if (sign != previous) runs += 1;
@@ -544,6 +545,14 @@ TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector
 
 // ---- Data preparation ------------------------------------------------------
 
+// The standard deviation of a count of expected value y: sqrt(y) in the data's
+// own units, so that chi-square per degree of freedom is about 1 for counts;
+// never below that of a thousandth of the top, where a tail near zero would
+// otherwise weigh without end.
+double PoissonSigma(double y, double top) {
+  return std::sqrt(std::max(y, 1e-3 * top));
+}
+
 TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std::size_t index,
                         TFitResult& notes, std::vector<TCurvePoint>& binned) {
   TCurveData curve;
@@ -592,7 +601,7 @@ TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std:
       const double y = std::fabs(count ? sum / count : curve.Y[i]);
       switch (settings.Weights) {
         case EWeights::Poisson:
-          curve.Weight[i] = std::sqrt(std::max(y, 1e-3 * curve.Top) * curve.Top);
+          curve.Weight[i] = PoissonSigma(y, curve.Top);
           break;
         case EWeights::Relative:
           // Down to a millionth of the top, where currents are read at all.
@@ -825,9 +834,8 @@ void ReweightFromModel(TProblem& problem, const TSolution& solution, EWeights we
       model[i] = std::fabs(curve.Y[i] + gsl_vector_get(f.get(), row) * curve.Weight[i]);
     }
     for (std::size_t i = 0; i < curve.T.size(); ++i) {
-      curve.Weight[i] = weights == EWeights::Relative
-                            ? std::max(model[i], 1e-12 * curve.Top)
-                            : std::sqrt(std::max(model[i], 1e-3 * curve.Top) * curve.Top);
+      curve.Weight[i] = weights == EWeights::Relative ? std::max(model[i], 1e-12 * curve.Top)
+                                                      : PoissonSigma(model[i], curve.Top);
     }
   }
 }
@@ -1151,12 +1159,13 @@ TResidualTest LookAtResiduals(const TProblem& problem, const std::vector<double>
       test.Side = mean > 0 ? "above" : "below";
     }
   }
-  // Wald-Wolfowitz runs test on the signs where model or data are above 5 % of
-  // the model's top.
+  // Wald-Wolfowitz runs test on the signs where the model is above 5 % of its
+  // top. The model alone chooses the points: chosen by the data as well, the
+  // tails would keep only the points that noise lifts, all of one sign.
   std::size_t plus = 0, minus = 0, count = 0;
   int previous = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (std::max(model[i], curve.Y[i]) < 0.05 * top) continue;
+    if (model[i] < 0.05 * top) continue;
     const double r = curve.Y[i] - model[i];
     const int sign = r > 0 ? 1 : (r < 0 ? -1 : 0);
     if (sign == 0) continue;
@@ -1164,23 +1173,44 @@ TResidualTest LookAtResiduals(const TProblem& problem, const std::vector<double>
     if (sign != previous) ++count;
     previous = sign;
   }
-  const double np = plus, nm = minus, total = np + nm;
+  double runsZ = 0;
   if (plus > 10 && minus > 10) {
+    const double np = plus, nm = minus, total = np + nm;
     const double mu = 2 * np * nm / total + 1;
     const double var = (mu - 1) * (mu - 2) / (total - 1);
-    // Long runs alone may be the rounding of the data: the shape must also
-    // stand out, its moving average above 0.2 % of the top.
-    std::vector<double> residual(n);
-    for (std::size_t i = 0; i < n; ++i) residual[i] = curve.Y[i] - model[i];
-    const std::size_t half = std::max<std::size_t>(2, n / 50);
-    double largest = 0;
-    for (std::size_t i = half; i + half < n; ++i) {
-      double sum = 0;
-      for (std::size_t j = i - half; j <= i + half; ++j) sum += residual[j];
-      largest = std::max(largest, std::fabs(sum) / static_cast<double>(2 * half + 1));
-    }
-    if ((count - mu) / std::sqrt(var) < -4 && largest > 2e-3 * top) test.Shape = true;
+    runsZ = (count - mu) / std::sqrt(var);
   }
+  // A peak the model lacks where the model is near zero escapes the runs
+  // test: the moving mean of the weighted residuals finds it, measured
+  // against the noise nearby (from successive differences, which a smooth
+  // misfit hardly moves). Long runs alone may be the rounding of the data: the
+  // shape must also stand out, its moving mean above 0.2 % of the top.
+  std::vector<double> residual(n), weighted(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    residual[i] = curve.Y[i] - model[i];
+    weighted[i] = residual[i] / curve.Weight[i];
+  }
+  const std::size_t half = std::max<std::size_t>(2, n / 50), width = 2 * half + 1;
+  double largest = 0, bumpZ = 0;
+  for (std::size_t i = half; i + half < n; ++i) {
+    double sum = 0, weightedSum = 0;
+    for (std::size_t j = i - half; j <= i + half; ++j) {
+      sum += residual[j];
+      weightedSum += weighted[j];
+    }
+    largest = std::max(largest, std::fabs(sum) / static_cast<double>(width));
+    const std::size_t from = i > 4 * half ? i - 4 * half : 1, to = std::min(n - 1, i + 4 * half);
+    double squares = 0;
+    for (std::size_t j = from; j <= to; ++j) {
+      squares += (weighted[j] - weighted[j - 1]) * (weighted[j] - weighted[j - 1]);
+    }
+    const double sd = std::sqrt(squares / (2.0 * static_cast<double>(to - from + 1)));
+    if (sd > 0) {
+      bumpZ = std::max(bumpZ, std::fabs(weightedSum) / std::sqrt(static_cast<double>(width)) / sd);
+    }
+  }
+  // Thresholds that noise alone crosses in well under 1 % of curves.
+  if ((runsZ < -3 || bumpZ > 5) && largest > 2e-3 * top) test.Shape = true;
   return test;
 }
 
@@ -1598,6 +1628,7 @@ std::string BackgroundName(EBackground background) {
 
 std::string FitWarningText(const TFitWarning& w) {
   const std::string level = "level " + std::to_string(w.Index);
+  const std::string gain = " (BIC lower by " + Text(w.Value) + ")";
   switch (w.Kind) {
     case EFitWarning::Binned:
       return "curve " + std::to_string(w.Index) + ": " + std::to_string(w.Points) +
@@ -1619,12 +1650,18 @@ std::string FitWarningText(const TFitWarning& w) {
       return std::string("the residuals say background: the low-temperature tail lies ") +
              (w.High ? "above" : "below") + " the model; try --background";
     case EFitWarning::ResidualGeneralOrder:
-      return "the residuals say wrong kinetics: general order fits clearly better; try "
-             "--kinetics general";
+      return "the residuals say wrong kinetics: general order fits clearly better" + gain +
+             "; try --kinetics general";
+    case EFitWarning::ResidualGaussian:
+      return "the residuals say wrong kinetics: a Gaussian distribution of E fits clearly "
+             "better" +
+             gain + "; try --kinetics gaussian";
     case EFitWarning::ResidualMoreLevels:
-      return "the residuals say wrong number of levels: one more level fits clearly better; try "
-             "--levels " +
-             std::to_string(w.Index) + " or --levels auto";
+      return "the residuals say wrong number of levels: one more level fits clearly better" + gain +
+             "; try --levels " + std::to_string(w.Index) + " or --levels auto";
+    case EFitWarning::ResidualLinearBackground:
+      return "the residuals say background: a linear background fits clearly better" + gain +
+             "; try --background linear";
     case EFitWarning::ResidualRuns:
       return "the residuals say wrong kinetics: they keep one sign in long runs across the peaks";
     case EFitWarning::NarrowLevel:
@@ -1639,9 +1676,114 @@ std::string FitWarningText(const TFitWarning& w) {
              " trade against each other (correlation " + Text(w.Value) +
              "): the data hold their sum but hardly how it parts between them, and their errors "
              "may not cover it";
+    case EFitWarning::RisingFlank:
+      return "the data begin on the rising flank of a peak (at " + Text(100 * w.Value) +
+             " % of the top): heating started lower; give --start, " + Text(w.Frequency) +
+             " K or wherever it started below that";
+    case EFitWarning::BaselineBelowZero:
+      return "the baseline lies below zero (by " + Text(100 * w.Value) +
+             " % of the top): an offset; try --background linear or constant";
+    case EFitWarning::BaselineSloping:
+      return "the baseline slopes (its tails differ by " + Text(100 * w.Value) +
+             " % of the top); try --background linear";
+    case EFitWarning::DensityImplausible:
+      return level + ": a density of " + Text(w.Value) + " cm-2 is " + Text(w.Frequency) +
+             " monolayers, more than a sample holds: likely --current-scale (pA read as A?) or "
+             "--area (mm2)";
+    case EFitWarning::CurrentImplausible:
+      return "a peak current of " + Text(w.Value) +
+             " A is beyond what a sample gives: likely --current-scale (pA read as A?)";
+    case EFitWarning::FrequencyImplausible:
+      return level + ": nu " + Text(w.Frequency) + " Hz with E " + Text(w.Value) +
+             " eV lies outside the physical 1e5 to 1e20 Hz: the level likely stands in for a "
+             "background or a tail; try --background or fewer levels";
   }
   return {};
 }
+
+namespace {
+
+// The problem on every m-th point of each curve.
+TProblem EveryMth(const TProblem& problem, std::size_t m) {
+  TProblem fewer = problem;
+  fewer.Points = 0;
+  for (TCurveData& curve : fewer.Curves) {
+    TCurveData kept = curve;
+    kept.T.clear();
+    kept.Y.clear();
+    kept.Weight.clear();
+    for (std::size_t i = 0; i < curve.T.size(); i += m) {
+      kept.T.push_back(curve.T[i]);
+      kept.Y.push_back(curve.Y[i]);
+      kept.Weight.push_back(curve.Weight[i]);
+    }
+    fewer.Points += kept.T.size();
+    curve = std::move(kept);
+  }
+  return fewer;
+}
+
+// The fit among those the residuals may point to that is clearly best by BIC
+// (10 below the fit's own), as the warning that names it with its gain
+// (Value): the same levels with general order or a Gaussian distribution of E
+// (for one kinetics of every level, other than it), one level more (for a
+// count given), a linear background (for none asked); ResidualRuns when none is.
+TFitWarning TriedAdvice(const TProblem& base, const TTrial& best,
+                        const std::vector<TFitData>& curves, const TFitSettings& settings,
+                        const std::vector<TStartPeak>& peaks, bool absolute) {
+  const std::size_t levels = best.Problem.Levels;
+  const bool oneKinetics = base.Models.size() == 1;
+  TFitWarning chosen{.Kind = EFitWarning::ResidualRuns};
+  double chosenBic = best.Bic - 10;
+  const auto consider = [&](const TTrial& trial, TFitWarning warning) {
+    if (!(trial.Bic < chosenBic)) return;
+    chosenBic = trial.Bic;
+    warning.Value = best.Bic - trial.Bic;
+    chosen = warning;
+  };
+  if (oneKinetics && base.Models[0]->Kind() != EKinetics::General) {
+    TProblem general = base;
+    general.Models = {LevelKinetics({EKinetics::General, {}, {}})};
+    consider(FitLevels(general, levels, best.Problem.Background, peaks, nullptr, absolute,
+                       settings.Weights),
+             {.Kind = EFitWarning::ResidualGeneralOrder});
+  }
+  if (oneKinetics && base.Models[0]->Kind() != EKinetics::Gaussian) {
+    // Each point of a Gaussian level is a quadrature over E: the two are
+    // compared on every m-th point (60 or fewer), and the gain scaled to
+    // all points, as BIC's fit term grows with their number.
+    const std::size_t m = (base.Points + 59) / 60;
+    const TProblem fewer = EveryMth(base, m), fewerGaussian = [&] {
+      TProblem gaussian = EveryMth(base, m);
+      gaussian.Models = {LevelKinetics({EKinetics::Gaussian, {}, {}})};
+      return gaussian;
+    }();
+    const double own = FitLevels(fewer, levels, best.Problem.Background, peaks, nullptr, absolute,
+                                 settings.Weights)
+                           .Bic;
+    TTrial gaussian = FitLevels(fewerGaussian, levels, best.Problem.Background, peaks, nullptr,
+                                absolute, settings.Weights);
+    gaussian.Bic = best.Bic - (own - gaussian.Bic) * static_cast<double>(base.Points) /
+                                  static_cast<double>(fewer.Points);
+    consider(gaussian, {.Kind = EFitWarning::ResidualGaussian});
+  }
+  if (settings.Levels > 0 && settings.Levels < MaxLevels && oneKinetics) {
+    const TTrial more = FitLevels(base, levels + 1, best.Problem.Background, peaks, &best, absolute,
+                                  settings.Weights);
+    if (Assemble(more, curves, settings).Warnings.empty()) {
+      consider(more,
+               {.Kind = EFitWarning::ResidualMoreLevels, .Index = static_cast<int>(levels + 1)});
+    }
+  }
+  if (settings.Background == EBackground::None) {
+    consider(
+        FitLevels(base, levels, EBackground::Linear, peaks, nullptr, absolute, settings.Weights),
+        {.Kind = EFitWarning::ResidualLinearBackground});
+  }
+  return chosen;
+}
+
+}  // namespace
 
 long double LevelCurrent(const TFittedLevel& level, const TMeasurement& measurement, double t) {
   TFloatEnvironmentGuard environment;
@@ -1769,34 +1911,22 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
     if (test.Background && settings.Background == EBackground::None) {
       Warn(result, {.Kind = EFitWarning::ResidualBackground, .High = test.Side == "above"});
     }
-    if (test.Shape) {
-      // Which fits clearly better: one level more, or (for first order)
-      // general order with as many levels?
-      const std::size_t levels = best.Problem.Levels;
-      const bool oneKinetics = base.Models.size() == 1;
-      double moreBic = std::numeric_limits<double>::infinity(), generalBic = moreBic;
-      if (settings.Levels > 0 && settings.Levels < MaxLevels && oneKinetics) {
-        TTrial more = FitLevels(base, levels + 1, best.Problem.Background, peaks, &best, absolute,
-                                settings.Weights);
-        if (Assemble(more, curves, settings).Warnings.empty()) moreBic = more.Bic;
-      }
-      if (oneKinetics && base.Models[0]->Kind() == EKinetics::First) {
-        TProblem general = base;
-        general.Models = {LevelKinetics({EKinetics::General, {}, {}})};
-        generalBic = FitLevels(general, levels, best.Problem.Background, peaks, nullptr, absolute,
-                               settings.Weights)
-                         .Bic;
-      }
-      const double clearly = best.Bic - 10;
-      if (generalBic < clearly && generalBic <= moreBic) {
-        Warn(result, {.Kind = EFitWarning::ResidualGeneralOrder});
-      } else if (moreBic < clearly) {
-        Warn(result,
-             {.Kind = EFitWarning::ResidualMoreLevels, .Index = static_cast<int>(levels + 1)});
-      } else {
-        Warn(result, {.Kind = EFitWarning::ResidualRuns});
-      }
+    const auto isBaseline = [](const TFitWarning& w) {
+      return w.Kind == EFitWarning::BaselineBelowZero || w.Kind == EFitWarning::BaselineSloping;
+    };
+    const std::vector<TFitWarning> plausibility = PlausibilityWarnings(result, curves[0], settings);
+    // Advice is tried before it is given: where the residuals show a shape,
+    // the fits they may point to are made, and the one clearly best by BIC
+    // named with its gain; none clearly better leaves the shape said alone.
+    TFitWarning advice{.Kind = EFitWarning::ResidualRuns};
+    if (test.Shape) advice = TriedAdvice(base, best, curves, settings, peaks, absolute);
+    // Tails that hold a peak the model misses are no baseline: said with a
+    // shape only where a baseline is what fits clearly better.
+    const bool baselineAdvised = advice.Kind == EFitWarning::ResidualLinearBackground;
+    for (const TFitWarning& warning : plausibility) {
+      if (!isBaseline(warning) || !test.Shape || baselineAdvised) Warn(result, warning);
     }
+    if (test.Shape) Warn(result, advice);
   }
   return result;
 }

@@ -134,17 +134,29 @@ struct TCurveFit {
 // What a warning of the fit says, as a kind with its values, so that each
 // front end words it in its own language (FitWarningText: the command line's).
 enum class EFitWarning {
-  Binned,                // curve Index: Points fitted as Means means of PerMean
-  ShapeAtBound,          // level Index: its Extra ended at the bound Value (High: the upper)
-  ParameterAtBound,      // level Index: its Parameter ended at the bound Value (High: the upper)
-  Undetermined,          // level Index (E Value eV, nu Frequency Hz) is not determined
-  ResidualBackground,    // the residuals say background; High: the tail lies above the model
-  ResidualGeneralOrder,  // the residuals say general order fits clearly better
-  ResidualMoreLevels,    // the residuals say Index levels fit clearly better
-  ResidualRuns,          // the residuals keep one sign in long runs
-  LevelsTrade,           // levels Index and Other trade against each other (correlation Value)
-  FewerLevels,           // Index levels have the lower BIC than the count asked for
-  NarrowLevel,           // level Index (E Value eV, nu Frequency Hz) is narrower than known traps
+  Binned,              // curve Index: Points fitted as Means means of PerMean
+  ShapeAtBound,        // level Index: its Extra ended at the bound Value (High: the upper)
+  ParameterAtBound,    // level Index: its Parameter ended at the bound Value (High: the upper)
+  Undetermined,        // level Index (E Value eV, nu Frequency Hz) is not determined
+  ResidualBackground,  // the residuals say background; High: the tail lies above the model
+  // The residuals show a shape, and a fit tried fits clearly better, lower
+  // by Value in BIC: general order, a Gaussian distribution of E, Index levels,
+  // a linear background.
+  ResidualGeneralOrder,
+  ResidualMoreLevels,
+  ResidualRuns,  // the residuals keep one sign in long runs (nothing tried fits better)
+  // Plausibility of the data and the levels:
+  RisingFlank,           // the data begin at Value of the top and rising; Frequency: a --start (K)
+  BaselineBelowZero,     // the baseline lies below zero, by Value of the top
+  BaselineSloping,       // the baseline slopes: its tails differ by Value of the top
+  DensityImplausible,    // level Index: density Value cm-2 is Frequency monolayers
+  CurrentImplausible,    // the peak current Value A is beyond what a sample gives
+  FrequencyImplausible,  // level Index: nu Frequency Hz with E Value eV lies outside 1e5..1e20 Hz
+  ResidualGaussian,      // as ResidualGeneralOrder: a Gaussian distribution of E
+  ResidualLinearBackground,  // as ResidualGeneralOrder: a linear background
+  LevelsTrade,               // levels Index and Other trade against each other (correlation Value)
+  FewerLevels,               // Index levels have the lower BIC than the count asked for
+  NarrowLevel,  // level Index (E Value eV, nu Frequency Hz) is narrower than known traps
 };
 enum class EFitParameter { Energy, PeakTemperature, Density, Scale };
 
@@ -184,7 +196,7 @@ struct TFitResult {
   std::vector<double> BackgroundParameters, BackgroundErrors;
   EUnits Units = EUnits::SI;
   double FigureOfMerit = 0;  // %, over all curves
-  double ChiSquare = 0;      // weighted, in the units of the weights
+  double ChiSquare = 0;      // sum of ((y - f) / weight)^2: about Dof when weights are the noise
   int Dof = 0;
   double ReducedChiSquare = 0, Aic = 0, Bic = 0;
   double ConditionNumber = 0;                    // of the column-scaled Jacobian

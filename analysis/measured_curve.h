@@ -16,7 +16,7 @@ namespace tscsim {
 // command line's: the kind, the line and the values the message names.
 enum class EDataFault {
   Other,                   // no kind of its own: the message only
-  ColumnCount,             // Values: expected, found
+  ColumnCount,             // Values: expected, found, "," when decimal commas would read it
   NotANumber,              // Values: the field
   BeyondRange,             // Values: the field
   TemperatureNotPositive,  // in K; Values: "C" when the number would be a temperature in °C
@@ -80,7 +80,9 @@ struct TReadOptions {
 
 // One kind of repair the reader made, with the lines it touched (the first
 // few named, the rest counted), for a message in another language.
-enum class EDataRepair { Averaged, SteppedBack, NaNSkipped };
+// Reversed: the temperatures fell (no lines named). Sorted: temperatures out
+// of order within the jitter of their own log.
+enum class EDataRepair { Averaged, SteppedBack, NaNSkipped, Reversed, Sorted };
 struct TDataRepair {
   EDataRepair Kind = EDataRepair::Averaged;
   std::vector<std::size_t> Lines;  // from 1
@@ -101,10 +103,14 @@ struct TMeasuredCurve {
 // "#" starts a comment up to the end of the line; blank lines are skipped; the
 // first line with text may be a header of names. Temperatures must be above
 // 0 K (after conversion from Celsius), currents finite, sigmas above zero.
-// A temperature equal to the one before is averaged with it; one up to three
+// A file whose last temperature lies below its first is read backwards; a
+// temperature equal to the one before is averaged with it; one up to three
 // lines that step back by no more than three of the last rising steps are
-// dropped; a row holding "nan" is skipped; each with a warning naming the
-// lines. Anything else bad throws EDataError "line N: ...".
+// dropped; a log whose steps back stay within six times the jitter of its
+// temperatures is sorted; a row holding "nan" is skipped; each with a warning
+// naming the lines. Anything else bad throws EDataError "line N: ...", a
+// wrong column count with the hint of decimal commas where they would read
+// the line.
 TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& options);
 
 // Two columns, temperature in K and current in A: the points only.

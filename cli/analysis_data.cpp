@@ -1,8 +1,5 @@
 #include "cli/analysis_data.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "analysis/measured_curve.h"
 #include "cli/command_line.h"
 #include "core/parse_real.h"
@@ -33,17 +30,12 @@ double ReadHeatingRate(const std::string& text, const TDataOptions& options) {
   return options.RatePerSecond ? rate : static_cast<double>(KelvinPerSecond(rate));
 }
 
-std::vector<TCurvePoint> ReadDataFile(const std::string& path, const TDataOptions& options) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) throw std::ios_base::failure(path + ": cannot be read");
-  std::string text(std::istreambuf_iterator<char>(file), {});
-  if (file.bad()) throw std::ios_base::failure(path + ": cannot be read");
-  std::vector<TCurvePoint> points = ReadMeasuredCurve(text, options.DecimalSeparator);
-  for (TCurvePoint& p : points) {
-    if (options.Celsius) p.Temperature += KelvinAtZeroCelsius;
-    p.Current *= options.CurrentScale;
-  }
-  return points;
+TReadOptions ReadOptionsOf(const TDataOptions& options) {
+  TReadOptions read;
+  read.DecimalSeparator = options.DecimalSeparator;
+  read.TemperatureUnit = options.Celsius ? ETemperatureUnit::Celsius : ETemperatureUnit::Kelvin;
+  read.CurrentScale = options.CurrentScale;
+  return read;
 }
 
 }  // namespace tscsim

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/measured_curve.h"
 #include "core/curve.h"
 
 namespace tscsim {
@@ -22,9 +23,9 @@ struct TDataOptions {
 // above zero.
 double ReadHeatingRate(const std::string& text, const TDataOptions& options);
 
-// The points of a file in K and A; EDataError (bad data) or a std::ios failure
-// reported by the caller as unreadable.
-std::vector<TCurvePoint> ReadDataFile(const std::string& path, const TDataOptions& options);
+// How the data files are read with these options: the unit converted and the
+// currents scaled as each line is read, before any check.
+TReadOptions ReadOptionsOf(const TDataOptions& options);
 
 // A number typed on the command line; TUsageError naming the option.
 double ReadNumberArgument(const std::string& option, const std::string& text);

@@ -20,6 +20,7 @@
 #include "cli/command_line.h"
 #include "cli/fit_command.h"
 #include "cli/fit_report.h"
+#include "cli/fit_request.h"
 #include "model/constants.h"
 #include "presentation/json_text.h"
 #include "presentation/listing_file.h"
@@ -212,19 +213,26 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
   }
 
   std::vector<std::vector<TCurvePoint>> curves;
+  std::vector<std::string> dataWarnings;  // the reader's notes, each after its file's name
   for (const std::string& path : options.data) {
     try {
-      curves.push_back(ReadDataFile(path, options.dataOptions));
+      TMeasuredCurve curve = ReadCurveFile(path, ReadOptionsOf(options.dataOptions), err);
+      curves.push_back(std::move(curve.Points));
+      dataWarnings.insert(dataWarnings.end(), curve.Warnings.begin(), curve.Warnings.end());
     } catch (const EDataError& bad) {
       err << path << ": " << bad.what() << '\n';
       return ExitDataError;
-    } catch (const std::ios_base::failure&) {
-      err << path << ": cannot be read\n";
-      return ExitNoInput;
+    } catch (const TUnread& unread) {
+      return unread.Status;
     }
   }
 
   TReport report;
+  for (const std::string& warning : dataWarnings) report.lines.push_back("data: " + warning);
+  std::string dataJson;
+  for (const std::string& warning : dataWarnings)
+    dataJson += (dataJson.empty() ? "" : ", ") + JsonStringText(warning);
+  report.fields.push_back("\"data_warnings\": [" + dataJson + "]");
   std::string csv;
   try {
     const std::optional<double> from =

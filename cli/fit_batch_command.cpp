@@ -133,18 +133,21 @@ std::string FitFileLine(const std::string& path, const TFitRequest& request, boo
   std::ostringstream said;
   try {
     TMeasuredCurve curve = ReadMeasuredCurve(ReadFitDataFile(path, said), request.Read);
+    // The result as fit writes it, its notes after the file's name.
+    std::vector<std::string> named;
+    for (const std::string& warning : curve.Warnings) named.push_back(path + ": " + warning);
     // The batch runs its fits in parallel: each on one thread.
     TFitSettings settings = request.Settings;
     settings.Threads = 1;
-    const TFitResult fit = FitCurves(
-        {{std::move(curve.Points), std::move(curve.Sigmas), request.Rates.front()}}, settings);
     std::string warnings;
     for (const std::string& warning : curve.Warnings) {
       warnings += (warnings.empty() ? "" : ", ") + JsonStringText(warning);
     }
+    const TFitResult fit = FitCurves({FitDataOf(std::move(curve), request, 0, said)}, settings);
     ok = true;
-    return "{\"file\": " + JsonStringText(path) + ", \"result\": " + OneLine(FormatFitJson(fit)) +
-           ", \"data_warnings\": [" + warnings + "]}";
+    return "{\"file\": " + JsonStringText(path) +
+           ", \"result\": " + OneLine(FormatFitJson(fit, &named)) + ", \"data_warnings\": [" +
+           warnings + "]}";
   } catch (const TUnread& unread) {
     return failed(MessageOf(path, said.str()), unread.Status);
   } catch (const EDataError& bad) {

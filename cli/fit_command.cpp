@@ -2,18 +2,19 @@
 #include "cli/fit_command_line.h"
 #include "cli/fit_request.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 #include "analysis/curve_fit.h"
+#include "analysis/data_file.h"
 #include "analysis/measured_curve.h"
+#include "analysis/simulation_input.h"
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_report.h"
+#include "model/constants.h"
+#include "model/heating.h"
 #include "presentation/listing_file.h"
 
 namespace tscsim {
@@ -21,10 +22,11 @@ namespace tscsim {
 namespace {
 
 constexpr std::string_view kFitUsage =
-    "usage: tscsim-cli fit DATA... --rate R[,R...] (--area S | --units arbitrary)\n"
+    "usage: tscsim-cli fit DATA... (--rate R[,R...] | --heating FILE)\n"
+    "                  (--area S | --units arbitrary)\n"
     "                  [--levels N|auto] [--background KIND] [--weights KIND]\n"
     "                  [--sigma-column N] [--kinetics K[,K...]] [--order B]\n"
-    "                  [--mixing A] [--start T]\n"
+    "                  [--mixing A] [--start T] [--heating linear|hyperbolic|FILE]\n"
     "                  [--rate-unit K/min|K/s] [--temperature-unit K|C]\n"
     "                  [--current-scale F] [--columns T,I] [--decimal-separator C]\n"
     "                  [--json FILE|-] [--csv FILE] [--png FILE] [--svg FILE]\n"
@@ -33,7 +35,10 @@ constexpr std::string_view kFitUsage =
     "each) energy and frequency are shared and each curve has its densities.\n"
     "  DATA          columns of temperature and current, separated by blanks, tabs,\n"
     "                commas or semicolons; '#' starts a comment; a header line is\n"
-    "                allowed; repeated temperatures are averaged, NaN rows skipped\n"
+    "                allowed; repeated temperatures are averaged, NaN rows skipped,\n"
+    "                a falling file turned round, a log jittering back and forth\n"
+    "                within its own noise sorted (each said, and in --json as\n"
+    "                data_warnings); regular files only\n"
     "  --rate        heating rate(s) [K/min]          --area    electrode area [mm2]\n"
     "  --levels      number of trap levels (1), or auto (chosen by BIC, up to 10)\n"
     "  --background  none|constant|linear|exponential|auto (none)\n"
@@ -47,6 +52,10 @@ constexpr std::string_view kFitUsage =
     "  --order B     fix b of general order     --mixing A  fix alpha of mixed order\n"
     "  --units       si (A, cm-2) or arbitrary (glow curves: a scale per level)\n"
     "  --start       where heating started [K] (the first data temperature)\n"
+    "  --heating     linear (default); hyperbolic (1/T falling linearly in time,\n"
+    "                --rate at the start); or FILE, a record of the run's heating\n"
+    "                (time [s], temperature in --temperature-unit), which gives\n"
+    "                the rate: no --rate then\n"
     "  --temperature-unit K|C   the data's temperatures (K)\n"
     "  --current-scale F        A per unit of the current column (1; 1e-12 for pA)\n"
     "  --columns T,I            the columns of temperature and current (1,2)\n"
@@ -61,30 +70,43 @@ constexpr std::string_view kFitUsage =
 }  // namespace
 
 std::string ReadFitDataFile(const std::string& path, std::ostream& err) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (!error && size > MaxDataBytes) {
-    err << path << ": " << size << " bytes; a curve may have " << (MaxDataBytes >> 20)
-        << " MiB at most\n";
-    throw TUnread{ExitDataError};
+  try {
+    return ReadDataFileText(path, MaxDataBytes);
+  } catch (const EDataFileError& unread) {
+    err << unread.what() << '\n';
+    throw TUnread{unread.Fault == EFileFault::TooLarge ? ExitDataError : ExitNoInput};
   }
-  std::ifstream file(path, std::ios::binary);
-  std::string text;
-  if (file.is_open() && std::filesystem::is_regular_file(path, error)) {
-    std::vector<char> buffer(1 << 16);
-    while (file.read(buffer.data(), buffer.size()) || file.gcount() > 0) {
-      text.append(buffer.data(), static_cast<std::size_t>(file.gcount()));
-      if (text.size() > MaxDataBytes) {  // grown since its size was asked
-        err << path << ": more than " << (MaxDataBytes >> 20) << " MiB; too large for a curve\n";
-        throw TUnread{ExitDataError};
-      }
-    }
+}
+
+TFitData FitDataOf(TMeasuredCurve curve, const TFitRequest& request, std::size_t c,
+                   std::ostream& err) {
+  TFitData data{std::move(curve.Points), std::move(curve.Sigmas),
+                c < request.Rates.size() ? request.Rates[c] : 0};
+  if (request.Heating == "linear" || data.Points.empty()) return data;
+  if (request.Heating == "hyperbolic") {
+    const double start =
+        request.Settings.StartTemperature.value_or(data.Points.front().Temperature);
+    data.Heating = HyperbolicHeating(start, static_cast<double>(KelvinPerSecond(data.HeatingRate)));
+    return data;
   }
-  if (!file.is_open() || file.bad() || !std::filesystem::is_regular_file(path, error)) {
-    err << path << ": cannot be read\n";
-    throw TUnread{ExitNoInput};
+  const std::string text = ReadFitDataFile(request.Heating, err);
+  try {
+    data.Heating =
+        ReadHeatingRecord(text, request.Read.TemperatureUnit == ETemperatureUnit::Celsius);
+  } catch (const EDataError& bad) {
+    throw EDataError(request.Heating + ": " + bad.what());
   }
-  return text;
+  const THeating& record = *data.Heating;
+  data.HeatingRate = 60 * (record.Temperatures.back() - record.Temperatures.front()) /
+                     (record.Times.back() - record.Times.front());
+  return data;
+}
+
+TMeasuredCurve ReadCurveFile(const std::string& path, const TReadOptions& options,
+                             std::ostream& err) {
+  TMeasuredCurve curve = ReadMeasuredCurve(ReadFitDataFile(path, err), options);
+  for (std::string& warning : curve.Warnings) warning = path + ": " + warning;
+  return curve;
 }
 
 int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparator,
@@ -104,14 +126,17 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
   const char separator = command.Separator;
 
   std::vector<TFitData> curves;
+  std::vector<std::string> dataWarnings;  // the reader's notes, each after its file's name
   for (std::size_t c = 0; c < request.Data.size(); ++c) {
     const std::string& path = request.Data[c];
     try {
-      TMeasuredCurve curve = ReadMeasuredCurve(ReadFitDataFile(path, err), request.Read);
-      for (const std::string& warning : curve.Warnings) err << path << ": " << warning << '\n';
-      curves.push_back({std::move(curve.Points), std::move(curve.Sigmas), request.Rates[c]});
+      TMeasuredCurve curve = ReadCurveFile(path, request.Read, err);
+      for (const std::string& warning : curve.Warnings) err << warning << '\n';
+      dataWarnings.insert(dataWarnings.end(), curve.Warnings.begin(), curve.Warnings.end());
+      curves.push_back(FitDataOf(std::move(curve), request, c, err));
     } catch (const EDataError& bad) {
-      err << path << ": " << bad.what() << '\n';
+      const std::string message = bad.what();
+      err << (message.starts_with(request.Heating + ": ") ? "" : path + ": ") << message << '\n';
       return ExitDataError;
     } catch (const TUnread& unread) {
       return unread.Status;
@@ -127,15 +152,17 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
   }
   const bool jsonOnly = command.Json && *command.Json == "-";
   if (jsonOnly) {
-    out << FormatFitJson(fit);
+    out << FormatFitJson(fit, &dataWarnings);
   } else {
+    for (const std::string& warning : dataWarnings) out << "data: " << warning << '\n';
     for (const std::string& line : FormatFitReport(fit, separator)) out << line << '\n';
   }
   out.flush();
   for (const std::string& warning : fit.Warnings) err << "tscsim-cli fit: " << warning << '\n';
 
   try {
-    if (command.Json && !jsonOnly) SaveListingFile(*command.Json, FormatFitJson(fit));
+    if (command.Json && !jsonOnly)
+      SaveListingFile(*command.Json, FormatFitJson(fit, &dataWarnings));
     if (command.Csv)
       SaveListingFile(*command.Csv, FormatFitCsv(fit, 0, curves[0].Points, separator));
     std::vector<TCurvePoint> fitted;

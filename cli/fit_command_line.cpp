@@ -24,8 +24,8 @@ struct TFitOptions {
 };
 
 constexpr std::string_view kWordOptions[] = {
-    "background",       "weights",       "sigma-column", "kinetics", "units", "rate-unit",
-    "temperature-unit", "current-scale", "columns",      "order",    "mixing"};
+    "background",       "weights",       "sigma-column", "kinetics", "units",  "rate-unit",
+    "temperature-unit", "current-scale", "columns",      "order",    "mixing", "heating"};
 
 constexpr std::string_view kValueOptions[] = {"rate",
                                               "area",
@@ -45,8 +45,16 @@ constexpr std::string_view kValueOptions[] = {"rate",
                                               "columns",
                                               "order",
                                               "mixing",
+                                              "heating",
                                               "png",
                                               "svg"};
+
+// --heating FILE: a record of the run's heating, which gives its rate.
+bool RecordHeating(const TFitOptions& options) {
+  const auto heating = options.named.find("heating");
+  return heating != options.named.end() && heating->second != "linear" &&
+         heating->second != "hyperbolic";
+}
 
 TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
   const TCommandLine line = ReadCommandLine(arguments, kValueOptions);
@@ -68,7 +76,12 @@ TFitOptions ParseFitOptions(const std::vector<std::string>& arguments) {
   options.pictures = PictureRequests(line);
   if (!options.help) {
     if (options.data.empty()) throw TUsageError("fit needs a data file");
-    if (!options.rate) throw TUsageError("fit needs --rate (the heating rate in K/min)");
+    if (RecordHeating(options) && options.rate) {
+      throw TUsageError("a heating record gives the rate; --rate cannot be added");
+    }
+    if (!options.rate && !RecordHeating(options)) {
+      throw TUsageError("fit needs --rate (the heating rate in K/min) or --heating FILE");
+    }
     const bool arbitrary = options.named.count("units") && options.named["units"] == "arbitrary";
     if (!options.area && !arbitrary) {
       throw TUsageError("fit needs --area (the electrode area in mm2) or --units arbitrary");
@@ -242,11 +255,14 @@ TFitRequest ReadRequest(TFitOptions& options, char separator) {
   if (named.count("rate-unit")) {
     perMinute = ReadChoice<double>("rate-unit", named["rate-unit"], {{"K/min", 1}, {"K/s", 60}});
   }
-  for (const std::string& rate : SplitList(*options.rate)) {
-    request.Rates.push_back(ReadNumberOption("rate", rate) * perMinute);
+  if (options.rate) {
+    for (const std::string& rate : SplitList(*options.rate)) {
+      request.Rates.push_back(ReadNumberOption("rate", rate) * perMinute);
+    }
+    settings.HeatingRate = request.Rates.front();
   }
+  if (named.count("heating")) request.Heating = named["heating"];
   request.Data = options.data;
-  settings.HeatingRate = request.Rates.front();
   return request;
 }
 
@@ -271,7 +287,11 @@ TFitCommandLine ReadFitCommandLine(const std::vector<std::string>& arguments,
   }
   line.Separator = options.separator.value_or(localeSeparator);
   line.Request = ReadRequest(options, line.Separator);
-  if (line.Request.Rates.size() != options.data.size()) {
+  if (RecordHeating(options)) {
+    if (options.data.size() != 1) {
+      throw TUsageError("a heating record is of one run: fit one data file with it");
+    }
+  } else if (line.Request.Rates.size() != options.data.size()) {
     throw TUsageError(
         "--rate needs one heating rate per data file: " + std::to_string(options.data.size()) +
         " file(s), " + std::to_string(line.Request.Rates.size()) + " rate(s)");

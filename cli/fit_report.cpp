@@ -144,7 +144,7 @@ std::string JsonArray(const std::vector<T>& items, F item) {
 
 }  // namespace
 
-std::string FormatFitJson(const TFitResult& fit) {
+std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>* dataWarnings) {
   const bool si = fit.Units == EUnits::SI;
   std::string out = "{\n  \"levels\": [";
   for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
@@ -186,6 +186,7 @@ std::string FormatFitJson(const TFitResult& fit) {
   out += ",\n  \"correlation\": " + JsonArray(fit.Correlation, [](const std::vector<double>& row) {
            return JsonArray(row, JsonNumberText);
          });
+  if (dataWarnings) out += ",\n  \"data_warnings\": " + JsonArray(*dataWarnings, JsonStringText);
   out += ",\n  \"warnings\": " + JsonArray(fit.Warnings, JsonStringText) + "\n}\n";
   return out;
 }

@@ -27,8 +27,11 @@ std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSepa
 // The result as a JSON object (numbers always with a point):
 //   {"levels": [{"energy": {"value": v, "error": e}, "frequency": {...},
 //   "density": {...}, "order": {...}, "peak_temperature": v, ...}], "background":
-//   {"kind": "...", "parameters": [...]}, "fom": v, "chi2": v, "dof": n, ...}
-std::string FormatFitJson(const TFitResult& fit);
+//   {"kind": "...", "parameters": [...]}, "fom": v, "chi2": v, "dof": n, ...,
+//   "warnings": [...]}, with "data_warnings": [...] (the reader's notes)
+//   before the warnings when dataWarnings is given.
+std::string FormatFitJson(const TFitResult& fit,
+                          const std::vector<std::string>* dataWarnings = nullptr);
 
 // {"value": v, "error": e}, as every fitted or analysed quantity is written.
 std::string FormatValueJson(double value, double error);

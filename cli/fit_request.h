@@ -17,7 +17,10 @@ struct TFitRequest {
   std::vector<std::string> Data;
   TFitSettings Settings;
   TReadOptions Read;
-  std::vector<double> Rates;  // K/min, as many as --rate gives
+  std::vector<double> Rates;  // K/min, as many as --rate gives (none with a record)
+  // --heating: linear, hyperbolic (1/T falling linearly, at each rate at the
+  // start) or the file of a heating record (time in s, temperature).
+  std::string Heating = "linear";
 };
 
 // The fit's options (the words after "fit") read as the fit reads them, for
@@ -35,6 +38,20 @@ struct TUnread {
 // The text of a data file, refused unread (TUnread, with the reason written
 // to err after the path) when it cannot be read or is larger than a curve may be.
 std::string ReadFitDataFile(const std::string& path, std::ostream& err);
+
+// Curve c of the request as the fit takes it: its points, sigmas and the
+// heating --heating names (a record read by the one reader, in the data's
+// temperature unit, its mean rate the curve's rate). Throws TUnread or
+// EDataError "FILE: line N: ..." for the record.
+TFitData FitDataOf(TMeasuredCurve curve, const TFitRequest& request, std::size_t c,
+                   std::ostream& err);
+
+// The curve of a data file read by the one policy of every command (the file
+// as ReadFitDataFile takes it, its text as ReadMeasuredCurve does), with each
+// of the reader's notes after the file's name: "a.txt: lines 3, 4: ...".
+// Throws TUnread or EDataError.
+TMeasuredCurve ReadCurveFile(const std::string& path, const TReadOptions& options,
+                             std::ostream& err);
 
 // The line of fit-batch for one file, fitted alone as request says (its data
 // files aside, with its first rate, and on one thread: the batch runs its fits

@@ -1,19 +1,18 @@
 #include "cli/simulate_command.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string_view>
 
+#include "analysis/data_file.h"
 #include "analysis/measured_curve.h"
+#include "analysis/simulation_input.h"
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/curve_picture.h"
 #include "cli/fit_command.h"
-#include "analysis/simulation_input.h"
 #include "core/parse_real.h"
 #include "model/model_input.h"
 #include "model/simulation.h"
@@ -138,12 +137,14 @@ class TOptionReader {
   const TSimulateOptions& options_;
 };
 
+// A levels table or heating record, read by the policy of every data file.
 std::string ReadFile(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  std::string text;
-  if (file.is_open()) text.assign(std::istreambuf_iterator<char>(file), {});
-  if (!file.is_open() || file.bad()) throw EUnreadable(name + ": cannot be read");
-  return text;
+  try {
+    return ReadDataFileText(name, MaxDataBytes);
+  } catch (const EDataFileError& unread) {
+    if (unread.Fault == EFileFault::TooLarge) throw EDataError(unread.what());
+    throw EUnreadable(unread.what());
+  }
 }
 
 TTrapLevel ReadSingleLevel(const TOptionReader& read) {
@@ -199,8 +200,9 @@ TSimulation ReadSimulation(const TSimulateOptions& options) {
       }
     }
     const std::string file = read.Text("levels-file", "");
+    const std::string table = ReadFile(file);
     try {
-      s.levels = ReadLevelsTable(ReadFile(file));
+      s.levels = ReadLevelsTable(table);
     } catch (const EDataError& fault) {
       throw EDataError(file + ": " + fault.what());
     }
@@ -230,8 +232,9 @@ TSimulation ReadSimulation(const TSimulateOptions& options) {
     if (read.Has("rate") || read.Has("rate-unit")) {
       throw TUsageError("a heating record gives the rate; --rate cannot be added");
     }
+    const std::string record = ReadFile(s.heatingName);
     try {
-      s.heating = ReadHeatingRecord(ReadFile(s.heatingName), s.temperatureUnit == "C");
+      s.heating = ReadHeatingRecord(record, s.temperatureUnit == "C");
     } catch (const EDataError& fault) {
       throw EDataError(s.heatingName + ": " + fault.what());
     }

@@ -2,7 +2,7 @@
 // fit: they are read into a request the fit can take, or refused with
 // TUsageError and nothing else. The series and level options are the ones to
 // try: --rate lists, --levels N|auto, --kinetics lists, --columns, --order,
-// --mixing, --sigma-column.
+// --mixing, --sigma-column, --heating.
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -33,8 +33,14 @@ void CheckRequest(const TFitCommandLine& line) {
   const TFitRequest& request = line.Request;
   const TFitSettings& settings = request.Settings;
   Check(!request.Data.empty(), "a fit names a data file");
-  Check(request.Rates.size() == request.Data.size(), "one rate per data file");
-  Check(settings.HeatingRate == request.Rates.front(), "the first rate is the settings' rate");
+  const bool record = request.Heating != "linear" && request.Heating != "hyperbolic";
+  if (record) {
+    Check(request.Rates.empty() && request.Data.size() == 1,
+          "a heating record gives the rate of its one data file");
+  } else {
+    Check(request.Rates.size() == request.Data.size(), "one rate per data file");
+    Check(settings.HeatingRate == request.Rates.front(), "the first rate is the settings' rate");
+  }
   for (const double rate : request.Rates) Check(std::isfinite(rate), "a rate is a number");
   Check(settings.Levels >= 0 && settings.Levels <= MaxLevels, "the levels lie in 0 (auto) to 10");
   if (!settings.KineticsPerLevel.empty()) {

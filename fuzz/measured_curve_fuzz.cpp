@@ -1,7 +1,8 @@
 // Any bytes as a data file read with any reader options (chosen by the first
 // two bytes): the reader gives a curve that a fit can take — temperatures
 // above zero and strictly rising, finite currents, a positive sigma per point
-// when asked for — or a data error; nothing else.
+// when asked for — or a heating record's rows as they stand, or a data error;
+// nothing else.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,7 @@ TReadOptions TakeOptions(std::string_view& input) {
   options.ExactColumns = (a & 4) == 0;
   static constexpr double Scales[] = {1, 1e-12, 1e300, 1e-300};
   options.CurrentScale = Scales[(a >> 3) & 3];
+  options.HeatingRecord = (a & 32) != 0;
   options.TemperatureColumn = 1 + (b & 3);
   options.CurrentColumn = 1 + ((b >> 2) & 3);
   options.SigmaColumn = (b >> 4) & 3;
@@ -45,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Check(!curve.Points.empty(), "a curve has points");
+  if (options.HeatingRecord) {
+    // The rows as they stand, for the heating's own checks.
+    Check(curve.Sigmas.empty() && curve.Warnings.empty(), "a record is passed on unrepaired");
+    return 0;
+  }
   Check(curve.Sigmas.size() == (options.SigmaColumn ? curve.Points.size() : 0),
         "one sigma per point exactly when a sigma column is read");
   for (std::size_t i = 0; i < curve.Points.size(); ++i) {
@@ -56,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(curve.Sigmas[i] > 0 && std::isfinite(curve.Sigmas[i]), "sigmas above 0");
     }
   }
-  Check(curve.Warnings.size() <= 3, "at most one warning per kind of repair");
+  Check(curve.Warnings.size() <= 5, "at most one warning per kind of repair");
+  Check(curve.Repairs.size() == curve.Warnings.size(), "each repair as a kind and as a text");
   return 0;
 }

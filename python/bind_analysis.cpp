@@ -83,7 +83,11 @@ using TCurveArrays =
 std::pair<std::string, std::vector<py::array_t<double>>> Fit(
     const std::vector<TCurveArrays>& arrays, const std::vector<std::string>& arguments) {
   const TFitRequest request = ReadFitRequest(arguments, '.');
-  if (request.Rates.size() != arrays.size()) {
+  const bool record = request.Heating != "linear" && request.Heating != "hyperbolic";
+  if (record && arrays.size() != 1) {
+    throw TUsageError("a heating record is of one run: fit one curve with it");
+  }
+  if (!record && request.Rates.size() != arrays.size()) {
     throw TUsageError("rates: one heating rate per curve: " + std::to_string(arrays.size()) +
                       " curve(s), " + std::to_string(request.Rates.size()) + " rate(s)");
   }
@@ -96,9 +100,19 @@ std::pair<std::string, std::vector<py::array_t<double>>> Fit(
                         std::to_string(temperatures.size()) + " temperatures but " +
                         std::to_string(currents.size()) + " currents");
     }
-    TFitData curve{{}, sigmas.value_or(std::vector<double>{}), request.Rates[c]};
+    TMeasuredCurve measured;
+    measured.Sigmas = sigmas.value_or(std::vector<double>{});
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
-      curve.Points.push_back({temperatures[i], currents[i]});
+      measured.Points.push_back({temperatures[i], currents[i]});
+    }
+    // The heating --heating names, as the command line fits it.
+    std::ostringstream err;
+    TFitData curve;
+    try {
+      curve = FitDataOf(std::move(measured), request, c, err);
+    } catch (const TUnread&) {
+      PyErr_SetString(PyExc_OSError, Said(err).c_str());
+      throw py::error_already_set();
     }
     if (sigmas) {
       if (sigmas->size() != temperatures.size()) {
@@ -116,7 +130,9 @@ std::pair<std::string, std::vector<py::array_t<double>>> Fit(
   {
     py::gil_scoped_release released;
     fit = FitCurves(curves, settings);
-    json = FormatFitJson(fit);
+    // The arrays' reader said its notes when it read them: none here.
+    const std::vector<std::string> dataWarnings;
+    json = FormatFitJson(fit, &dataWarnings);
   }
   std::vector<py::array_t<double>> fitted;
   for (const TCurveFit& curve : fit.Curves) fitted.push_back(Array(curve.Fitted));

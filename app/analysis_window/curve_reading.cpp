@@ -1,14 +1,11 @@
 #include "app/analysis_window/curve_reading.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
+#include "analysis/data_file.h"
 #include "analysis/measured_curve.h"
 #include "analysis/simulation_input.h"
 #include "app/analysis_window/window_messages.h"
@@ -28,38 +25,24 @@ TMeasuredCurve ReadCurveText(const std::string& text, const TCurveSource& source
 }
 
 std::string ReadTextFile(const std::string& path, std::size_t maxBytes) {
-  // Opened without waiting (a pipe would block) and checked on the open file
-  // itself, so that nothing can be swapped in between the check and the read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    throw EDataError(errno == ENOENT ? "ファイル「" + path + "」がありません"
-                                     : "ファイル「" + path + "」を開けません");
-  }
-  struct TClose {
-    int fd;
-    ~TClose() { ::close(fd); }
-  } closeAtEnd{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    throw EDataError("「" + path + "」は通常のファイルではありません");
-  }
-  if (static_cast<std::size_t>(info.st_size) > maxBytes) {
-    throw EDataError("ファイル「" + path + "」は大きすぎます（" + std::to_string(maxBytes >> 20) +
-                     " MB まで）");
-  }
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw EDataError("ファイル「" + path + "」を読めません");
-    if (got == 0) break;
-    if (text.size() + static_cast<std::size_t>(got) > maxBytes) {
-      throw EDataError("ファイル「" + path + "」は大きすぎます");
+  // The one reader of every front end; its faults in the window's words.
+  try {
+    return ReadDataFileText(path, maxBytes);
+  } catch (const EDataFileError& unread) {
+    switch (unread.Fault) {
+      case EFileFault::Unopened:
+        throw EDataError(std::filesystem::exists(path) ? "ファイル「" + path + "」を開けません"
+                                                       : "ファイル「" + path + "」がありません");
+      case EFileFault::NotRegular:
+        throw EDataError("「" + path + "」は通常のファイルではありません");
+      case EFileFault::TooLarge:
+        throw EDataError("ファイル「" + path + "」は大きすぎます（" +
+                         std::to_string(maxBytes >> 20) + " MB まで）");
+      case EFileFault::Unreadable:
+        break;
     }
-    text.append(buffer, static_cast<std::size_t>(got));
+    throw EDataError("ファイル「" + path + "」を読めません");
   }
-  return text;
 }
 
 std::vector<std::string> PreviewLines(const std::string& path, int maxLines) {

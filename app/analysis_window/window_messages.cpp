@@ -64,6 +64,10 @@ std::string DataRepairText(const TDataRepair& repair) {
       return text + "わずかに戻った温度の行を除きました";
     case EDataRepair::NaNSkipped:
       return text + "NaN の行を飛ばしました";
+    case EDataRepair::Reversed:
+      return "温度が下がっていくファイルを最後の行から読みました";
+    case EDataRepair::Sorted:
+      return text + "温度のゆらぎの範囲で前後した行を温度の順に並べました";
   }
   return text;
 }
@@ -200,6 +204,32 @@ std::string FitWarningJapanese(const TFitWarning& w) {
              " は互いに入れ替わります（相関 " + Short(w.Value) +
              "）: データが決めるのは両者の和で、その分け方はほとんど決まりません。"
              "誤差が真の値を含まないことがあります";
+    case EFitWarning::ResidualGaussian:
+      return "残差は反応次数の誤りを示しています: E のガウス分布の方が明らかによく合います（BIC "
+             "が " +
+             Short(w.Value) + " 低い）。反応次数をガウス分布にしてみてください";
+    case EFitWarning::ResidualLinearBackground:
+      return "残差は背景電流を示しています: 直線の背景の方が明らかによく合います（BIC が " +
+             Short(w.Value) + " 低い）。背景を直線にしてみてください";
+    case EFitWarning::RisingFlank:
+      return "データはピークの立ち上がりの途中（頂点の " + Short(100 * w.Value) +
+             " %）から始まっています。昇温はもっと低い温度から始まりました。開始温度を " +
+             Short(w.Frequency) + " K 以下の実際の値にしてください";
+    case EFitWarning::BaselineBelowZero:
+      return "ベースラインが 0 より下にあります（頂点の " + Short(100 * w.Value) +
+             " %）。背景を選んでみてください";
+    case EFitWarning::BaselineSloping:
+      return "ベースラインが傾いています（両端の差は頂点の " + Short(100 * w.Value) +
+             " %）。背景を直線にしてみてください";
+    case EFitWarning::DensityImplausible:
+      return level + ": 密度 " + Short(w.Value) + " cm-2 は " + Short(w.Frequency) +
+             " 原子層分で、試料が持てる量を超えています。電流の倍率か電極面積を確かめてください";
+    case EFitWarning::CurrentImplausible:
+      return "ピーク電流 " + Short(w.Value) +
+             " A は試料が流せる量を超えています。電流の倍率を確かめてください";
+    case EFitWarning::FrequencyImplausible:
+      return level + ": ν " + Short(w.Frequency) + " Hz（E " + Short(w.Value) +
+             " eV）は物理的な範囲 1e5〜1e20 Hz の外です。背景か裾の代わりかもしれません";
   }
   return {};
 }

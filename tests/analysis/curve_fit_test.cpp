@@ -236,6 +236,38 @@ TEST(FitCurve, RelativeWeightsGiveErrorsThatCoverTheTruthAsOftenAsTheyShould) {
   EXPECT_LE(covered, 0.75 * draws);
 }
 
+// Counts drawn from a Poisson distribution about the model (peaks of 300 and
+// 30000 counts) where it is above 1 % of its top: with Poisson weights
+// chi-square per degree of freedom is about 1 (its own spread is 0.1 on these
+// 100 points), whatever the height. It once read 1/height.
+TEST(FitCurve, PoissonWeightsGiveAReducedChiSquareOfAboutOneOnCounts) {
+  std::mt19937 generator(17);
+  TFitSettings settings = SyntheticFitSettings(1);
+  settings.Weights = EWeights::Poisson;
+  settings.Units = EUnits::Arbitrary;
+  settings.StartTemperature = 150;
+  settings.Diagnose = false;
+  const auto exact = MakeCurve({{Level08}}, generator);
+  double top = 0;
+  for (const TCurvePoint& point : exact) top = std::max(top, point.Current);
+  for (const double height : {300.0, 30000.0}) {
+    double sum = 0;
+    const int draws = 6;
+    for (int draw = 0; draw < draws; ++draw) {
+      std::vector<TCurvePoint> counts;
+      for (const TCurvePoint& point : exact) {
+        if (point.Current < 0.01 * top) continue;
+        std::poisson_distribution<long> count(point.Current / top * height);
+        counts.push_back({point.Temperature, static_cast<double>(count(generator))});
+      }
+      const TFitResult fit = FitCurve(counts, settings);
+      EXPECT_NEAR(fit.ReducedChiSquare, 1, 0.4) << height << " counts, draw " << draw;
+      sum += fit.ReducedChiSquare;
+    }
+    EXPECT_NEAR(sum / draws, 1, 0.15) << height << " counts";
+  }
+}
+
 TEST(FitCurve, ChoosesTheNumberOfLevelsAndWarnsOfTooMany) {
   std::mt19937 generator(3);
   const std::vector<std::vector<TFittedLevel>> truths = {

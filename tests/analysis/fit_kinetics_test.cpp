@@ -175,3 +175,93 @@ TEST(FitKinetics, FitsOneKineticsPerLevel) {
 
 }  // namespace
 }  // namespace tscsim
+
+namespace tscsim {
+namespace {
+
+bool SaysShape(const TFitResult& fit) {
+  return std::any_of(fit.WarningKinds.begin(), fit.WarningKinds.end(), [](const TFitWarning& w) {
+    return w.Kind == EFitWarning::ResidualRuns || w.Kind == EFitWarning::ResidualGeneralOrder ||
+           w.Kind == EFitWarning::ResidualGaussian || w.Kind == EFitWarning::ResidualMoreLevels ||
+           w.Kind == EFitWarning::ResidualLinearBackground;
+  });
+}
+
+struct TShapeCase {
+  const char* Name;
+  std::vector<TTrapLevel> Truth;  // fitted as one first-order level
+  double Step;                    // K between points
+  int Draws;                      // seeded noise draws: fewer where every draw tries advice
+  int AtMost, AtLeast;            // draws with a shape warning
+};
+
+class ShapeWarning_ : public testing::TestWithParam<TShapeCase> {};
+
+// The residuals' shape warnings at signal-to-noise 10 (noise 10 % of the top)
+// over seeded draws: on a right fit in at most 5 % of 40 (the runs test once
+// fired on 26 of 60, counting only the tail points that noise lifted), on a
+// wrong one in most.
+TEST_P(ShapeWarning_, FiresOnAWrongModelAndRarelyOnNoise) {
+  const TShapeCase& c = GetParam();
+  int fired = 0;
+  for (unsigned seed = 1; seed <= static_cast<unsigned>(c.Draws); ++seed) {
+    const auto data = ModelCurve(c.Truth, 250, 460, c.Step, 0.1, seed);
+    if (SaysShape(FitCurve(data, Settings(EKinetics::First, 250)))) ++fired;
+  }
+  EXPECT_LE(fired, c.AtMost);
+  EXPECT_GE(fired, c.AtLeast);
+}
+
+const TTrapLevel Shallow{TKinetics::First, 0.6, 1e8, 1e13};  // peaks near 300 K
+
+INSTANTIATE_TEST_SUITE_P(
+    SignalToNoise10, ShapeWarning_,
+    testing::Values(TShapeCase{"first_order_1K", {Level(TKinetics::First)}, 1, 40, 2, 0},
+                    TShapeCase{"first_order_025K", {Level(TKinetics::First)}, 0.25, 40, 2, 0},
+                    TShapeCase{"second_order_025K", {Level(TKinetics::Second)}, 0.25, 8, 8, 8},
+                    TShapeCase{"missing_level_1K", {Shallow, Level(TKinetics::First)}, 1, 8, 8, 7}),
+    [](const testing::TestParamInfo<TShapeCase>& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace tscsim
+
+namespace tscsim {
+namespace {
+
+// A dipolar peak (a Gaussian distribution of E, sigma 0.08 eV) at
+// signal-to-noise 30: fitted as first order, the advice is the Gaussian
+// distribution, tried and clearly better by the BIC it names; fitted as
+// general order or as the distribution, nothing else is advised (advice that
+// looped sent first order to general order, general order to two levels, two
+// levels back).
+TEST(FitKinetics, AdvisesOnlyAFitItTriedAndNamesItsGain) {
+  const auto data =
+      ModelCurve({Level(TKinetics::Gaussian, 1, 0, 0.08)}, 250, 460, 0.5, 1.0 / 30, 5);
+  for (const EKinetics kinetics : {EKinetics::First, EKinetics::General, EKinetics::Gaussian}) {
+    const TFitResult fit = FitCurve(data, Settings(kinetics, 250));
+    std::vector<TFitWarning> advice;
+    std::copy_if(fit.WarningKinds.begin(), fit.WarningKinds.end(), std::back_inserter(advice),
+                 [](const TFitWarning& w) {
+                   return w.Kind == EFitWarning::ResidualRuns ||
+                          w.Kind == EFitWarning::ResidualGeneralOrder ||
+                          w.Kind == EFitWarning::ResidualGaussian ||
+                          w.Kind == EFitWarning::ResidualMoreLevels ||
+                          w.Kind == EFitWarning::ResidualLinearBackground;
+                 });
+    if (kinetics != EKinetics::First) {
+      // General order fits it within the noise, or is sent to the Gaussian.
+      for (const TFitWarning& w : advice) {
+        EXPECT_TRUE(kinetics == EKinetics::General && w.Kind == EFitWarning::ResidualGaussian)
+            << KineticsName(kinetics) << ": " << FitWarningText(w);
+      }
+      continue;
+    }
+    ASSERT_EQ(advice.size(), 1u);
+    EXPECT_EQ(advice[0].Kind, EFitWarning::ResidualGaussian) << FitWarningText(advice[0]);
+    EXPECT_GT(advice[0].Value, 10);
+    EXPECT_NE(FitWarningText(advice[0]).find("(BIC lower by "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tscsim

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,94 @@ TEST(ReadMeasuredCurve, TakesUnitsScaleColumnsAndSigmas) {
   TReadOptions same;
   same.CurrentColumn = 1;
   EXPECT_THROW(ReadMeasuredCurve("200 1\n", same), EDataError);
+}
+
+// A log of T every 0.1 K with 0.06 K of Gaussian jitter, rising or falling,
+// and the lines of the file.
+std::string JitteredLog(double jitter, bool falling, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::normal_distribution<double> noise(0, jitter);
+  std::string text;
+  for (int i = 0; i < 2000; ++i) {
+    const double t = falling ? 500 - 0.1 * i : 300 + 0.1 * i;
+    char line[64];
+    std::snprintf(line, sizeof line, "%.3f %d\n", t + noise(generator), i);
+    text += line;
+  }
+  return text;
+}
+
+// Instruments write logs that go back and forth within their jitter, or run
+// from hot to cold: read with a note. A step back well beyond the jitter (a
+// second run appended) is still refused.
+TEST(ReadMeasuredCurve, SortsJitterWithinItsOwnNoiseAndTurnsAFallingFileRound) {
+  for (const bool falling : {false, true}) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+      const TMeasuredCurve curve =
+          ReadMeasuredCurve(JitteredLog(0.06, falling, seed), TReadOptions{});
+      ASSERT_GE(curve.Points.size(), 1990u);
+      for (std::size_t i = 1; i < curve.Points.size(); ++i) {
+        ASSERT_GT(curve.Points[i].Temperature, curve.Points[i - 1].Temperature);
+      }
+      std::string notes;
+      for (const std::string& w : curve.Warnings) notes += w + "\n";
+      const std::size_t about = notes.find("within their own jitter (about ");
+      ASSERT_NE(about, std::string::npos) << notes;
+      EXPECT_NEAR(std::stod(notes.substr(about + 31)), 0.06, 0.006) << notes;
+      EXPECT_EQ(notes.find("the temperatures fall") != std::string::npos, falling) << notes;
+    }
+  }
+  // Without jitter a falling file is turned round alone.
+  const TMeasuredCurve cooling = ReadMeasuredCurve("303 3\n302 2\n301 1\n300 0\n", TReadOptions{});
+  ASSERT_EQ(cooling.Points.size(), 4u);
+  EXPECT_EQ(cooling.Points[0].Temperature, 300);
+  EXPECT_EQ(cooling.Points[3].Current, 3);
+  EXPECT_EQ(
+      cooling.Warnings,
+      std::vector<std::string>{"the temperatures fall: the file is read from its last line back"});
+  // A run of 0.01 K jitter with a second run appended 20 K lower.
+  const std::string twice = JitteredLog(0.01, false, 1) + "280 1\n281 1\n282 1\n";
+  try {
+    ReadMeasuredCurve(twice, TReadOptions{});
+    ADD_FAILURE() << "a second run read as jitter";
+  } catch (const EDataError& e) {
+    EXPECT_EQ(e.Fault, EDataFault::NotRising);
+    EXPECT_EQ(e.Line, 2001u);
+  }
+}
+
+// Commas read as separators split "300,5" in two: the message says what the
+// file shows; a line of points and commas is not taken for decimal commas.
+TEST(ReadMeasuredCurve, HintsAtDecimalCommasWhereTheFileShowsThem) {
+  for (const auto& [text, hint] :
+       std::vector<std::pair<std::string, bool>>{{"T;I\n300,5;1,25e-12\n301,5;1,5e-12\n", true},
+                                                 {"300,5\t1,25e-12\n", true},
+                                                 {"300.5,1.25e-12,7\n", false},
+                                                 {"300 1 2\n", false}}) {
+    try {
+      ReadMeasuredCurve(text, TReadOptions{});
+      ADD_FAILURE() << text;
+    } catch (const EDataError& e) {
+      EXPECT_EQ(e.Fault, EDataFault::ColumnCount) << text;
+      EXPECT_EQ(std::string(e.what()).find("--decimal-separator ,") != std::string::npos, hint)
+          << e.what();
+      EXPECT_EQ(e.Values.at(2), hint ? "," : "") << text;
+    }
+  }
+  TReadOptions comma;
+  comma.DecimalSeparator = ',';
+  EXPECT_DOUBLE_EQ(ReadMeasuredCurve("300,5\t1,25e-12\n", comma).Points[0].Current, 1.25e-12);
+}
+
+// Degrees Celsius become kelvin before any check: 0 °C and below are fine.
+TEST(ReadMeasuredCurve, ConvertsCelsiusBeforeTheChecks) {
+  TReadOptions celsius;
+  celsius.TemperatureUnit = ETemperatureUnit::Celsius;
+  const TMeasuredCurve curve = ReadMeasuredCurve("-150 1\n0 2\n20 3\n", celsius);
+  ASSERT_EQ(curve.Points.size(), 3u);
+  EXPECT_DOUBLE_EQ(curve.Points[0].Temperature, 123.15);
+  EXPECT_DOUBLE_EQ(curve.Points[1].Temperature, 273.15);
+  EXPECT_THROW(ReadMeasuredCurve("-273.15 1\n", celsius), EDataError);
 }
 
 TEST(ReadMeasuredCurve, RefusesAFileBeyondTheBoundsWithoutReadingIt) {

@@ -849,6 +849,12 @@ class AnalysisWindowTest : public QObject {
       const TFitWarning warning{.Kind = static_cast<EFitWarning>(kind), .Index = 7, .Value = 1.5};
       const QString text = QString::fromStdString(FitWarningJapanese(warning));
       QVERIFY2(!text.isEmpty() && !text.contains(EnglishWords), qPrintable(text));
+      // The data's and the levels' plausibility name no level of their own
+      // (those that do are checked with the fit's plausibility).
+      if (kind > static_cast<int>(EFitWarning::ResidualRuns) &&
+          kind < static_cast<int>(EFitWarning::LevelsTrade)) {
+        continue;
+      }
       QVERIFY2(text.contains(QLatin1Char('7')) || warning.Kind == EFitWarning::ResidualBackground ||
                    warning.Kind == EFitWarning::ResidualGeneralOrder ||
                    warning.Kind == EFitWarning::ResidualRuns,

@@ -1,0 +1,19 @@
+// What a fit's numbers say about the data beside its residuals: data that
+// begin halfway up a peak, a baseline below zero or sloping, a density or
+// current no sample gives, a level whose frequency no trap has.
+#pragma once
+
+#include <vector>
+
+#include "analysis/curve_fit.h"
+
+namespace tscsim {
+
+// The warnings of a fit of the first data curve, as kinds (RisingFlank,
+// BaselineBelowZero, BaselineSloping, DensityImplausible, CurrentImplausible,
+// FrequencyImplausible); each needs a clear signal against the noise of the
+// data, so that clean data at signal-to-noise 10 stay silent.
+std::vector<TFitWarning> PlausibilityWarnings(const TFitResult& fit, const TFitData& data,
+                                              const TFitSettings& settings);
+
+}  // namespace tscsim
