@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "analysis/baseline.h"
 #include "analysis/bucci_fieschi.h"
 #include "analysis/heating_rate_method.h"
 #include "analysis/initial_rise.h"
@@ -42,6 +43,9 @@ constexpr std::string_view kAnalyzeUsage =
     "                      on the command line and in the output always use '.'\n"
     "  --from T, --to T    the temperatures fitted (initial-rise, bucci, thermal-sampling)\n"
     "  --fraction F        initial-rise: below F of the peak (0.1); bucci: above F (0.05)\n"
+    "  --background B      subtracted first: none (default), constant (the low flank's\n"
+    "                      mean), linear (the line through both flanks), or a FILE of\n"
+    "                      the baseline read as DATA is\n"
     "  --by M              thermal-sampling: each window by bucci (default) or initial-rise\n"
     "  --area S            electrode area [mm2] (charge density, polarisation)\n"
     "  --field E           polarising field [V/m] (dielectric strength), or\n"
@@ -53,27 +57,17 @@ constexpr std::string_view kAnalyzeUsage =
 struct TAnalyzeOptions {
   std::string method;
   std::vector<std::string> data;
-  std::optional<std::string> rate, from, to, fraction, area, field, voltage, thickness, json, csv;
+  std::optional<std::string> rate, from, to, fraction, area, field, voltage, thickness, json, csv,
+      background;
   TDataOptions dataOptions;
   TWindowMethod windows = TWindowMethod::BucciFieschi;
   bool help = false;
 };
 
-constexpr std::string_view kValueOptions[] = {"rate",
-                                              "from",
-                                              "to",
-                                              "fraction",
-                                              "area",
-                                              "field",
-                                              "voltage",
-                                              "thickness",
-                                              "json",
-                                              "csv",
-                                              "rate-unit",
-                                              "by",
-                                              "temperature-unit",
-                                              "current-scale",
-                                              "decimal-separator"};
+constexpr std::string_view kValueOptions[] = {
+    "rate",          "background",       "from", "to",  "fraction",  "area", "field",
+    "voltage",       "thickness",        "json", "csv", "rate-unit", "by",   "temperature-unit",
+    "current-scale", "decimal-separator"};
 
 // The data files' decimal separator is the locale's unless --decimal-separator says.
 TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments,
@@ -87,17 +81,18 @@ TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments,
     options.data.assign(line.Words.begin() + 1, line.Words.end());
   }
   for (const auto& [name, value] : line.Values) {
-    std::optional<std::string>* text = name == "rate"        ? &options.rate
-                                       : name == "from"      ? &options.from
-                                       : name == "to"        ? &options.to
-                                       : name == "fraction"  ? &options.fraction
-                                       : name == "area"      ? &options.area
-                                       : name == "field"     ? &options.field
-                                       : name == "voltage"   ? &options.voltage
-                                       : name == "thickness" ? &options.thickness
-                                       : name == "json"      ? &options.json
-                                       : name == "csv"       ? &options.csv
-                                                             : nullptr;
+    std::optional<std::string>* text = name == "rate"         ? &options.rate
+                                       : name == "from"       ? &options.from
+                                       : name == "to"         ? &options.to
+                                       : name == "fraction"   ? &options.fraction
+                                       : name == "area"       ? &options.area
+                                       : name == "field"      ? &options.field
+                                       : name == "voltage"    ? &options.voltage
+                                       : name == "thickness"  ? &options.thickness
+                                       : name == "json"       ? &options.json
+                                       : name == "csv"        ? &options.csv
+                                       : name == "background" ? &options.background
+                                                              : nullptr;
     if (text) {
       *text = value;
     } else if (name == "rate-unit") {
@@ -182,6 +177,8 @@ void ReportBucci(TReport& report, const TBucciFieschi& bucci) {
   report.Value("tau0", bucci.Tau0, bucci.Tau0Error, "s");
   report.Plain("low", bucci.Low, "K");
   report.Plain("high", bucci.High, "K");
+  report.Plain("points", bucci.Points, "");
+  report.Plain("noise", bucci.Noise, "A");
   report.warnings.insert(report.warnings.end(), bucci.Warnings.begin(), bucci.Warnings.end());
 }
 
@@ -227,6 +224,24 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
     }
   }
 
+  TBaselineSettings baseline;
+  if (options.background && *options.background != "none") {
+    if (*options.background == "constant" || *options.background == "linear") {
+      baseline.Kind = *options.background == "constant" ? EBaseline::Constant : EBaseline::Linear;
+    } else {
+      const std::string& path = *options.background;
+      try {
+        baseline.Kind = EBaseline::Measured;
+        baseline.Measured = ReadCurveFile(path, ReadOptionsOf(options.dataOptions), err).Points;
+      } catch (const EDataError& bad) {
+        err << path << ": " << bad.what() << '\n';
+        return ExitDataError;
+      } catch (const TUnread& unread) {
+        return unread.Status;
+      }
+    }
+  }
+
   TReport report;
   for (const std::string& warning : dataWarnings) report.lines.push_back("data: " + warning);
   std::string dataJson;
@@ -240,13 +255,18 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
     const std::optional<double> to = OptionalTemperature("to", options.to, options.dataOptions);
     const std::optional<double> fraction = OptionalNumber("fraction", options.fraction);
     TBucciSettings bucciSettings{rates.empty() ? 0 : rates[0], from, to,
-                                 fraction.value_or(TBucciSettings{}.Fraction)};
+                                 fraction.value_or(TBucciSettings{}.Fraction), baseline};
     if (options.method == "initial-rise") {
-      const TInitialRise rise =
-          InitialRise(curves[0], {from, to, fraction.value_or(TInitialRiseSettings{}.Fraction)});
+      const TInitialRise rise = InitialRise(
+          curves[0], {from, to, fraction.value_or(TInitialRiseSettings{}.Fraction), baseline});
       report.Value("energy", rise.Energy, rise.EnergyError, "eV");
+      report.Plain("statistical_error", rise.StatisticalError, "eV");
+      report.Plain("depletion_error", rise.DepletionError, "eV");
       report.Plain("low", rise.Low, "K");
       report.Plain("high", rise.High, "K");
+      report.Plain("points", rise.Points, "");
+      report.Plain("noise", rise.Noise, "A");
+      report.warnings = rise.Warnings;
     } else if (options.method == "bucci") {
       const TBucciFieschi bucci = BucciFieschi(curves[0], bucciSettings);
       ReportBucci(report, bucci);
@@ -259,18 +279,41 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       std::string peaks;
       const std::optional<double> rate =
           rates.empty() ? std::nullopt : std::optional<double>(rates[0]);
-      for (const TPeakShape& shape : PeakShapes(curves[0], SIConstants.BoltzmannEv(), rate)) {
+      const TPeakShapes found =
+          FindPeakShapes(curves[0], SIConstants.BoltzmannEv(), rate, baseline);
+      report.warnings = found.Warnings;
+      report.Plain("noise", found.Noise, "A");
+      for (const TPeakShape& shape : found.Peaks) {
         const auto optional = [](const std::optional<double>& v) { return v ? *v : NAN; };
         const TChenEnergies none{NAN, NAN, NAN};
         const TChenEnergies e = shape.Energies.value_or(none);
         const TChenEnergies de = shape.EnergyErrors.value_or(none);
-        report.lines.push_back(
-            "peak " + Text(shape.Peak.PeakTemperature) + " K: tau " + Text(optional(shape.Tau)) +
-            " K, delta " + Text(optional(shape.Delta)) + " K, omega " +
-            Text(optional(shape.Omega)) + " K, mu_g " + Text(optional(shape.SymmetryFactor)));
-        report.lines.push_back("  E_tau = " + Text(e.Tau) + " ± " + Text(de.Tau) +
-                               " eV, E_delta = " + Text(e.Delta) + " ± " + Text(de.Delta) +
-                               " eV, E_omega = " + Text(e.Omega) + " ± " + Text(de.Omega) + " eV");
+        const std::string at = "the peak at " + Text(shape.Peak.PeakTemperature) + " K";
+        report.lines.push_back("peak " + Text(shape.Peak.PeakTemperature) + " ± " +
+                               Text(shape.PeakError) + " K: tau " + Text(optional(shape.Tau)) +
+                               " K, delta " + Text(optional(shape.Delta)) + " K, omega " +
+                               Text(optional(shape.Omega)) + " K, mu_g " +
+                               Text(optional(shape.SymmetryFactor)));
+        // Energies only where the widths are those of one level.
+        switch (shape.Gap) {
+          case EPeakShapeGap::None:
+            report.lines.push_back("  E_tau = " + Text(e.Tau) + " ± " + Text(de.Tau) +
+                                   " eV, E_delta = " + Text(e.Delta) + " ± " + Text(de.Delta) +
+                                   " eV, E_omega = " + Text(e.Omega) + " ± " + Text(de.Omega) +
+                                   " eV");
+            break;
+          case EPeakShapeGap::BeyondData:
+            report.warnings.push_back(at + " does not fall to half its height within the data");
+            break;
+          case EPeakShapeGap::Overlapped:
+            report.warnings.push_back(
+                at + " overlaps another: its half-height points are not those of one level");
+            break;
+          case EPeakShapeGap::Unphysical:
+            report.warnings.push_back(
+                at + " is too noisy or too distorted for its widths to give a physical energy");
+            break;
+        }
         std::string frequencies;
         if (shape.Frequencies) {
           const TChenFrequencies& nu = *shape.Frequencies;
@@ -283,12 +326,9 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
               ", \"delta\": " + FormatValueJson(nu.Delta.Value, nu.Delta.Error) +
               ", \"omega\": " + FormatValueJson(nu.Omega.Value, nu.Omega.Error) + "}";
         }
-        if (!shape.Energies) {
-          report.warnings.push_back("the peak at " + Text(shape.Peak.PeakTemperature) +
-                                    " K does not fall to half its height within the data");
-        }
         peaks += std::string(peaks.empty() ? "" : ", ") +
                  "{\"temperature\": " + JsonNumberText(shape.Peak.PeakTemperature) +
+                 ", \"temperature_error\": " + JsonNumberText(shape.PeakError) +
                  ", \"current\": " + JsonNumberText(shape.Peak.PeakCurrent) +
                  ", \"tau\": " + JsonNumberText(optional(shape.Tau)) +
                  ", \"delta\": " + JsonNumberText(optional(shape.Delta)) +
@@ -352,10 +392,11 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
           curves[0],
           {rates[0],
            area ? std::optional<double>(*area * SquareMetresPerSquareMillimetre) : std::nullopt,
-           field});
+           field, baseline});
       report.Value("charge", charge.Charge, charge.ChargeError, "C");
       report.lines.push_back("  (error: quadrature " + Text(charge.QuadratureError) +
-                             " C + tail beyond the last point " + Text(charge.Tail) + " C)");
+                             " C + tail beyond the last point " + Text(charge.Tail) +
+                             " C, with the currents' noise " + Text(charge.NoiseError) + " C)");
       if (charge.ChargeDensity) {
         report.Value("polarisation", *charge.ChargeDensity, *charge.ChargeDensityError, "C/m2");
       }

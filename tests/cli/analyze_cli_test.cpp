@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,10 +172,9 @@ TEST_F(AnalyzeCli, UnitsOfTheFileGiveTheSameResult) {
               1e-6 * 1e13);
 
   // Without --decimal-separator the files are read with the locale's.
-  const TCliResult byLocale =
-      Analyze({"bucci", celsius, "--rate", "0.5", "--temperature-unit", "C", "--current-scale",
-               "1e-9", "--json", "-"},
-              ',');
+  const TCliResult byLocale = Analyze({"bucci", celsius, "--rate", "0.5", "--temperature-unit", "C",
+                                       "--current-scale", "1e-9", "--json", "-"},
+                                      ',');
   ASSERT_EQ(byLocale.Status, ExitCompleted) << byLocale.Err;
   EXPECT_NEAR(JsonValue(byLocale.Out, "energy"), JsonValue(plain.Out, "energy"), 1e-9);
 }
@@ -210,6 +210,48 @@ TEST_F(AnalyzeCli, NamesWhatIsWrongWithStatusesAsFit) {
     EXPECT_EQ(result.Status, c.Status) << result.Err;
     EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
   }
+}
+
+// A dark current under the curve: seen and named when left in, gone when
+// subtracted, whether from the flanks or from a measured baseline.
+TEST_F(AnalyzeCli, SubtractsABackgroundOrSaysItSeesOne) {
+  const TSyntheticLevel level{0.85, 1e10, 1.0 / 30, 1e-8};
+  const double tm = static_cast<double>(
+      FirstOrderPeakTemperature(Theta(level.Energy), level.Frequency, level.Rate));
+  constexpr double Dark = 3e-13;  // A, 3 % of the peak, with noise of 1 % of it
+  std::mt19937_64 rng(4);
+  std::normal_distribution<double> noise(0, 1e-13);
+  std::ofstream data(Path("dark.txt")), dark(Path("baseline.txt"));
+  for (const TCurvePoint& p : FirstOrderCurve(level, 0.6 * tm, 1.15 * tm, 0.5)) {
+    data << p.Temperature << ' ' << p.Current + Dark + noise(rng) << '\n';
+    dark << p.Temperature << ' ' << Dark << '\n';
+  }
+  data.close();
+  dark.close();
+  const struct {
+    std::vector<std::string> Background;
+    bool Warned;
+  } cases[] = {
+      {{}, true},
+      {{"--background", "constant"}, false},
+      {{"--background", "linear"}, false},
+      {{"--background", Path("baseline.txt")}, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments{"bucci", Path("dark.txt"), "--rate", "2", "--json", "-"};
+    arguments.insert(arguments.end(), c.Background.begin(), c.Background.end());
+    const TCliResult result = Analyze(arguments);
+    ASSERT_EQ(result.Status, ExitCompleted) << result.Err;
+    EXPECT_EQ(result.Err.find("baseline") != std::string::npos, c.Warned) << result.Err;
+    if (!c.Warned) {
+      const std::string json = result.Out.substr(result.Out.find("{\"method\": "));
+      const double error = std::stod(json.substr(json.find("\"error\": ") + 9));
+      EXPECT_LE(std::fabs(JsonValue(json, "energy") - 0.85), 3 * error) << json;
+    }
+  }
+  const TCliResult missing =
+      Analyze({"bucci", Path("dark.txt"), "--rate", "2", "--background", Path("none.txt")});
+  EXPECT_EQ(missing.Status, ExitNoInput);
 }
 
 }  // namespace
