@@ -2,22 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "analysis/curve_noise.h"
 #include "analysis/line_fit.h"
 
 namespace tscsim {
-
-namespace {
-
-std::string Number(double value, const char* format = "%.3g") {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-}  // namespace
 
 std::size_t TAnalysedCurve::Top() const {
   if (Smooth.Current.empty()) return 0;
@@ -91,23 +80,18 @@ TAnalysedCurve PrepareForAnalysis(const std::vector<TCurvePoint>& points,
   }
   curve.Noise = noise.Typical;
   if (!curve.SpikeTemperatures.empty()) {
-    std::string where;
-    for (std::size_t s = 0; s < curve.SpikeTemperatures.size() && s < 5; ++s) {
-      where += (s ? ", " : "") + Number(curve.SpikeTemperatures[s], "%.6g") + " K";
-    }
-    if (curve.SpikeTemperatures.size() > 5) where += ", ...";
-    curve.Warnings.push_back(std::to_string(curve.SpikeTemperatures.size()) +
-                             " spike(s) left out (" + where + ")");
+    const auto& at = curve.SpikeTemperatures;
+    curve.Notes.push_back(
+        {.Kind = EClassicNote::SpikesLeftOut,
+         .Count = static_cast<int>(at.size()),
+         .Temperatures = {at.begin(), at.begin() + std::min<std::size_t>(5, at.size())}});
   }
   if (const auto sign = LookForBaseline(curve.Points, curve.Sigma, curve.Smooth, flanks)) {
-    const std::string size = Number(sign->Level) + " A, " +
-                             Number(100 * sign->FractionOfPeak, "%.2g") + " % of the peak";
-    curve.Warnings.push_back(
-        sign->BelowZero ? "the curve runs below zero near " + Number(sign->Temperature, "%.5g") +
-                              " K (" + size + "): a baseline that was not subtracted"
-                        : "the curve lies on a baseline of " + size + " near " +
-                              Number(sign->Temperature, "%.5g") +
-                              " K that was not subtracted; the results are biased until it is");
+    curve.Notes.push_back(
+        {.Kind = sign->BelowZero ? EClassicNote::BelowZero : EClassicNote::BaselineLeft,
+         .Value = sign->Level,
+         .Fraction = sign->FractionOfPeak,
+         .Temperature = sign->Temperature});
   }
   return curve;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/baseline.h"
+#include "analysis/classic_notes.h"
 #include "analysis/curve_smoothing.h"
 #include "core/curve.h"
 
@@ -24,7 +25,7 @@ struct TAnalysedCurve {
   TFlankLevel End;  // the high flank after the subtraction, where it is flat (else 0)
   std::vector<double> SpikeTemperatures;  // K, of the points left out
   double Noise = 0;                       // A, the median of Sigma
-  std::vector<std::string> Warnings;
+  std::vector<TClassicNote> Notes;        // spikes left out, a baseline seen
 
   // The index of the largest smoothed current (0 when empty).
   std::size_t Top() const;

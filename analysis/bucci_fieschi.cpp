@@ -23,12 +23,6 @@ constexpr double BendGap = 0.02;
 // errors (and than BendGap of the slope) show a bend as well.
 constexpr double HalvesApart = 3;
 
-std::string Percent(double fraction) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3g %%", 100 * fraction);
-  return text;
-}
-
 // The standard errors of slope and intercept of the weighted line of ln tau
 // against 1/T for currents with independent noise sigma_j. ln tau_i = ln q_i -
 // ln I_i, and q_i sums the currents after T_i and the tail, so the points'
@@ -211,10 +205,10 @@ TBucciFieschi BucciOnCurve(const TAnalysedCurve& curve, const TBucciSettings& se
   result.Noise = curve.Noise;
   const long double total = remaining.front() / beta + tail;
   result.TailFraction = total > 0 ? static_cast<double>(tail / total) : 0;
-  result.Warnings = curve.Warnings;
+  result.Notes = curve.Notes;
   if (result.TailFraction > NotableTail) {
-    result.Warnings.push_back("the charge beyond the last point (" + Percent(result.TailFraction) +
-                              " of the whole) is extrapolated from the relaxation fitted here");
+    result.Notes.push_back(
+        {.Kind = EClassicNote::TailExtrapolated, .Fraction = result.TailFraction});
   }
   // A cubic takes up both a bend and an S (a baseline left in bends ln tau
   // up at both ends): it must lower chi-square by far more than its two
@@ -238,10 +232,7 @@ TBucciFieschi BucciOnCurve(const TAnalysedCurve& curve, const TBucciSettings& se
            apart > BendGap * result.Line.Slope;
   }
   if (bent) {
-    result.Warnings.push_back(
-        "ln tau is not a straight line against 1/T (it bends by " + Percent(bend.Gap) +
-        " in tau): a background that was not subtracted, overlapping relaxations or a "
-        "distribution of energies");
+    result.Notes.push_back({.Kind = EClassicNote::LnTauBends, .Fraction = bend.Gap});
   }
   return result;
 }
@@ -265,15 +256,15 @@ TBucciFieschi BucciFieschi(const std::vector<TCurvePoint>& measured, const TBucc
     return BucciOnCurve(c, sameRange, constants).LogTau0;
   });
   if (!energy || !logTau0) {
-    result.Warnings.push_back(
-        "within its own errors the subtracted baseline leaves no relaxation time: "
-        "E and tau0 depend on it more than their errors say");
+    result.Notes.push_back({.Kind = EClassicNote::BaselineUncertain});
+    result.Warnings = ClassicNoteTexts(result.Notes);
     return result;
   }
   result.EnergyError = std::hypot(result.EnergyError, *energy);
   result.LogTau0Error = std::hypot(result.LogTau0Error, *logTau0);
   result.Tau0Error = result.Tau0 * result.LogTau0Error;
   result.FrequencyError = result.Frequency * result.LogTau0Error;
+  result.Warnings = ClassicNoteTexts(result.Notes);
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/baseline.h"
+#include "analysis/classic_notes.h"
 #include "analysis/line_fit.h"
 #include "core/curve.h"
 #include "model/constants.h"
@@ -47,7 +48,8 @@ struct TBucciFieschi {
   double Noise = 0;                               // A, the curve's median noise
   TLineFit Line;                                  // ln tau against 1/T
   std::vector<TRelaxationPoint> RelaxationTimes;  // every point with I > 0
-  std::vector<std::string> Warnings;
+  std::vector<TClassicNote> Notes;
+  std::vector<std::string> Warnings;  // the notes in the command line's words
 };
 
 // Throws EAnalysisError with fewer than three usable points, a heating rate

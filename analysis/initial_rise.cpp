@@ -151,7 +151,7 @@ TInitialRise RiseOnCurve(const TAnalysedCurve& curve, const TInitialRiseSettings
                          const TPhysicalConstants& constants) {
   const std::vector<TCurvePoint>& p = curve.Points;
   TInitialRise rise;
-  rise.Warnings = curve.Warnings;
+  rise.Notes = curve.Notes;
   const bool explicitRange = settings.Low || settings.High;
   double fraction = settings.Fraction;
   std::vector<std::size_t> used;
@@ -176,9 +176,8 @@ TInitialRise RiseOnCurve(const TAnalysedCurve& curve, const TInitialRiseSettings
       if (enough || fraction >= MaximumRiseFraction) break;
     }
     if (fraction > settings.Fraction && !used.empty()) {
-      rise.Warnings.push_back("the rise below " + Number(100 * settings.Fraction, "%.2g") +
-                              " % of the peak is lost in the noise; the range reaches " +
-                              Number(100 * fraction, "%.2g") + " % of it");
+      rise.Notes.push_back(
+          {.Kind = EClassicNote::RangeExtended, .Other = fraction, .Fraction = settings.Fraction});
     }
   }
   for (std::size_t i = 0, u = 0; i < p.size(); ++i) {
@@ -233,9 +232,8 @@ TInitialRise RiseOnCurve(const TAnalysedCurve& curve, const TInitialRiseSettings
       static_cast<double>(k * std::max(0.0, released[used.back()] - released[used[first]]) / span);
   rise.EnergyError = std::hypot(rise.StatisticalError, rise.DepletionError);
   if (rise.EnergyError > ImpreciseRise * std::fabs(rise.Energy)) {
-    rise.Warnings.push_back("E is known only to " +
-                            Number(100 * rise.EnergyError / std::fabs(rise.Energy), "%.2g") +
-                            " %: too little of the rise stands clear of the noise");
+    rise.Notes.push_back(
+        {.Kind = EClassicNote::Imprecise, .Fraction = rise.EnergyError / std::fabs(rise.Energy)});
   }
 
   // The slope of each half of the range: a background, an overlapping peak or
@@ -250,10 +248,10 @@ TInitialRise RiseOnCurve(const TAnalysedCurve& curve, const TInitialRiseSettings
       const double ea = static_cast<double>(-a.B * k), eb = static_cast<double>(-b.B * k);
       const double error = static_cast<double>(k * std::sqrt(a.VarianceB + b.VarianceB));
       if (std::fabs(ea - eb) > 3 * error + rise.DepletionError) {
-        rise.Warnings.push_back(
-            "the slope changes along the range (E " + Number(ea, "%.3f") + " eV below " +
-            Number(p[upper.front()].Temperature, "%.5g") + " K, " + Number(eb, "%.3f") +
-            " eV above): an overlapping peak, a background or retrapping bends the line");
+        rise.Notes.push_back({.Kind = EClassicNote::SlopeChanges,
+                              .Value = ea,
+                              .Other = eb,
+                              .Temperature = p[upper.front()].Temperature});
       }
     } catch (const EAnalysisError&) {
       // A half too thin to fit says nothing either way.
@@ -284,12 +282,11 @@ TInitialRise InitialRise(const std::vector<TCurvePoint>& points,
   const std::optional<double> spread = BaselineSpread(
       curve, [&](const TAnalysedCurve& c) { return RiseOnCurve(c, sameRange, constants).Energy; });
   if (!spread) {
-    rise.Warnings.push_back(
-        "within its own errors the subtracted baseline leaves no rise: E depends on it more "
-        "than its error says");
+    rise.Notes.push_back({.Kind = EClassicNote::BaselineUncertain});
   } else {
     rise.EnergyError = std::hypot(rise.EnergyError, *spread);
   }
+  rise.Warnings = ClassicNoteTexts(rise.Notes);
   return rise;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/baseline.h"
+#include "analysis/classic_notes.h"
 #include "analysis/line_fit.h"
 #include "core/curve.h"
 #include "model/constants.h"
@@ -52,7 +53,8 @@ struct TInitialRise {
   TLineFit Line;                 // ln I (ln A) against 1/T (1/K)
   std::vector<TPlotPoint> Plot;  // every point with I > 0
   std::vector<bool> Used;        // per point of Plot
-  std::vector<std::string> Warnings;
+  std::vector<TClassicNote> Notes;
+  std::vector<std::string> Warnings;  // the notes in the command line's words
 };
 
 // Throws EAnalysisError with fewer than MinimumRisePoints points in the range

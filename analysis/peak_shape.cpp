@@ -277,7 +277,8 @@ TPeakShapes FindPeakShapes(const std::vector<TCurvePoint>& points, long double b
   if (points.size() < 3) return result;
   const TAnalysedCurve curve = PrepareForAnalysis(points, baseline);
   result.Noise = curve.Noise;
-  result.Warnings = curve.Warnings;
+  result.Notes = curve.Notes;
+  result.Warnings = ClassicNoteTexts(curve.Notes);
   const std::vector<double>& s = curve.Smooth.Current;
   const std::size_t n = s.size();
   const double highest = s[curve.Top()];

@@ -112,7 +112,7 @@ TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& measured,
   const TAnalysedCurve curve = PrepareForAnalysis(measured, settings.Baseline);
   const std::vector<TCurvePoint>& points = curve.Points;
   TReleasedCharge result;
-  result.Warnings = curve.Warnings;
+  result.Warnings = ClassicNoteTexts(curve.Notes);
   const long double integral = RemainingCurrentIntegrals(points).front();
   result.NoiseError = static_cast<double>(
       std::sqrt(RemainingIntegralVariances(points, curve.Sigma).front()) / settings.HeatingRate);

@@ -12,6 +12,7 @@
 #include "analysis/peak_top.h"
 #include "analysis/released_charge.h"
 #include "app/analysis_window/analysis_engine.h"
+#include "app/analysis_window/window_messages.h"
 #include "app/analysis_window/window_texts.h"
 #include "model/constants.h"
 
@@ -91,6 +92,13 @@ void MeasuredCurve(TClassicView& view, const std::vector<TCurvePoint>& curve) {
   view.YLabel = QStringLiteral("I [ A ]");
 }
 
+// What the analysis noticed, one line each, after its numbers.
+void NotesLines(TClassicView& view, const std::vector<TClassicNote>& notes) {
+  for (const TClassicNote& note : notes) {
+    view.Lines << QStringLiteral("注意: ") + QString::fromStdString(ClassicNoteJapanese(note));
+  }
+}
+
 TClassicView BucciView(const std::vector<TCurvePoint>& curve, const TClassicSettings& settings) {
   CheckRate(settings.HeatingRate);
   TBucciSettings bucciSettings;
@@ -122,11 +130,7 @@ TClassicView BucciView(const std::vector<TCurvePoint>& curve, const TClassicSett
              << QStringLiteral("τ0 = ") + ValueWithError(bucci.Tau0, bucci.Tau0Error, "s")
              << QStringLiteral("ν = 1/τ0 = ") +
                     ValueWithError(bucci.Frequency, bucci.FrequencyError, "Hz");
-  if (bucci.TailFraction > 0) {
-    view.Lines << QStringLiteral(
-                      "最後の点より先の電荷（全体の %1）は当てはめた緩和から外挿しました")
-                      .arg(Percent(bucci.TailFraction));
-  }
+  NotesLines(view, bucci.Notes);
   return view;
 }
 
@@ -150,6 +154,7 @@ TClassicView InitialRiseView(const std::vector<TCurvePoint>& curve,
                     .arg(rise.Line.Points)
              << QStringLiteral("E = ") + ValueWithError(rise.Energy, rise.EnergyError, "eV")
              << QStringLiteral("（点の範囲で電荷が減り始めているほど E は低めに出ます）");
+  NotesLines(view, rise.Notes);
   return view;
 }
 
@@ -158,9 +163,10 @@ TClassicView PeakShapeView(const std::vector<TCurvePoint>& curve,
   const std::optional<double> rate = settings.HeatingRate > 0
                                          ? std::optional<double>(PerSecond(settings.HeatingRate))
                                          : std::nullopt;
-  const std::vector<TPeakShape> shapes = Analysed(QStringLiteral("ピーク形状を解析"), [&] {
-    return PeakShapes(curve, SIConstants.BoltzmannEv(), rate);
+  const TPeakShapes found = Analysed(QStringLiteral("ピーク形状を解析"), [&] {
+    return FindPeakShapes(curve, SIConstants.BoltzmannEv(), rate);
   });
+  const std::vector<TPeakShape>& shapes = found.Peaks;
   if (shapes.empty()) throw EAnalysisModelError("曲線にピークが見つかりません");
   TClassicView view;
   MeasuredCurve(view, curve);
@@ -175,9 +181,9 @@ TClassicView PeakShapeView(const std::vector<TCurvePoint>& curve,
                              .arg(p + 1)
                              .arg(Shown(tm), Shown(shape.PeakError));
     if (!shape.Energies) {
-      view.Lines << name + QStringLiteral(
-                               "（データの中で両側とも半分の高さまで下がらないので、"
-                               "エネルギーはありません）");
+      view.Lines << name + QStringLiteral("（") +
+                        QString::fromStdString(PeakShapeGapJapanese(shape.Gap)) +
+                        QStringLiteral("）");
       continue;
     }
     view.Marks.insert(view.Marks.end(), {{*shape.Low, top / 2}, {*shape.High, top / 2}});
@@ -203,6 +209,7 @@ TClassicView PeakShapeView(const std::vector<TCurvePoint>& curve,
                              ValueWithError(nu.Omega.Value, nu.Omega.Error, "Hz"));
     }
   }
+  NotesLines(view, found.Notes);
   return view;
 }
 

@@ -234,6 +234,64 @@ std::string FitWarningJapanese(const TFitWarning& w) {
   return {};
 }
 
+std::string ClassicNoteJapanese(const TClassicNote& n) {
+  const auto percent = [](double fraction) { return Short(100 * fraction) + " %"; };
+  switch (n.Kind) {
+    case EClassicNote::SpikesLeftOut: {
+      std::string where;
+      for (std::size_t s = 0; s < n.Temperatures.size(); ++s) {
+        where += (s ? "、" : "") + Short(n.Temperatures[s]) + " K";
+      }
+      if (static_cast<std::size_t>(n.Count) > n.Temperatures.size()) where += "、…";
+      return "スパイク " + std::to_string(n.Count) + " 点（" + where + "）を除きました";
+    }
+    case EClassicNote::BaselineLeft:
+      return "曲線は " + Short(n.Temperature) + " K 付近で " + Short(n.Value) + " A（ピークの " +
+             percent(n.Fraction) +
+             "）のベースラインの上にあり、差し引かれていません。差し引くまで結果は偏ります";
+    case EClassicNote::BelowZero:
+      return "曲線は " + Short(n.Temperature) + " K 付近で 0 より下にあります（" + Short(n.Value) +
+             " A、ピークの " + percent(n.Fraction) + "）。差し引かれていないベースラインです";
+    case EClassicNote::RangeExtended:
+      return "ピークの " + percent(n.Fraction) +
+             " 以下の立ち上がりは雑音に埋もれているので、範囲を " + percent(n.Other) +
+             " まで広げました";
+    case EClassicNote::SlopeChanges:
+      return "範囲の中で傾きが変わります（" + Short(n.Temperature) + " K より下で E " +
+             Short(n.Value) + " eV、上で " + Short(n.Other) +
+             " eV）。重なったピーク、背景、再捕獲が直線を曲げています";
+    case EClassicNote::Imprecise:
+      return "E は " + percent(n.Fraction) +
+             " の精度でしか分かりません。雑音から抜け出た立ち上がりが少なすぎます";
+    case EClassicNote::BaselineUncertain:
+      return "差し引いたベースラインをその誤差の中で動かすと結果が得られません。結果は誤差が示す以"
+             "上に"
+             "ベースラインに左右されます";
+    case EClassicNote::TailExtrapolated:
+      return "最後の点より先の電荷（全体の " + percent(n.Fraction) +
+             "）は当てはめた緩和から外挿しました";
+    case EClassicNote::LnTauBends:
+      return "ln τ は 1/T に対して直線になりません（τ で " + percent(n.Fraction) +
+             " 曲がります）。差し引かれていない背景、重なった緩和、エネルギーの分布が考えられます";
+  }
+  return {};
+}
+
+std::string PeakShapeGapJapanese(EPeakShapeGap gap) {
+  switch (gap) {
+    case EPeakShapeGap::None:
+      return {};
+    case EPeakShapeGap::BeyondData:
+      return "データの中で両側とも半分の高さまで下がらないので、エネルギーはありません";
+    case EPeakShapeGap::Overlapped:
+      return "隣のピークと重なっていて半値の点が一つの準位のものではないので、エネルギーはありませ"
+             "ん";
+    case EPeakShapeGap::Unphysical:
+      return "雑音か歪みが大きく、幅から物理的なエネルギーが得られないので、エネルギーはありません";
+  }
+  return {};
+}
+
 std::string ParameterNameJapanese(const std::string& name) {
   // The fit's words in its names, longest first where one begins another.
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> words{{

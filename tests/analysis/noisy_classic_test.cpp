@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <random>
@@ -221,27 +222,29 @@ TEST(NoisyClassicAnalyses, MeasureTheNoiseAndFindTheSpikes) {
 // curve at signal-to-noise 10 to 30.
 TEST(NoisyClassicAnalyses, BaselineAndSpikeWarningsFireOnTheirFaultOnly) {
   const std::vector<TCurvePoint> exact = Exact();
-  const auto rate = [&](const TNoisyCase& c, const char* words) {
+  const auto rate = [&](const TNoisyCase& c, std::initializer_list<EClassicNote> kinds) {
     std::mt19937_64 rng(5);
     int fired = 0;
     constexpr int Draws = 40;
     for (int d = 0; d < Draws; ++d) {
       const TAnalysedCurve curve = PrepareForAnalysis(Draw(c, exact, rng), Baseline(c));
-      fired += std::any_of(curve.Warnings.begin(), curve.Warnings.end(), [&](const std::string& w) {
-        return w.find(words) != std::string::npos;
+      fired += std::any_of(curve.Notes.begin(), curve.Notes.end(), [&](const TClassicNote& n) {
+        return std::find(kinds.begin(), kinds.end(), n.Kind) != kinds.end();
       });
     }
     return static_cast<double>(fired) / Draws;
   };
+  const auto baseline = {EClassicNote::BaselineLeft, EClassicNote::BelowZero};
+  const auto spike = {EClassicNote::SpikesLeftOut};
   for (const TNoisyCase& clean : {kCases[0], kCases[1], kCases[2], kCases[3]}) {
-    EXPECT_LE(rate(clean, "baseline"), 0.05) << clean.Name;
-    EXPECT_EQ(rate(clean, "spike"), 0) << clean.Name;
+    EXPECT_LE(rate(clean, baseline), 0.05) << clean.Name;
+    EXPECT_EQ(rate(clean, spike), 0) << clean.Name;
   }
-  EXPECT_GE(rate(kCases[7], "baseline"), 0.85);  // a dark current of 3 % left in
-  EXPECT_LE(rate(kCases[5], "baseline"), 0.05);  // the same, subtracted
+  EXPECT_GE(rate(kCases[7], baseline), 0.85);  // a dark current of 3 % left in
+  EXPECT_LE(rate(kCases[5], baseline), 0.05);  // the same, subtracted
   // Spikes of 0.3 to 1 times the peak: those below about eight sigma of the
   // noise (0.4 of the peak here) may pass as noise.
-  EXPECT_GE(rate(kCases[4], "spike"), 0.9);
+  EXPECT_GE(rate(kCases[4], spike), 0.9);
 }
 
 // Peak shape lists each real peak once and never a wiggle of noise; where a

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 #include "app/analysis_window/analysis_chart.h"
 #include "app/analysis_window/analysis_window.h"
@@ -167,6 +168,20 @@ class ClassicAnalysesTest : public QObject {
 
   // Chen's energies within their 3 %, nu from each by the peak condition
   // within what that energy's miss implies, Tm, T1 and T2 marked.
+  // What the analysis noticed is said in Japanese under its numbers: a dark
+  // current left under a noisy curve.
+  void notesInJapanese() {
+    std::vector<TCurvePoint> curve = FirstOrderCurve(Level, 250, 450, 0.5);
+    std::mt19937_64 rng(2);
+    std::normal_distribution<double> noise(0, 2e-13);
+    for (TCurvePoint& p : curve) p.Current += 3e-13 + noise(rng);
+    auto window = Window({curve}, TClassicMethod::BucciFieschi);
+    const QString text = Run(*window);
+    QVERIFY2(text.contains(QStringLiteral("注意: 曲線は")) &&
+                 text.contains(QStringLiteral("ベースラインの上にあり、差し引かれていません")),
+             qPrintable(text));
+  }
+
   void peakShape() {
     auto window = Window({FirstOrderCurve(Level, 250, 450, 0.25)}, TClassicMethod::PeakShape);
     const QString text = Run(*window);
