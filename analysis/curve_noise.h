@@ -34,7 +34,7 @@ inline constexpr double NoiseFloor = 0.03;
 inline constexpr std::size_t MinimumPeakPoints = 12;
 // Noise below this part of the largest current is a computed curve's rounding
 // and interpolation: each point's sigma is then its rounding, 1e-15 of it.
-inline constexpr double ComputedNoise = 1e-8;
+inline constexpr double ComputedNoise = 1e-6;
 
 // Empty Sigma for fewer than five points. Temperatures rising.
 TCurveNoise MeasureNoise(const std::vector<TCurvePoint>& points);

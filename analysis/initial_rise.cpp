@@ -247,7 +247,9 @@ TInitialRise RiseOnCurve(const TAnalysedCurve& curve, const TInitialRiseSettings
       const TExponentialFit b = FitExponential(p, curve.Sigma, upper);
       const double ea = static_cast<double>(-a.B * k), eb = static_cast<double>(-b.B * k);
       const double error = static_cast<double>(k * std::sqrt(a.VarianceB + b.VarianceB));
-      if (std::fabs(ea - eb) > 3 * error + rise.DepletionError) {
+      // A change the stated error already admits is no news.
+      if (std::fabs(ea - eb) > 3 * error + rise.DepletionError &&
+          std::fabs(ea - eb) > 2 * rise.EnergyError) {
         rise.Notes.push_back({.Kind = EClassicNote::SlopeChanges,
                               .Value = ea,
                               .Other = eb,

@@ -311,11 +311,16 @@ TEST(NoisyCurves, ReportedErrorsCoverTheScatterAboutTwoTimesInThree) {
     return std::fabs(fit.Energy - level.Energy) <= fit.EnergyError;
   });
   // The initial rise's noise part of the error covers its scatter about its
-  // own systematic value (the whole error holds the depletion's bound too).
-  const double noiseFree = InitialRise(exact).Energy;
+  // own systematic value, the mean over the draws (the whole error holds the
+  // depletion's bound too; a noise-free curve is weighed otherwise).
+  double meanRise = 0;
+  Coverage(200, [&](std::mt19937_64& rng) {
+    meanRise += InitialRise(WithNoise(exact, rng)).Energy / 200;
+    return true;
+  });
   const double rise = Coverage(200, [&](std::mt19937_64& rng) {
     const TInitialRise fit = InitialRise(WithNoise(exact, rng));
-    return std::fabs(fit.Energy - noiseFree) <= fit.StatisticalError;
+    return std::fabs(fit.Energy - meanRise) <= fit.StatisticalError;
   });
   std::vector<std::vector<TCurvePoint>> atRates;
   for (const double factor : {0.25, 0.5, 1.0, 2.0, 4.0}) {
