@@ -77,8 +77,16 @@ TClassicAnalysesPanel::TClassicAnalysesPanel(QWidget* parent) : QWidget(parent) 
   run->setObjectName(QStringLiteral("ClassicAnalyseButton"));
   run->setAccessibleName(QStringLiteral("解析する"));
   connect(run, &QPushButton::clicked, this, [this] { emit AnalyseRequested(); });
+  // In the order of EBaseline (a measured baseline is the command line's).
+  baseline_ = new QComboBox;
+  baseline_->setObjectName(QStringLiteral("ClassicBaseline"));
+  baseline_->setAccessibleName(QStringLiteral("差し引くベースライン"));
+  baseline_->addItems({QStringLiteral("なし"), QStringLiteral("定数（低温側の平坦部の平均）"),
+                       QStringLiteral("直線（両側の平坦部を通る）")});
   bar->addWidget(BuddyLabel(QStringLiteral("方法(&Y):"), method_));
   bar->addWidget(method_, 1);
+  bar->addWidget(BuddyLabel(QStringLiteral("ベースライン(&Q):"), baseline_));
+  bar->addWidget(baseline_);
   bar->addWidget(run);
   layout->addLayout(bar);
 
@@ -175,6 +183,7 @@ void TClassicAnalysesPanel::Analyse(const std::vector<std::vector<TCurvePoint>>&
   settings.Method = Method();
   settings.Windows =
       windows_->currentIndex() == 0 ? TWindowMethod::BucciFieschi : TWindowMethod::InitialRise;
+  settings.Baseline.Kind = static_cast<EBaseline>(baseline_->currentIndex());
   if (settings.Method == TClassicMethod::Charge) {
     settings.VoltageV = ReadField(voltage_, QStringLiteral("分極電圧"));
     settings.ThicknessUm = ReadField(thickness_, QStringLiteral("試料の厚さ"));

@@ -47,6 +47,7 @@ class TClassicAnalysesPanel : public QWidget {
 
   QComboBox* method_ = nullptr;
   QComboBox* windows_ = nullptr;
+  QComboBox* baseline_ = nullptr;
   QLineEdit* voltage_ = nullptr;
   QLineEdit* thickness_ = nullptr;
   QWidget* samplingOptions_ = nullptr;

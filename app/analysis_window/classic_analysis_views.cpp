@@ -103,6 +103,7 @@ TClassicView BucciView(const std::vector<TCurvePoint>& curve, const TClassicSett
   CheckRate(settings.HeatingRate);
   TBucciSettings bucciSettings;
   bucciSettings.HeatingRate = PerSecond(settings.HeatingRate);
+  bucciSettings.Baseline = settings.Baseline;
   if (settings.Range) {
     bucciSettings.Low = settings.Range->first;
     bucciSettings.High = settings.Range->second;
@@ -141,6 +142,7 @@ TClassicView InitialRiseView(const std::vector<TCurvePoint>& curve,
     riseSettings.Low = settings.Range->first;
     riseSettings.High = settings.Range->second;
   }
+  riseSettings.Baseline = settings.Baseline;
   const TInitialRise rise = Analysed(QStringLiteral("初期立ち上がり法で解析"),
                                      [&] { return InitialRise(curve, riseSettings); });
   TClassicView view;
@@ -164,7 +166,7 @@ TClassicView PeakShapeView(const std::vector<TCurvePoint>& curve,
                                          ? std::optional<double>(PerSecond(settings.HeatingRate))
                                          : std::nullopt;
   const TPeakShapes found = Analysed(QStringLiteral("ピーク形状を解析"), [&] {
-    return FindPeakShapes(curve, SIConstants.BoltzmannEv(), rate);
+    return FindPeakShapes(curve, SIConstants.BoltzmannEv(), rate, settings.Baseline);
   });
   const std::vector<TPeakShape>& shapes = found.Peaks;
   if (shapes.empty()) throw EAnalysisModelError("曲線にピークが見つかりません");
@@ -280,6 +282,7 @@ TClassicView ThermalSamplingView(const std::vector<std::vector<TCurvePoint>>& cu
   CheckRate(settings.HeatingRate);
   TBucciSettings windowSettings;
   windowSettings.HeatingRate = PerSecond(settings.HeatingRate);
+  windowSettings.Baseline = settings.Baseline;
   const TThermalSampling sampling = Analysed(QStringLiteral("熱サンプリングを解析"), [&] {
     return ThermalSampling(curves, windowSettings, settings.Windows);
   });
@@ -337,6 +340,7 @@ TClassicView ChargeView(const std::vector<TCurvePoint>& curve, const TClassicSet
   }
   TChargeSettings chargeSettings;
   chargeSettings.HeatingRate = PerSecond(settings.HeatingRate);
+  chargeSettings.Baseline = settings.Baseline;
   if (settings.AreaMm2) {
     chargeSettings.Area = static_cast<double>(*settings.AreaMm2 * SquareMetresPerSquareMillimetre);
   }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/baseline.h"
 #include "analysis/line_fit.h"
 #include "analysis/thermal_sampling.h"
 #include "core/curve.h"
@@ -35,6 +36,7 @@ struct TClassicSettings {
   std::optional<std::pair<double, double>> Range;
   TWindowMethod Windows = TWindowMethod::BucciFieschi;   // thermal sampling
   std::optional<double> AreaMm2, VoltageV, ThicknessUm;  // charge
+  TBaselineSettings Baseline;                            // subtracted before each method
 };
 
 // What the plot shows, x already in the plot's units (1000/T in 1/kK, E in

@@ -180,6 +180,14 @@ class ClassicAnalysesTest : public QObject {
     QVERIFY2(text.contains(QStringLiteral("注意: 曲線は")) &&
                  text.contains(QStringLiteral("ベースラインの上にあり、差し引かれていません")),
              qPrintable(text));
+    // Subtracted, the warning goes and the energy is the curve's.
+    Named<QComboBox>(*window, "ClassicBaseline")->setCurrentIndex(1);
+    const QString subtracted = Run(*window);
+    QVERIFY2(!subtracted.contains(QStringLiteral("ベースラインの上")), qPrintable(subtracted));
+    const double e = ValueAfter(subtracted, QStringLiteral("E = "));
+    const double error = ValueAfter(subtracted.mid(subtracted.indexOf(QStringLiteral("E = "))),
+                                    QStringLiteral("± "));
+    QVERIFY2(std::fabs(e - 0.8) < 3 * error, qPrintable(subtracted));
   }
 
   void peakShape() {
