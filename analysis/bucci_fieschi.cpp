@@ -32,13 +32,11 @@ constexpr double HalvesApart = 3;
 // with w_ij the trapezoid weight of point j in the integral from T_i and u_j
 // = d ln tail / d I_j, found from tail = I_last exp(a + b / T_last), which
 // itself depends on the fitted a and b.
-std::pair<long double, long double> CorrelatedErrors(const std::vector<TCurvePoint>& points,
-                                                     const std::vector<double>& sigma,
-                                                     const std::vector<double>& current,
-                                                     const std::vector<std::size_t>& used,
-                                                     const std::vector<double>& logErrors,
-                                                     const std::vector<long double>& charge,
-                                                     long double tail, long double beta) {
+std::pair<long double, long double> CorrelatedErrors(
+    const std::vector<TCurvePoint>& points, const std::vector<double>& sigma,
+    const std::vector<double>& current, const std::vector<std::size_t>& used,
+    const std::vector<double>& logErrors, const std::vector<long double>& charge, long double tail,
+    const std::vector<long double>& beta) {
   const std::size_t n = points.size();
   const auto x = [&](std::size_t j) { return 1 / static_cast<long double>(points[j].Temperature); };
   const auto temperature = [&](std::size_t j) {
@@ -69,10 +67,11 @@ std::pair<long double, long double> CorrelatedErrors(const std::vector<TCurvePoi
         j + 1 < n ? (temperature(j + 1) - temperature(j > 0 ? j - 1 : 0)) / 2
                   : (temperature(j) - temperature(j - 1)) / 2;
     const long double from = j + 1 < n ? (temperature(j + 1) - temperature(j)) / 2 : 0;
-    slopeA[j] = through / beta * slopeSum;
-    interceptA[j] = through / beta * interceptSum;
+    slopeA[j] = through / beta[j] * slopeSum;
+    interceptA[j] = through / beta[j] * interceptSum;
     if (c[j] != 0 || d[j] != 0) {
-      const long double own = from / (beta * charge[j]) - 1 / static_cast<long double>(current[j]);
+      const long double own =
+          from / (beta[j] * charge[j]) - 1 / static_cast<long double>(current[j]);
       slopeA[j] += c[j] * own;
       interceptA[j] += d[j] * own;
       slopeSum += c[j] / charge[j];
@@ -98,8 +97,23 @@ TBucciFieschi BucciOnCurve(const TAnalysedCurve& curve, const TBucciSettings& se
   const std::vector<TCurvePoint>& points = curve.Points;
   if (points.size() < 3) throw EAnalysisError("the curve needs at least three points");
   const std::size_t n = points.size();
-  const std::vector<long double> remaining = RemainingCurrentIntegrals(points);
-  const std::vector<long double> integralVariance = RemainingIntegralVariances(points, curve.Sigma);
+  // The charge still to come from each point: at a linear rate the integral
+  // of I dT over beta, else of I / beta(T) dT.
+  const std::vector<long double> beta =
+      HeatingRatesAt(points, settings.Heating, settings.HeatingRate);
+  TChargeAhead ahead;
+  if (settings.Heating) {
+    ahead = ChargeAhead(points, curve.Sigma, beta);
+  } else {
+    const long double rate = settings.HeatingRate;
+    ahead.Charge = RemainingCurrentIntegrals(points);
+    ahead.Variance = RemainingIntegralVariances(points, curve.Sigma);
+    for (std::size_t i = 0; i < n; ++i) {
+      ahead.Charge[i] /= rate;
+      ahead.Variance[i] /= rate * rate;
+      ahead.Time.push_back((points.back().Temperature - points[i].Temperature) / rate);
+    }
+  }
   // The smoothed current chooses the points and weighs them, so that neither
   // follows the noise of the point itself.
   std::vector<double> current(n);
@@ -108,7 +122,6 @@ TBucciFieschi BucciOnCurve(const TAnalysedCurve& curve, const TBucciSettings& se
   }
   const double limit = settings.Fraction * curve.Smooth.Current[curve.Top()];
   const bool explicitRange = settings.Low || settings.High;
-  const long double beta = settings.HeatingRate;
   const TCurvePoint& last = points.back();
 
   TBucciFieschi result;
@@ -124,7 +137,7 @@ TBucciFieschi BucciOnCurve(const TAnalysedCurve& curve, const TBucciSettings& se
     result.RelaxationTimes.clear();
     for (std::size_t i = 0; i < n; ++i) {
       const TCurvePoint& p = points[i];
-      const long double charge = remaining[i] / beta + tail;
+      const long double charge = ahead.Charge[i] + tail;
       if (!(p.Current > 0) || !(charge > 0) || !std::isfinite(p.Current)) continue;
       const long double tau = charge / p.Current;
       // The current's noise and a baseline within its error (u), in the
@@ -133,11 +146,10 @@ TBucciFieschi BucciOnCurve(const TAnalysedCurve& curve, const TBucciSettings& se
       // shows may be a baseline too small to be sure of.
       const long double u =
           std::max(curve.Baseline.OffsetError, std::fabs(curve.End.Mean) + 2 * curve.End.Error);
-      const long double baselineCharge = u * (last.Temperature - p.Temperature) / beta;
+      const long double baselineCharge = u * ahead.Time[i];
       const double logError = static_cast<double>(
           std::sqrt(std::pow(curve.Sigma[i] / current[i], 2) + std::pow(u / current[i], 2) +
-                    (integralVariance[i] / (beta * beta) + baselineCharge * baselineCharge) /
-                        (charge * charge)));
+                    (ahead.Variance[i] + baselineCharge * baselineCharge) / (charge * charge)));
       const bool inRange = explicitRange
                                ? (!settings.Low || p.Temperature >= *settings.Low) &&
                                      (!settings.High || p.Temperature <= *settings.High)
@@ -186,7 +198,7 @@ TBucciFieschi BucciOnCurve(const TAnalysedCurve& curve, const TBucciSettings& se
   }
 
   std::vector<long double> charge(n, 0);
-  for (std::size_t i = 0; i < n; ++i) charge[i] = remaining[i] / beta + tail;
+  for (std::size_t i = 0; i < n; ++i) charge[i] = ahead.Charge[i] + tail;
   const auto [slopeError, interceptError] =
       CorrelatedErrors(points, curve.Sigma, current, used, lineErrors, charge, tail, beta);
   // Points that scatter more than their noise explains widen the errors.
@@ -203,7 +215,7 @@ TBucciFieschi BucciOnCurve(const TAnalysedCurve& curve, const TBucciSettings& se
   result.FrequencyError = result.Frequency * result.LogTau0Error;
   result.Points = static_cast<int>(used.size());
   result.Noise = curve.Noise;
-  const long double total = remaining.front() / beta + tail;
+  const long double total = ahead.Charge.front() + tail;
   result.TailFraction = total > 0 ? static_cast<double>(tail / total) : 0;
   result.Notes = curve.Notes;
   if (result.TailFraction > NotableTail) {
@@ -241,7 +253,9 @@ TBucciFieschi BucciOnCurve(const TAnalysedCurve& curve, const TBucciSettings& se
 
 TBucciFieschi BucciFieschi(const std::vector<TCurvePoint>& measured, const TBucciSettings& settings,
                            const TPhysicalConstants& constants) {
-  if (!(settings.HeatingRate > 0)) throw EAnalysisError("the heating rate must be above zero");
+  if (!settings.Heating && !(settings.HeatingRate > 0)) {
+    throw EAnalysisError("the heating rate must be above zero");
+  }
   if (measured.size() < 3) throw EAnalysisError("the curve needs at least three points");
   const TAnalysedCurve curve = PrepareForAnalysis(measured, settings.Baseline);
   TBucciFieschi result = BucciOnCurve(curve, settings, constants);

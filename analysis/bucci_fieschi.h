@@ -14,6 +14,7 @@
 #include "analysis/line_fit.h"
 #include "core/curve.h"
 #include "model/constants.h"
+#include "model/heating.h"
 
 namespace tscsim {
 
@@ -26,6 +27,9 @@ struct TBucciSettings {
   std::optional<double> Low, High;
   double Fraction = 0.05;
   TBaselineSettings Baseline{};
+  // Heating other than linear at HeatingRate (hyperbolic, a record): the
+  // charge to come is then the integral of I / beta(T) dT.
+  std::optional<THeating> Heating = std::nullopt;
 };
 
 inline constexpr double MaximumLogTauError = 0.25;

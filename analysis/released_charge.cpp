@@ -105,21 +105,77 @@ std::vector<long double> RemainingIntegralVariances(const std::vector<TCurvePoin
   return variance;
 }
 
+std::vector<long double> HeatingRatesAt(const std::vector<TCurvePoint>& points,
+                                        const std::optional<THeating>& heating, double rate) {
+  std::vector<long double> rates;
+  if (!heating) {
+    if (!(rate > 0)) throw EAnalysisError("the heating rate must be above zero");
+    rates.assign(points.size(), rate);
+    return rates;
+  }
+  try {
+    CheckHeating(*heating);
+  } catch (const Exception& bad) {
+    throw EAnalysisError(std::string("the heating cannot be used: ") + bad.what());
+  }
+  for (const TCurvePoint& p : points) {
+    if (p.Temperature < HeatingStartTemperature(*heating) ||
+        p.Temperature > HeatingEndTemperature(*heating)) {
+      throw EAnalysisError("the curve reaches beyond the heating's temperatures");
+    }
+    rates.push_back(HeatingRate(*heating, p.Temperature));
+  }
+  return rates;
+}
+
+TChargeAhead ChargeAhead(const std::vector<TCurvePoint>& points, const std::vector<double>& sigma,
+                         const std::vector<long double>& rates) {
+  std::vector<TCurvePoint> perKelvin = points, perSecond = points;
+  std::vector<double> sigmaPerKelvin(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    perKelvin[i].Current = static_cast<double>(points[i].Current / rates[i]);
+    perSecond[i].Current = static_cast<double>(1 / rates[i]);
+    sigmaPerKelvin[i] = static_cast<double>(sigma[i] / rates[i]);
+  }
+  return {RemainingCurrentIntegrals(perKelvin),
+          RemainingIntegralVariances(perKelvin, sigmaPerKelvin),
+          RemainingCurrentIntegrals(perSecond)};
+}
+
 TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& measured,
                                const TChargeSettings& settings) {
   if (measured.size() < 2) throw EAnalysisError("the curve needs at least two points");
-  if (!(settings.HeatingRate > 0)) throw EAnalysisError("the heating rate must be above zero");
+  if (!settings.Heating && !(settings.HeatingRate > 0)) {
+    throw EAnalysisError("the heating rate must be above zero");
+  }
   const TAnalysedCurve curve = PrepareForAnalysis(measured, settings.Baseline);
   const std::vector<TCurvePoint>& points = curve.Points;
   TReleasedCharge result;
   result.Warnings = ClassicNoteTexts(curve.Notes);
-  const long double integral = RemainingCurrentIntegrals(points).front();
-  result.NoiseError = static_cast<double>(
-      std::sqrt(RemainingIntegralVariances(points, curve.Sigma).front()) / settings.HeatingRate);
-  result.Charge = static_cast<double>(integral / settings.HeatingRate);
-  result.QuadratureError =
-      static_cast<double>(std::fabs(integral - TrapezoidIntegral(points)) / settings.HeatingRate);
-  result.Tail = static_cast<double>(ExponentialTail(points) / settings.HeatingRate);
+  if (settings.Heating) {
+    // I dt = (I / beta) dT at the heating's own rate at each point.
+    const std::vector<long double> rates =
+        HeatingRatesAt(points, settings.Heating, settings.HeatingRate);
+    std::vector<TCurvePoint> perKelvin = points;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      perKelvin[i].Current = static_cast<double>(points[i].Current / rates[i]);
+    }
+    const long double integral = RemainingCurrentIntegrals(perKelvin).front();
+    result.Charge = static_cast<double>(integral);
+    result.NoiseError =
+        static_cast<double>(std::sqrt(ChargeAhead(points, curve.Sigma, rates).Variance.front()));
+    result.QuadratureError =
+        static_cast<double>(std::fabs(integral - TrapezoidIntegral(perKelvin)));
+    result.Tail = static_cast<double>(ExponentialTail(points) / rates.back());
+  } else {
+    const long double integral = RemainingCurrentIntegrals(points).front();
+    result.NoiseError = static_cast<double>(
+        std::sqrt(RemainingIntegralVariances(points, curve.Sigma).front()) / settings.HeatingRate);
+    result.Charge = static_cast<double>(integral / settings.HeatingRate);
+    result.QuadratureError =
+        static_cast<double>(std::fabs(integral - TrapezoidIntegral(points)) / settings.HeatingRate);
+    result.Tail = static_cast<double>(ExponentialTail(points) / settings.HeatingRate);
+  }
   result.ChargeError = std::hypot(result.QuadratureError + result.Tail, result.NoiseError);
   double peak = 0;
   for (const TCurvePoint& p : points) peak = std::max(peak, p.Current);

@@ -23,6 +23,7 @@
 
 #include "analysis/baseline.h"
 #include "core/curve.h"
+#include "model/heating.h"
 
 namespace tscsim {
 
@@ -37,11 +38,27 @@ std::vector<long double> RemainingCurrentIntegrals(const std::vector<TCurvePoint
 std::vector<long double> RemainingIntegralVariances(const std::vector<TCurvePoint>& points,
                                                     const std::vector<double>& sigma);
 
+// dT/dt (K/s) at each point: the heating's own where one is given (hyperbolic,
+// a record), else rate. Throws EAnalysisError for a rate not above zero or a
+// point outside the heating.
+std::vector<long double> HeatingRatesAt(const std::vector<TCurvePoint>& points,
+                                        const std::optional<THeating>& heating, double rate);
+
+// The charge (C) still to come from each point, the integral of I dt = I / beta
+// dT to the last point, and its variance (C^2) for currents with noise sigma.
+struct TChargeAhead {
+  std::vector<long double> Charge, Variance;
+  std::vector<long double> Time;  // s, from each point to the last
+};
+TChargeAhead ChargeAhead(const std::vector<TCurvePoint>& points, const std::vector<double>& sigma,
+                         const std::vector<long double>& rates);
+
 struct TChargeSettings {
   double HeatingRate = 0;                 // K/s
   std::optional<double> Area;             // m2
   std::optional<double> PolarisingField;  // V/m
   TBaselineSettings Baseline{};
+  std::optional<THeating> Heating = std::nullopt;  // other than linear at HeatingRate
 };
 
 struct TReleasedCharge {

@@ -23,7 +23,11 @@ TWindow AnalyseWindow(const std::vector<TCurvePoint>& curve, const TBucciSetting
   riseSettings.High = settings.High;
   riseSettings.Baseline = settings.Baseline;
   const TInitialRise rise = InitialRise(curve, riseSettings, constants);
-  const TReleasedCharge charge = ReleasedCharge(curve, {settings.HeatingRate, {}, {}});
+  TChargeSettings chargeSettings;
+  chargeSettings.HeatingRate = settings.HeatingRate;
+  chargeSettings.Baseline = settings.Baseline;
+  chargeSettings.Heating = settings.Heating;
+  const TReleasedCharge charge = ReleasedCharge(curve, chargeSettings);
   if (!(charge.Charge > 0)) throw EAnalysisError("the window releases no charge");
   window.Energy = rise.Energy;
   window.EnergyError = rise.EnergyError;
@@ -31,7 +35,8 @@ TWindow AnalyseWindow(const std::vector<TCurvePoint>& curve, const TBucciSetting
   window.LogTau0Error = rise.Line.InterceptError;
   window.Tau0 = std::exp(window.LogTau0);
   window.Tau0Error = window.Tau0 * window.LogTau0Error;
-  window.Warnings = charge.Warnings;
+  window.Warnings = rise.Warnings;
+  window.Warnings.insert(window.Warnings.end(), charge.Warnings.begin(), charge.Warnings.end());
   return window;
 }
 

@@ -15,6 +15,7 @@
 #include "analysis/measured_curve.h"
 #include "analysis/peak_shape.h"
 #include "analysis/released_charge.h"
+#include "analysis/simulation_input.h"
 #include "analysis/thermal_sampling.h"
 #include "cli/analysis_data.h"
 #include "cli/cli.h"
@@ -46,6 +47,9 @@ constexpr std::string_view kAnalyzeUsage =
     "  --background B      subtracted first: none (default), constant (the low flank's\n"
     "                      mean), linear (the line through both flanks), or a FILE of\n"
     "                      the baseline read as DATA is\n"
+    "  --heating H         bucci and charge: linear (default), hyperbolic (--rate at the\n"
+    "                      first data temperature), or a FILE recording the run's time\n"
+    "                      [s] and temperature, which gives the rate (no --rate then)\n"
     "  --by M              thermal-sampling: each window by bucci (default) or initial-rise\n"
     "  --area S            electrode area [mm2] (charge density, polarisation)\n"
     "  --field E           polarising field [V/m] (dielectric strength), or\n"
@@ -58,16 +62,29 @@ struct TAnalyzeOptions {
   std::string method;
   std::vector<std::string> data;
   std::optional<std::string> rate, from, to, fraction, area, field, voltage, thickness, json, csv,
-      background;
+      background, heating;
   TDataOptions dataOptions;
   TWindowMethod windows = TWindowMethod::BucciFieschi;
   bool help = false;
 };
 
-constexpr std::string_view kValueOptions[] = {
-    "rate",          "background",       "from", "to",  "fraction",  "area", "field",
-    "voltage",       "thickness",        "json", "csv", "rate-unit", "by",   "temperature-unit",
-    "current-scale", "decimal-separator"};
+constexpr std::string_view kValueOptions[] = {"rate",
+                                              "heating",
+                                              "background",
+                                              "from",
+                                              "to",
+                                              "fraction",
+                                              "area",
+                                              "field",
+                                              "voltage",
+                                              "thickness",
+                                              "json",
+                                              "csv",
+                                              "rate-unit",
+                                              "by",
+                                              "temperature-unit",
+                                              "current-scale",
+                                              "decimal-separator"};
 
 // The data files' decimal separator is the locale's unless --decimal-separator says.
 TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments,
@@ -92,6 +109,7 @@ TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments,
                                        : name == "json"       ? &options.json
                                        : name == "csv"        ? &options.csv
                                        : name == "background" ? &options.background
+                                       : name == "heating"    ? &options.heating
                                                               : nullptr;
     if (text) {
       *text = value;
@@ -125,8 +143,16 @@ TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments,
   if (options.data.empty()) throw TUsageError("analyze needs a data file");
   const bool many = options.method == "heating-rate" || options.method == "thermal-sampling";
   if (!many && options.data.size() > 1) throw TUsageError(options.method + " takes one data file");
+  const bool record =
+      options.heating && *options.heating != "linear" && *options.heating != "hyperbolic";
+  if (options.heating && options.method != "bucci" && options.method != "charge") {
+    throw TUsageError("--heating is for bucci and charge");
+  }
+  if (record && options.rate) {
+    throw TUsageError("a heating record gives the rate; --rate cannot be added");
+  }
   const bool needsRate = options.method != "initial-rise" && options.method != "peak-shape";
-  if (needsRate && !options.rate) throw TUsageError(options.method + " needs --rate");
+  if (needsRate && !record && !options.rate) throw TUsageError(options.method + " needs --rate");
   if (options.csv && options.method != "bucci") throw TUsageError("--csv is for bucci only");
   return options;
 }
@@ -242,6 +268,22 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
     }
   }
 
+  // The heating, other than linear at --rate.
+  std::optional<THeating> heating;
+  if (options.heating && *options.heating == "hyperbolic") {
+    heating = HyperbolicHeating(curves[0].empty() ? 0 : curves[0].front().Temperature, rates[0]);
+  } else if (options.heating && *options.heating != "linear") {
+    const std::string& path = *options.heating;
+    try {
+      heating = ReadHeatingRecord(ReadFitDataFile(path, err), options.dataOptions.Celsius);
+    } catch (const EDataError& bad) {
+      err << path << ": " << bad.what() << '\n';
+      return ExitDataError;
+    } catch (const TUnread& unread) {
+      return unread.Status;
+    }
+  }
+
   TReport report;
   for (const std::string& warning : dataWarnings) report.lines.push_back("data: " + warning);
   std::string dataJson;
@@ -254,8 +296,12 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
         OptionalTemperature("from", options.from, options.dataOptions);
     const std::optional<double> to = OptionalTemperature("to", options.to, options.dataOptions);
     const std::optional<double> fraction = OptionalNumber("fraction", options.fraction);
-    TBucciSettings bucciSettings{rates.empty() ? 0 : rates[0], from, to,
-                                 fraction.value_or(TBucciSettings{}.Fraction), baseline};
+    TBucciSettings bucciSettings{rates.empty() ? 0 : rates[0],
+                                 from,
+                                 to,
+                                 fraction.value_or(TBucciSettings{}.Fraction),
+                                 baseline,
+                                 heating};
     if (options.method == "initial-rise") {
       const TInitialRise rise = InitialRise(
           curves[0], {from, to, fraction.value_or(TInitialRiseSettings{}.Fraction), baseline});
@@ -390,9 +436,9 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       if (field && !area) throw TUsageError("the dielectric strength needs --area");
       const TReleasedCharge charge = ReleasedCharge(
           curves[0],
-          {rates[0],
+          {rates.empty() ? 0 : rates[0],
            area ? std::optional<double>(*area * SquareMetresPerSquareMillimetre) : std::nullopt,
-           field, baseline});
+           field, baseline, heating});
       report.Value("charge", charge.Charge, charge.ChargeError, "C");
       report.lines.push_back("  (error: quadrature " + Text(charge.QuadratureError) +
                              " C + tail beyond the last point " + Text(charge.Tail) +

@@ -33,6 +33,25 @@ class FitHeatingCli : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
+  // A run whose rate fell from 6 to 4 K/min over 250..460 K: its record
+  // written as a file, and the heating.
+  THeating FallingRate(const std::string& name) const {
+    std::vector<double> times = {0}, temperatures = {250};
+    for (double t = 251; t <= 460; t += 1) {
+      const double rate = (6 - 2 * (t - 0.5 - 250) / 210) / 60;  // K/s, falling with T
+      times.push_back(times.back() + 1 / rate);
+      temperatures.push_back(t);
+    }
+    std::ofstream file(Path(name));
+    file << "t T\n";
+    char line[80];
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      std::snprintf(line, sizeof line, "%.17g %.17g\n", times[i], temperatures[i]);
+      file << line;
+    }
+    return RecordedHeating(times, temperatures);
+  }
+
   // The model's current of a 0.8 eV level on 250..460 K under the heating,
   // with Gaussian noise of 0.3 % of the top, written as a data file.
   std::string WriteCurve(const std::string& name, const THeating& heating) const {
@@ -70,23 +89,8 @@ std::pair<double, double> Energy(const std::string& json) {
 // --heating the energy lies within its errors; fitted as linear at the mean
 // rate (all that was possible before), it lies far outside them.
 TEST_F(FitHeatingCli, FitsTheRunsOwnHeating) {
-  std::vector<double> times = {0}, temperatures = {250};
-  for (double t = 251; t <= 460; t += 1) {
-    const double rate = (6 - 2 * (t - 0.5 - 250) / 210) / 60;  // K/s, falling with T
-    times.push_back(times.back() + 1 / rate);
-    temperatures.push_back(t);
-  }
   const std::string record = Path("run.heat");
-  {
-    std::ofstream file(record);
-    file << "t T\n";
-    char line[80];
-    for (std::size_t i = 0; i < times.size(); ++i) {
-      std::snprintf(line, sizeof line, "%.17g %.17g\n", times[i], temperatures[i]);
-      file << line;
-    }
-  }
-  const std::string falling = WriteCurve("falling.txt", RecordedHeating(times, temperatures));
+  const std::string falling = WriteCurve("falling.txt", FallingRate("run.heat"));
   const std::string hyperbolic = WriteCurve("hyperbolic.txt", HyperbolicHeating(250, 5.0 / 60));
   struct TCase {
     std::vector<std::string> Arguments;
@@ -122,6 +126,48 @@ TEST_F(FitHeatingCli, FitsTheRunsOwnHeating) {
     EXPECT_NE(refused.Status, ExitCompleted);
     EXPECT_NE(refused.Err.find(message), std::string::npos) << refused.Err;
   }
+}
+
+// analyze takes the run's heating too: Bucci-Fieschi's charge to come and the
+// charge released are integrals over time, I / beta(T) dT.
+TEST_F(FitHeatingCli, AnalyzesTheRunsOwnHeating) {
+  const std::string record = Path("run.heat");
+  const std::string falling = WriteCurve("falling.txt", FallingRate("run.heat"));
+  const std::string hyperbolic = WriteCurve("hyperbolic.txt", HyperbolicHeating(250, 5.0 / 60));
+  // q Nt S: 1e13 cm-2 over 1 mm2.
+  const double charge = SIConstants.ElementaryCharge * 1e13 * 1e-2;
+  struct TCase {
+    std::vector<std::string> Arguments;
+    const char* Key;
+    double Truth;
+    bool Right;
+  } cases[] = {
+      {{"bucci", falling, "--heating", record}, "energy", 0.8, true},
+      {{"bucci", falling, "--rate", "5"}, "energy", 0.8, false},
+      {{"bucci", hyperbolic, "--heating", "hyperbolic", "--rate", "5"}, "energy", 0.8, true},
+      {{"charge", falling, "--heating", record}, "charge", charge, true},
+      {{"charge", falling, "--rate", "5"}, "charge", charge, false},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> arguments = {"analyze", "--json", "-"};
+    arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+    const TCliResult analysis = RunCliWith(arguments);
+    ASSERT_EQ(analysis.Status, ExitCompleted) << analysis.Err;
+    const std::string json = analysis.Out.substr(analysis.Out.find("{\"method\""));
+    const std::string key = std::string("\"") + c.Key + "\": {\"value\": ";
+    const std::size_t at = json.find(key);
+    ASSERT_NE(at, std::string::npos) << json;
+    const double value = std::stod(json.substr(at + key.size()));
+    const double error = std::stod(json.substr(json.find("\"error\": ", at) + 9));
+    if (c.Right) {
+      EXPECT_LT(std::fabs(value - c.Truth), 4 * error) << c.Arguments[2] << ": " << json;
+    } else {
+      EXPECT_GT(std::fabs(value - c.Truth), 10 * error) << c.Arguments[2] << ": " << json;
+    }
+  }
+  const TCliResult refused = RunCliWith({"analyze", "peak-shape", falling, "--heating", record});
+  EXPECT_EQ(refused.Status, ExitUsage);
+  EXPECT_NE(refused.Err.find("--heating is for bucci and charge"), std::string::npos);
 }
 
 }  // namespace
