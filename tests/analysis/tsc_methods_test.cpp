@@ -141,6 +141,28 @@ TEST(PeakShape, ChenEnergiesOfEveryPeakWithinTheirSystematicError) {
   EXPECT_FALSE(half[0].Energies);
 }
 
+// The accuracy the errors take for Chen's formulas holds on exact first-order
+// curves from E/kTm 18 to 38, and not much more (at most twice the miss).
+TEST(PeakShape, FormulaAccuracyBoundsTheFormulasOnExactCurves) {
+  for (const double frequency : {1e5, 1e8, 1e11, 1e14}) {
+    const TSyntheticLevel level{0.85, frequency, 1.0 / 30, 1e-8};
+    const double tm = static_cast<double>(
+        FirstOrderPeakTemperature(Theta(level.Energy), level.Frequency, level.Rate));
+    const std::vector<TPeakShape> shapes = PeakShapes(
+        FirstOrderCurve(level, 0.6 * tm, 1.3 * tm, tm / 2000), SIConstants.BoltzmannEv());
+    ASSERT_EQ(shapes.size(), 1u);
+    const TChenEnergies& e = *shapes[0].Energies;
+    const TChenEnergies bound = ChenFormulaAccuracy(level.Energy / (SIConstants.BoltzmannEv() * tm),
+                                                    *shapes[0].SymmetryFactor);
+    for (const auto& [energy, accuracy] :
+         {std::pair{e.Tau, bound.Tau}, {e.Delta, bound.Delta}, {e.Omega, bound.Omega}}) {
+      const double miss = std::fabs(energy / level.Energy - 1);
+      EXPECT_LE(miss, accuracy) << frequency;
+      EXPECT_GE(2 * miss + 0.006, accuracy) << frequency;
+    }
+  }
+}
+
 TEST(PeakShape, FrequencyByTheFirstOrderPeakCondition) {
   // Given the true E and Tm, the condition gives back the true nu; its error
   // is ln nu's slopes times the errors given, which a finite difference of the
