@@ -39,9 +39,10 @@ double Median(std::vector<double> values) {
 
 // sigma^2 = a + b L + c L^2 at the level L of the curve: a constant floor (the
 // instrument), counting noise and noise in proportion to the signal. Fitted
-// to the noise of bins of points at like levels, each read from the median of
-// the squared residuals (robust against spikes), by least squares relative to
-// the model, over every subset of the three terms whose coefficients come out
+// to the noise of bins of points at like levels (each read from the median of
+// the squared residuals, robust against spikes, or from their trimmed mean,
+// less noisy, once spikes are out), by least squares relative to the model,
+// over every subset of the three terms whose coefficients come out
 // non-negative.
 struct TNoiseModel {
   long double A = 0, B = 0, C = 0;
