@@ -212,6 +212,33 @@ TEST_P(ShapeWarning_, FiresOnAWrongModelAndRarelyOnNoise) {
   EXPECT_GE(fired, c.AtLeast);
 }
 
+// The residuals' background warning at signal-to-noise 10: quiet on a right
+// fit in at least 38 of 40 draws, said in most draws where a dark current of
+// a fifth of the top lies under the curve and none is fitted.
+TEST(BackgroundWarning, FiresOnADarkCurrentAndRarelyOnNoise) {
+  const auto says = [](const TFitResult& fit) {
+    return std::any_of(fit.WarningKinds.begin(), fit.WarningKinds.end(), [](const TFitWarning& w) {
+      return w.Kind == EFitWarning::ResidualBackground ||
+             w.Kind == EFitWarning::ResidualLinearBackground ||
+             w.Kind == EFitWarning::BaselineSloping || w.Kind == EFitWarning::BaselineBelowZero;
+    });
+  };
+  int clean = 0, dark = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    const auto data = ModelCurve({Level(TKinetics::First)}, 250, 460, 1, 0.1, seed);
+    clean += says(FitCurve(data, Settings(EKinetics::First, 250)));
+  }
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    auto data = ModelCurve({Level(TKinetics::First)}, 250, 460, 1, 0.1, seed);
+    double top = 0;
+    for (const TCurvePoint& p : data) top = std::max(top, p.Current);
+    for (TCurvePoint& p : data) p.Current += 0.2 * top;
+    dark += says(FitCurve(data, Settings(EKinetics::First, 250)));
+  }
+  EXPECT_LE(clean, 2);
+  EXPECT_GE(dark, 5);
+}
+
 const TTrapLevel Shallow{TKinetics::First, 0.6, 1e8, 1e13};  // peaks near 300 K
 
 INSTANTIATE_TEST_SUITE_P(
