@@ -197,6 +197,21 @@ std::optional<double> OptionalTemperature(const std::string& name,
   return ReadTemperatureArgument(name, *text, options);
 }
 
+// Runs read on the file at path: empty when it went well, else the exit
+// status, a bad file's fault said after its name.
+template <class TRead>
+std::optional<int> ReadFile(const std::string& path, std::ostream& err, TRead read) {
+  try {
+    read();
+    return std::nullopt;
+  } catch (const EDataError& bad) {
+    err << path << ": " << bad.what() << '\n';
+    return ExitDataError;
+  } catch (const TUnread& unread) {
+    return unread.Status;
+  }
+}
+
 void ReportBucci(TReport& report, const TBucciFieschi& bucci) {
   report.Value("energy", bucci.Energy, bucci.EnergyError, "eV");
   report.Value("frequency", bucci.Frequency, bucci.FrequencyError, "Hz");
@@ -238,16 +253,12 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
   std::vector<std::vector<TCurvePoint>> curves;
   std::vector<std::string> dataWarnings;  // the reader's notes, each after its file's name
   for (const std::string& path : options.data) {
-    try {
+    const std::optional<int> failed = ReadFile(path, err, [&] {
       TMeasuredCurve curve = ReadCurveFile(path, ReadOptionsOf(options.dataOptions), err);
       curves.push_back(std::move(curve.Points));
       dataWarnings.insert(dataWarnings.end(), curve.Warnings.begin(), curve.Warnings.end());
-    } catch (const EDataError& bad) {
-      err << path << ": " << bad.what() << '\n';
-      return ExitDataError;
-    } catch (const TUnread& unread) {
-      return unread.Status;
-    }
+    });
+    if (failed) return *failed;
   }
 
   TBaselineSettings baseline;
@@ -256,15 +267,11 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       baseline.Kind = *options.background == "constant" ? EBaseline::Constant : EBaseline::Linear;
     } else {
       const std::string& path = *options.background;
-      try {
-        baseline.Kind = EBaseline::Measured;
+      baseline.Kind = EBaseline::Measured;
+      const std::optional<int> failed = ReadFile(path, err, [&] {
         baseline.Measured = ReadCurveFile(path, ReadOptionsOf(options.dataOptions), err).Points;
-      } catch (const EDataError& bad) {
-        err << path << ": " << bad.what() << '\n';
-        return ExitDataError;
-      } catch (const TUnread& unread) {
-        return unread.Status;
-      }
+      });
+      if (failed) return *failed;
     }
   }
 
@@ -274,14 +281,10 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
     heating = HyperbolicHeating(curves[0].empty() ? 0 : curves[0].front().Temperature, rates[0]);
   } else if (options.heating && *options.heating != "linear") {
     const std::string& path = *options.heating;
-    try {
+    const std::optional<int> failed = ReadFile(path, err, [&] {
       heating = ReadHeatingRecord(ReadFitDataFile(path, err), options.dataOptions.Celsius);
-    } catch (const EDataError& bad) {
-      err << path << ": " << bad.what() << '\n';
-      return ExitDataError;
-    } catch (const TUnread& unread) {
-      return unread.Status;
-    }
+    });
+    if (failed) return *failed;
   }
 
   TReport report;
