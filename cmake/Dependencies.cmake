@@ -2,6 +2,25 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MPFR REQUIRED IMPORTED_TARGET mpfr)
 find_package(GSL REQUIRED)
+
+# GSL and MPFR as the libraries link them: shared, or their static archives for
+# a program whose property TSCSIM_STATIC_PROGRAM is on (the command line, which
+# scripts start once per curve: linked as one static file it starts as fast as
+# an empty program, where loading the shared libraries took 5 ms).
+find_library(GSL_STATIC_LIBRARY libgsl.a)
+find_library(GSLCBLAS_STATIC_LIBRARY libgslcblas.a)
+find_library(MPFR_STATIC_LIBRARY libmpfr.a)
+find_library(GMP_STATIC_LIBRARY libgmp.a)
+set(static_program "$<BOOL:$<TARGET_PROPERTY:TSCSIM_STATIC_PROGRAM>>")
+add_library(tscsim_gsl INTERFACE)
+target_link_libraries(tscsim_gsl INTERFACE
+  "$<$<NOT:${static_program}>:GSL::gsl>"
+  "$<${static_program}:${GSL_STATIC_LIBRARY}>" "$<${static_program}:${GSLCBLAS_STATIC_LIBRARY}>")
+add_library(tscsim_mpfr INTERFACE)
+target_link_libraries(tscsim_mpfr INTERFACE
+  "$<$<NOT:${static_program}>:PkgConfig::MPFR>"
+  "$<${static_program}:${MPFR_STATIC_LIBRARY}>" "$<${static_program}:${GMP_STATIC_LIBRARY}>")
+target_include_directories(tscsim_mpfr INTERFACE ${MPFR_INCLUDE_DIRS})
 if(TSCSIM_BUILD_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Svg Test)
   find_package(QCustomPlotQt6 REQUIRED)
