@@ -19,6 +19,7 @@
 #include <string>
 
 #include "analysis/fit_plausibility.h"
+#include "analysis/fit_replicas.h"
 #include "analysis/fit_starts.h"
 #include "analysis/peak_shape.h"
 #include "core/extended_precision.h"
@@ -1676,6 +1677,10 @@ std::string FitWarningText(const TFitWarning& w) {
              " trade against each other (correlation " + Text(w.Value) +
              "): the data hold their sum but hardly how it parts between them, and their errors "
              "may not cover it";
+    case EFitWarning::ReplicaErrors:
+      return "every level's errors are widened to the spread of " + std::to_string(w.Index) +
+             " refits of the data with its own residuals: where levels trade or are not "
+             "determined, the covariance alone understates them";
     case EFitWarning::RisingFlank:
       return "the data begin on the rising flank of a peak (at " + Text(100 * w.Value) +
              " % of the top): heating started lower; give --start, " + Text(w.Frequency) +
@@ -1833,8 +1838,11 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
   };
   for (const EBackground background : backgrounds) {
     if (settings.Levels > 0) {
-      TTrial trial = FitCount(base, static_cast<std::size_t>(settings.Levels), background, peaks,
-                              absolute, settings.Weights);
+      const auto levels = static_cast<std::size_t>(settings.Levels);
+      TTrial trial =
+          settings.QuickSearch
+              ? FitLevels(base, levels, background, peaks, nullptr, absolute, settings.Weights)
+              : FitCount(base, levels, background, peaks, absolute, settings.Weights);
       note(trial, !trial.Solution.Z.empty() && AllLevelsDetermined(trial, absolute));
       if (trial.Bic < best.Bic) best = std::move(trial);
       continue;
@@ -1927,6 +1935,10 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
       if (!isBaseline(warning) || !test.Shape || baselineAdvised) Warn(result, warning);
     }
     if (test.Shape) Warn(result, advice);
+  }
+  if (settings.Replicas > 0 && ErrorsNeedReplicas(result)) {
+    const int replicas = WidenErrorsByReplicas(curves, settings, result);
+    if (replicas >= 2) Warn(result, {.Kind = EFitWarning::ReplicaErrors, .Index = replicas});
   }
   return result;
 }

@@ -94,6 +94,14 @@ struct TFitSettings {
   // Set from another thread to stop the fit: it is looked at before each
   // evaluation of the model, and FitCurves then throws EFitCancelled.
   const std::atomic<bool>* Cancel = nullptr;
+  // Replicas of the data refitted where levels trade or are not determined,
+  // whose spread then bounds the levels' errors from below (fit_replicas.h);
+  // 0: the covariance errors alone.
+  int Replicas = 20;
+  // Of a count asked for, only the starts from the peaks until two agree: not
+  // the further starts a count searches where levels trade or are not
+  // determined (for replicas, whose spread is what measures that doubt).
+  bool QuickSearch = false;
 };
 
 inline constexpr int MaxLevels = 10;
@@ -157,6 +165,7 @@ enum class EFitWarning {
   LevelsTrade,               // levels Index and Other trade against each other (correlation Value)
   FewerLevels,               // Index levels have the lower BIC than the count asked for
   NarrowLevel,  // level Index (E Value eV, nu Frequency Hz) is narrower than known traps
+  ReplicaErrors,  // the levels' errors are at least the spread of Index refitted replicas
 };
 enum class EFitParameter { Energy, PeakTemperature, Density, Scale };
 

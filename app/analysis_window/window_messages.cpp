@@ -204,6 +204,10 @@ std::string FitWarningJapanese(const TFitWarning& w) {
              " は互いに入れ替わります（相関 " + Short(w.Value) +
              "）: データが決めるのは両者の和で、その分け方はほとんど決まりません。"
              "誤差が真の値を含まないことがあります";
+    case EFitWarning::ReplicaErrors:
+      return "各準位の誤差は、データを自身の残差で作り直して " + std::to_string(w.Index) +
+             " 回当てはめ直したばらつきまで広げてあります: 準位が入れ替わるときや決まらないときは"
+             "共分散だけでは誤差が小さすぎます";
     case EFitWarning::ResidualGaussian:
       return "残差は反応次数の誤りを示しています: E のガウス分布の方が明らかによく合います（BIC "
              "が " +

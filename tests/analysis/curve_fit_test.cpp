@@ -340,6 +340,7 @@ TEST(FitCurve, CloseLevelsAreRightWithinTheirErrorsOrWarned) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
       TFitSettings settings = SyntheticFitSettings(2);
       settings.Diagnose = false;
+      settings.Replicas = 0;
       const std::vector<TCurvePoint> data = LevelsCurve(truth, 301, 0.02, seed);
       const TFitResult fit = FitCurve(data, settings);
       ASSERT_EQ(fit.Levels.size(), 2u);
@@ -365,6 +366,7 @@ TEST(FitCurve, NamesTheLevelsThatTrade) {
   for (unsigned seed = 1; seed <= 3; ++seed) {
     TFitSettings settings = SyntheticFitSettings(2);
     settings.Diagnose = false;
+    settings.Replicas = 0;
     const TFitResult fit = FitCurve(LevelsCurve(truth, 301, 0.005, seed), settings);
     const auto trade =
         std::find_if(fit.WarningKinds.begin(), fit.WarningKinds.end(),
@@ -378,6 +380,29 @@ TEST(FitCurve, NamesTheLevelsThatTrade) {
     EXPECT_EQ(trade->Other, 2);
     EXPECT_GT(std::fabs(trade->Value), 0.95);
     EXPECT_NE(FitWarningText(*trade).find("levels 1 and 2 trade"), std::string::npos);
+  }
+}
+
+// Two levels 4 and 8 K apart in noise of 5 % of the top, where the data
+// hardly part them: whatever minimum a draw puts the fit in, no level is more
+// than six of its errors from the truth, as the errors of levels that trade or
+// are not determined come from refitted replicas (and the fit says so); well
+// apart, the covariance errors stand alone.
+TEST(FitCurve, ErrorsOfLevelsTheDataDoNotPartComeFromReplicas) {
+  for (const double apart : {4.0, 8.0, 40.0}) {
+    const std::vector<TFittedLevel> truth = {LevelPeakingAt(0.8, 350, 1e13),
+                                             LevelPeakingAt(0.85, 350 + apart, 1e13)};
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      const TFitResult fit = FitCurve(LevelsCurve(truth, 281, 0.05, seed), SyntheticFitSettings(2));
+      ASSERT_EQ(fit.Levels.size(), 2u);
+      const bool replicas = Warned(fit, EFitWarning::ReplicaErrors);
+      EXPECT_EQ(replicas, apart < 10) << apart << " K apart, seed " << seed;
+      for (std::size_t l = 0; l < 2; ++l) {
+        const double z = (fit.Levels[l].Level.ActivationEnergy - truth[l].ActivationEnergy) /
+                         fit.Levels[l].Error.ActivationEnergy;
+        EXPECT_LT(std::fabs(z), 6) << apart << " K apart, seed " << seed << ", level " << l + 1;
+      }
+    }
   }
 }
 

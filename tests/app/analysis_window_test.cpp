@@ -845,7 +845,7 @@ class AnalysisWindowTest : public QObject {
                qPrintable(text));
       QCOMPARE(std::string(error.what()), std::string("line 5: the English"));
     }
-    for (int kind = 0; kind <= static_cast<int>(EFitWarning::NarrowLevel); ++kind) {
+    for (int kind = 0; kind <= static_cast<int>(EFitWarning::ReplicaErrors); ++kind) {
       const TFitWarning warning{.Kind = static_cast<EFitWarning>(kind), .Index = 7, .Value = 1.5};
       const QString text = QString::fromStdString(FitWarningJapanese(warning));
       QVERIFY2(!text.isEmpty() && !text.contains(EnglishWords), qPrintable(text));
@@ -863,7 +863,8 @@ class AnalysisWindowTest : public QObject {
               FitWarningText(warning).find("the residuals") != std::string::npos ||
               FitWarningText(warning).find("curve 7") != std::string::npos ||
               FitWarningText(warning).find("levels 7 and") != std::string::npos ||
-              FitWarningText(warning).find("BIC prefers 7 levels") != std::string::npos);
+              FitWarningText(warning).find("BIC prefers 7 levels") != std::string::npos ||
+              FitWarningText(warning).find("spread of 7 refits") != std::string::npos);
     }
     for (int kind = 1; kind <= static_cast<int>(EFitFault::NotConverged); ++kind) {
       const EFitError error(static_cast<EFitFault>(kind), {"3", "19", "12"}, "the English");
