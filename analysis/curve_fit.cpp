@@ -663,10 +663,6 @@ void SetBounds(TProblem& problem) {
   }
 }
 
-struct TLevelStart {
-  double Energy = 0, PeakTemperature = 0, Share = 0;  // share of the total amount
-};
-
 std::vector<double> StartVector(const TProblem& problem, const std::vector<TLevelStart>& levels,
                                 double energyFactor) {
   std::vector<double> p;
@@ -913,7 +909,8 @@ std::vector<std::vector<double>> LevelStarts(const TProblem& problem,
 
 TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground background,
                  const std::vector<TStartPeak>& peaks, const TTrial* smaller, bool absolute,
-                 EWeights weights, bool search = false) {
+                 EWeights weights, bool search = false,
+                 const std::vector<TLevelStart>& given = {}) {
   if (Cancelled(base.Cancel)) throw EFitCancelled();
   TTrial trial;
   trial.Problem = base;
@@ -921,7 +918,9 @@ TTrial FitLevels(const TProblem& base, std::size_t levels, EBackground backgroun
   trial.Problem.Background = background;
   if (search) trial.Problem.MaxSteps = SearchSteps;
   SetBounds(trial.Problem);
-  std::vector<std::vector<double>> starts = LevelStarts(trial.Problem, peaks, smaller);
+  std::vector<std::vector<double>> starts =
+      given.empty() ? LevelStarts(trial.Problem, peaks, smaller)
+                    : std::vector<std::vector<double>>{StartVector(trial.Problem, given, 1.0)};
   if (base.CostlyDerivatives()) {
     starts = {FirstOrderStart(trial.Problem, starts)};
   }
@@ -1839,10 +1838,10 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
   for (const EBackground background : backgrounds) {
     if (settings.Levels > 0) {
       const auto levels = static_cast<std::size_t>(settings.Levels);
-      TTrial trial =
-          settings.QuickSearch
-              ? FitLevels(base, levels, background, peaks, nullptr, absolute, settings.Weights)
-              : FitCount(base, levels, background, peaks, absolute, settings.Weights);
+      TTrial trial = settings.StartFrom.size() == levels
+                         ? FitLevels(base, levels, background, peaks, nullptr, absolute,
+                                     settings.Weights, true, settings.StartFrom)
+                         : FitCount(base, levels, background, peaks, absolute, settings.Weights);
       note(trial, !trial.Solution.Z.empty() && AllLevelsDetermined(trial, absolute));
       if (trial.Bic < best.Bic) best = std::move(trial);
       continue;

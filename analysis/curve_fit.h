@@ -73,6 +73,12 @@ enum class EUnits { SI, Arbitrary };
 
 std::string BackgroundName(EBackground background);
 
+// Where a level's search starts: its energy (eV), peak temperature (K) and
+// share of the curve's amount.
+struct TLevelStart {
+  double Energy = 0, PeakTemperature = 0, Share = 0;
+};
+
 struct TFitSettings {
   int Levels = 1;            // 0: chosen by BIC among determined fits of 1 to MaxLevels
   double HeatingRate = 0;    // K/min, of a single curve
@@ -98,10 +104,10 @@ struct TFitSettings {
   // whose spread then bounds the levels' errors from below (fit_replicas.h);
   // 0: the covariance errors alone.
   int Replicas = 20;
-  // Of a count asked for, only the starts from the peaks until two agree: not
-  // the further starts a count searches where levels trade or are not
-  // determined (for replicas, whose spread is what measures that doubt).
-  bool QuickSearch = false;
+  // With Levels of them: the one start of the search, in place of the starts
+  // from the peaks and the further ones a count searches (a refit of data
+  // like data fitted before).
+  std::vector<TLevelStart> StartFrom;
 };
 
 inline constexpr int MaxLevels = 10;
@@ -164,7 +170,7 @@ enum class EFitWarning {
   ResidualLinearBackground,  // as ResidualGeneralOrder: a linear background
   LevelsTrade,               // levels Index and Other trade against each other (correlation Value)
   FewerLevels,               // Index levels have the lower BIC than the count asked for
-  NarrowLevel,  // level Index (E Value eV, nu Frequency Hz) is narrower than known traps
+  NarrowLevel,    // level Index (E Value eV, nu Frequency Hz) is narrower than known traps
   ReplicaErrors,  // the levels' errors are at least the spread of Index refitted replicas
 };
 enum class EFitParameter { Energy, PeakTemperature, Density, Scale };

@@ -37,7 +37,14 @@ TFitSettings ReplicaSettings(const TFitSettings& settings, const TFitResult& res
   replica.Diagnose = false;
   replica.Threads = 1;
   replica.Replicas = 0;
-  replica.QuickSearch = true;
+  // Each replica starts where the fit ended: its spread is that of the
+  // minimum as the noise moves it, and a refit costs one solve.
+  double total = 0;
+  for (const TLevelFit& level : result.Levels) total += level.Level.TrapDensity;
+  for (const TLevelFit& level : result.Levels) {
+    replica.StartFrom.push_back({level.Level.ActivationEnergy, level.PeakTemperature,
+                                 total > 0 ? level.Level.TrapDensity / total : 0});
+  }
   return replica;
 }
 
