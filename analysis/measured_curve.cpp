@@ -221,8 +221,16 @@ std::vector<TRow> ReadRows(const std::string& text, const TReadOptions& options,
                          std::string(mayBeCelsius ? " (--temperature-unit C reads °C)" : ""),
            {!celsius && mayBeCelsius ? "C" : ""});
     }
+    if (temperature > MaxDataTemperature) {
+      Fail(lineNumber, EDataFault::TemperatureTooHigh,
+           "the temperature must be at most 5000 K: no sample stays solid above it");
+    }
     if (!std::isfinite(current)) {
       Fail(lineNumber, EDataFault::CurrentNotFinite, "the current must be a finite number");
+    }
+    if (std::fabs(current) > MaxDataCurrent || sigma > MaxDataCurrent) {
+      Fail(lineNumber, EDataFault::CurrentTooLarge,
+           "the current must be at most 1e30 in size: beyond what any instrument records");
     }
     if (withSigma && !(sigma > 0 && std::isfinite(sigma))) {
       Fail(lineNumber, EDataFault::SigmaNotPositive, "the standard deviation must be above 0");

@@ -34,6 +34,8 @@ enum class EDataFault {
   RecordTemperatureNotPositive,
   RecordTimeNotRising,
   RecordTemperatureNotRising,
+  TemperatureTooHigh,  // above MaxDataTemperature
+  CurrentTooLarge,     // in size above MaxDataCurrent (the current or its sigma)
 };
 
 // A data file that cannot be read as a curve; the message names the line and
@@ -59,6 +61,12 @@ enum class ETemperatureUnit { Kelvin, Celsius };
 // it holds more than this much, so that a mistaken file cannot exhaust memory.
 inline constexpr std::size_t MaxDataBytes = 256u << 20;  // 256 MiB
 inline constexpr std::size_t MaxDataPoints = 4'000'000;
+// Beyond what any instrument records: no sample stays solid above 5000 K, and
+// a current (or count) beyond 1e30 is a misread field; such numbers would
+// overflow the analyses' sums and logarithms into infinities that look like
+// results.
+inline constexpr double MaxDataTemperature = 5000;  // K
+inline constexpr double MaxDataCurrent = 1e30;      // in the curve's unit, either sign
 
 struct TReadOptions {
   char DecimalSeparator = '.';  // the file's, never the command line's

@@ -154,6 +154,12 @@ std::string DataErrorText(const EDataError& error) {
     case EDataFault::RecordTemperatureNotRising:
       text = "温度が前の行より上がっていません";
       break;
+    case EDataFault::TemperatureTooHigh:
+      text = "温度は 5000 K 以下でなければなりません（それより熱い試料は固体のままではいられません）";
+      break;
+    case EDataFault::CurrentTooLarge:
+      text = "電流の大きさは 1e30 以下でなければなりません（測定器が記録できる範囲を超えています）";
+      break;
   }
   return error.Line ? std::to_string(error.Line) + " 行目: " + text : text;
 }

@@ -49,6 +49,8 @@ TEST(ReadMeasuredCurve, NamesTheLineAndWhatIsWrong) {
       {"0 1e-13\n", "line 1: the temperature must be above 0 K"},
       {"-5 1e-13\n", "line 1: the temperature must be above 0 K"},
       {"200 1e999\n", "line 1: \"1e999\" is beyond the range of numbers"},
+      {"200 1e-13\n1e308 2e-13\n", "line 2: the temperature must be at most 5000 K"},
+      {"200 1e-13\n201 -1.7e308\n", "line 2: the current must be at most 1e30 in size"},
       {"", "the file holds no data lines"},
       {"# only\n\n# comments\n", "the file holds no data lines"},
       {"Temperature Current\n", "the file holds no data lines"},

@@ -838,7 +838,7 @@ class AnalysisWindowTest : public QObject {
   // every kind of them, with the level or line they name; the command line
   // keeps its English.
   void messagesInJapanese() {
-    for (int kind = 1; kind <= static_cast<int>(EDataFault::RecordTemperatureNotRising); ++kind) {
+    for (int kind = 1; kind <= static_cast<int>(EDataFault::CurrentTooLarge); ++kind) {
       const EDataError error(5, static_cast<EDataFault>(kind), {"12", "34"}, "the English");
       const QString text = QString::fromStdString(DataErrorText(error));
       QVERIFY2(text.startsWith(QStringLiteral("5 行目: ")) && !text.contains(EnglishWords),
