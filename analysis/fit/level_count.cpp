@@ -94,6 +94,55 @@ double TrialFom(const TTrial& trial) {
   return sum != 0 ? 100 * deviation / sum : std::numeric_limits<double>::infinity();
 }
 
+// What a trial was, for the table of models tried.
+TModelTried Tried(const TTrial& trial, bool determined) {
+  return {static_cast<int>(trial.Problem.Levels), trial.Problem.Background, trial.Bic,
+          TrialFom(trial), determined};
+}
+
+// The count by BIC among fits whose every level is determined: every count
+// the data can hold, each grown from the one before, until several in a row
+// do not clearly lower the BIC while the residuals of the last look like
+// noise or its levels are not all determined. Undetermined fits are still
+// grown from: one more level may settle them. Each count fitted is added to
+// tried; the one chosen is solved to the end, its row updated.
+TTrial SearchCount(const TProblem& base, EBackground background,
+                   const std::vector<TStartPeak>& peaks, bool absolute, EWeights weights,
+                   std::vector<TModelTried>& tried) {
+  TTrial previous, chosen, fallback;
+  int withoutGain = 0;
+  double lowest = std::numeric_limits<double>::infinity();
+  for (std::size_t levels = 1; levels <= static_cast<std::size_t>(MaxLevels); ++levels) {
+    const std::size_t parameters =
+        levels * base.LevelSize(0) + base.Curves.size() * BackgroundParameterCount(background);
+    if (base.Points < std::max(parameters * PointsPerParameter, parameters + 1)) break;
+    TTrial trial = FitLevels(base, levels, background, peaks, levels > 1 ? &previous : nullptr,
+                             absolute, weights, true);
+    if (trial.Solution.Z.empty()) break;
+    const bool determined = AllLevelsDetermined(trial, absolute);
+    tried.push_back(Tried(trial, determined));
+    if (fallback.Solution.Z.empty()) fallback = trial;
+    if (determined && trial.Bic < chosen.Bic) chosen = trial;
+    // Whether determined or not: what weights and kinetics make of the
+    // levels must not change how far the search goes.
+    const bool gain = trial.Bic < lowest - ClearBicGain;
+    lowest = std::min(lowest, trial.Bic);
+    withoutGain = gain ? 0 : withoutGain + 1;
+    const bool noise = trial.Solution.RunsZ > -2;
+    previous = std::move(trial);
+    if (withoutGain >= CountsWithoutGain && (noise || !determined)) break;
+  }
+  if (chosen.Solution.Z.empty()) chosen = std::move(fallback);
+  Finish(chosen, absolute);
+  for (TModelTried& model : tried) {
+    if (model.Background == background && model.Levels == static_cast<int>(chosen.Problem.Levels)) {
+      model.Bic = chosen.Bic;
+      model.FigureOfMerit = TrialFom(chosen);
+    }
+  }
+  return chosen;
+}
+
 }  // namespace
 
 TModelChoice ChooseModel(const TProblem& base, const TFitSettings& settings,
@@ -104,61 +153,21 @@ TModelChoice ChooseModel(const TProblem& base, const TFitSettings& settings,
     backgrounds = {EBackground::None, EBackground::Constant, EBackground::Linear,
                    EBackground::Exponential};
   }
-  TTrial best;
-  std::vector<TModelTried> tried;
-  const auto note = [&](const TTrial& trial, bool determined) {
-    if (trial.Solution.Z.empty()) return;
-    tried.push_back({static_cast<int>(trial.Problem.Levels), trial.Problem.Background, trial.Bic,
-                     TrialFom(trial), determined});
-  };
+  TModelChoice choice;
   for (const EBackground background : backgrounds) {
+    TTrial trial;
     if (settings.Levels > 0) {
-      TTrial trial = FitCount(base, static_cast<std::size_t>(settings.Levels), background, peaks,
-                              absolute, settings.Weights);
-      note(trial, !trial.Solution.Z.empty() && AllLevelsDetermined(trial, absolute));
-      if (trial.Bic < best.Bic) best = std::move(trial);
-      continue;
-    }
-    // The count by BIC among fits whose every level is determined: every
-    // count the data can hold, each grown from the one before, until several
-    // in a row do not clearly lower the BIC while the residuals of the last
-    // look like noise or its levels are not all determined. Undetermined fits are still grown
-    // from: one more level may settle them.
-    TTrial previous, chosen, fallback;
-    int withoutGain = 0;
-    double lowest = std::numeric_limits<double>::infinity();
-    for (std::size_t levels = 1; levels <= static_cast<std::size_t>(MaxLevels); ++levels) {
-      const std::size_t parameters =
-          levels * base.LevelSize(0) + base.Curves.size() * BackgroundParameterCount(background);
-      if (base.Points < std::max(parameters * PointsPerParameter, parameters + 1)) break;
-      TTrial trial = FitLevels(base, levels, background, peaks, levels > 1 ? &previous : nullptr,
-                               absolute, settings.Weights, true);
-      if (trial.Solution.Z.empty()) break;
-      const bool determined = AllLevelsDetermined(trial, absolute);
-      note(trial, determined);
-      if (fallback.Solution.Z.empty()) fallback = trial;
-      if (determined && trial.Bic < chosen.Bic) chosen = trial;
-      // Whether determined or not: what weights and kinetics make of the
-      // levels must not change how far the search goes.
-      const bool gain = trial.Bic < lowest - ClearBicGain;
-      lowest = std::min(lowest, trial.Bic);
-      withoutGain = gain ? 0 : withoutGain + 1;
-      const bool noise = trial.Solution.RunsZ > -2;
-      previous = std::move(trial);
-      if (withoutGain >= CountsWithoutGain && (noise || !determined)) break;
-    }
-    if (chosen.Solution.Z.empty()) chosen = std::move(fallback);
-    Finish(chosen, absolute);
-    for (TModelTried& model : tried) {
-      if (model.Background == background &&
-          model.Levels == static_cast<int>(chosen.Problem.Levels)) {
-        model.Bic = chosen.Bic;
-        model.FigureOfMerit = TrialFom(chosen);
+      trial = FitCount(base, static_cast<std::size_t>(settings.Levels), background, peaks, absolute,
+                       settings.Weights);
+      if (!trial.Solution.Z.empty()) {
+        choice.Tried.push_back(Tried(trial, AllLevelsDetermined(trial, absolute)));
       }
+    } else {
+      trial = SearchCount(base, background, peaks, absolute, settings.Weights, choice.Tried);
     }
-    if (chosen.Bic < best.Bic) best = std::move(chosen);
+    if (trial.Bic < choice.Best.Bic) choice.Best = std::move(trial);
   }
-  return {std::move(best), std::move(tried)};
+  return choice;
 }
 
 }  // namespace tscsim::fit
