@@ -8,21 +8,11 @@
 
 namespace tscsim::fit {
 
-double Bounded(double z, const TBounds& b) {
-  return b.Open ? z : b.Low + (b.High - b.Low) / (1 + std::exp(-z));
-}
-
 double Unbounded(double p, const TBounds& b) {
   if (b.Open) return p;
   const double margin = 1e-6 * (b.High - b.Low);
   p = std::clamp(p, b.Low + margin, b.High - margin);
   return std::log((p - b.Low) / (b.High - p));
-}
-
-double BoundedSlope(double z, const TBounds& b) {
-  if (b.Open) return 1;
-  const double s = 1 / (1 + std::exp(-z));
-  return (b.High - b.Low) * s * (1 - s);
 }
 
 std::size_t BackgroundParameterCount(EBackground background) {
@@ -83,29 +73,6 @@ void SetBounds(TProblem& problem) {
 TFrequencySlopes PeakConditionSlopes(long double theta, long double peakTemperature) {
   const long double tm = peakTemperature;
   return {1 / theta + 1 / tm, -2 / tm - theta / (tm * tm)};
-}
-
-TBackgroundPoint BackgroundAt(EBackground background, const double* p, double top, double u) {
-  TBackgroundPoint point;
-  switch (background) {
-    case EBackground::Constant:
-      point.Value = p[0] * top;
-      point.D0 = top;
-      break;
-    case EBackground::Linear:
-      point.Value = (p[0] + p[1] * u) * top;
-      point.D0 = top;
-      point.D1 = u * top;
-      break;
-    case EBackground::Exponential:
-      point.Value = top * std::exp(p[0] + p[1] * u);
-      point.D0 = point.Value;
-      point.D1 = point.Value * u;
-      break;
-    default:
-      break;
-  }
-  return point;
 }
 
 }  // namespace tscsim::fit

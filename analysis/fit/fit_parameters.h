@@ -3,6 +3,7 @@
 // peak condition, and the background each curve's parameters make.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -13,9 +14,16 @@ namespace tscsim::fit {
 inline constexpr double BoundHit = 12;  // |z| beyond: within 6e-6 of the range from a bound
 
 // A bounded parameter is Low + (High - Low) / (1 + e^-z) of the solver's z.
-double Bounded(double z, const TBounds& b);
+// Inline, as the background below: the residuals call them at every point.
+inline double Bounded(double z, const TBounds& b) {
+  return b.Open ? z : b.Low + (b.High - b.Low) / (1 + std::exp(-z));
+}
 double Unbounded(double p, const TBounds& b);
-double BoundedSlope(double z, const TBounds& b);  // dp/dz
+inline double BoundedSlope(double z, const TBounds& b) {  // dp/dz
+  if (b.Open) return 1;
+  const double s = 1 / (1 + std::exp(-z));
+  return (b.High - b.Low) * s * (1 - s);
+}
 
 // The parameters that the solver's values z stand for.
 std::vector<double> ParameterValues(const TProblem& problem, const std::vector<double>& z);
@@ -40,6 +48,28 @@ TFrequencySlopes PeakConditionSlopes(long double theta, long double peakTemperat
 struct TBackgroundPoint {
   double Value = 0, D0 = 0, D1 = 0;
 };
-TBackgroundPoint BackgroundAt(EBackground background, const double* p, double top, double u);
+inline TBackgroundPoint BackgroundAt(EBackground background, const double* p, double top,
+                                     double u) {
+  TBackgroundPoint point;
+  switch (background) {
+    case EBackground::Constant:
+      point.Value = p[0] * top;
+      point.D0 = top;
+      break;
+    case EBackground::Linear:
+      point.Value = (p[0] + p[1] * u) * top;
+      point.D0 = top;
+      point.D1 = u * top;
+      break;
+    case EBackground::Exponential:
+      point.Value = top * std::exp(p[0] + p[1] * u);
+      point.D0 = point.Value;
+      point.D1 = point.Value * u;
+      break;
+    default:
+      break;
+  }
+  return point;
+}
 
 }  // namespace tscsim::fit
