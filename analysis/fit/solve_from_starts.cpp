@@ -31,12 +31,13 @@ std::vector<TSolution> SolvePair(const TProblem& problem,
   return solutions;
 }
 
-}  // namespace
-
+// No solver value at a bound.
 bool OffBounds(const TSolution& solution) {
   return std::none_of(solution.Z.begin(), solution.Z.end(),
                       [](double z) { return std::fabs(z) > BoundHit; });
 }
+
+}  // namespace
 
 bool Clear(const TSolution& solution) {
   return solution.Converged && solution.RunsZ > -2 && OffBounds(solution);

@@ -8,9 +8,6 @@
 
 namespace tscsim::fit {
 
-// No solver value at a bound.
-bool OffBounds(const TSolution& solution);
-
 // A solution that needs no second start: converged, off the bounds, and its
 // residuals alternate like noise (z above -2). Another minimum could then
 // only fit the noise better; a misplaced or missing level leaves long runs.
