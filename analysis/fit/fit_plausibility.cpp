@@ -1,4 +1,4 @@
-#include "analysis/fit_plausibility.h"
+#include "analysis/fit/fit_plausibility.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "analysis/fit_starts.h"
+#include "analysis/fit/start_peaks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "analysis/fit_replicas.h"
+#include "analysis/fit/fit_replicas.h"
 
 #include <algorithm>
 #include <cmath>

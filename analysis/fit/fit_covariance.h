@@ -1,0 +1,36 @@
+// What the data determine of a fit: the covariance of the solver's values
+// and the Jacobian's condition, the correlation of two levels, whether levels
+// trade against each other, and whether each level stands on the data.
+#pragma once
+
+#include <cstddef>
+
+#include "analysis/fit/fit_problem.h"
+#include "analysis/fit/gsl_handles.h"
+
+namespace tscsim::fit {
+
+// Two levels whose parameters correlate beyond this are not told apart.
+inline constexpr double TradingCorrelation = 0.95;
+
+// The covariance of the solver's values from the Jacobian, scaled by the
+// residual variance unless the weights are absolute standard deviations;
+// conditionNumber: of the Jacobian with its columns scaled to unit length.
+TGslMatrix Covariance(const TTrial& trial, bool absolute, double* conditionNumber);
+
+// The strongest correlation, with its sign, between the energy, peak
+// temperature and amounts of levels a and b (solver order).
+double LevelCorrelation(const TProblem& problem, const gsl_matrix* cz, std::size_t a,
+                        std::size_t b);
+
+// Two levels of the trial correlate beyond TradingCorrelation.
+bool AnyLevelsTrade(const TTrial& trial, bool absolute);
+
+// Whether each level of a trial stands on the data: no parameter at a bound,
+// energy and amount known to 10 % and 50 %, and a peak of at least 0.5 % of
+// the curve. A level that trades with a neighbour (reported so) need only be
+// known to 50 % and a factor e: the data hold the pair, not how it parts.
+// A level count is chosen only among trials where all levels stand.
+bool AllLevelsDetermined(const TTrial& trial, bool absolute);
+
+}  // namespace tscsim::fit

@@ -1,0 +1,176 @@
+#include "analysis/fit/level_count.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <utility>
+
+#include "analysis/fit/fit_covariance.h"
+#include "analysis/fit/fit_parameters.h"
+#include "analysis/fit/fit_residuals.h"
+#include "analysis/fit/fit_trial.h"
+#include "analysis/fit/gsl_solver.h"
+#include "analysis/fit/level_starts.h"
+#include "analysis/fit/solve_from_starts.h"
+
+namespace tscsim::fit {
+
+namespace {
+
+// A search of the number of levels ends after this many counts in a row that
+// do not lower the BIC, once the residuals look like noise or those counts'
+// levels are not all determined.
+constexpr int CountsWithoutGain = 2;
+constexpr double ClearBicGain = 2;             // a lower BIC by less is no gain
+constexpr std::size_t PointsPerParameter = 3;  // at least, for a count to be tried
+
+// The BIC of one level less than a trial from its first peak start alone, with the steps of a
+// search, on the trial's weights: at or above that count's best, enough to say that BIC prefers it.
+double FewerBicBound(const TTrial& trial, const std::vector<TStartPeak>& peaks, bool absolute) {
+  TTrial fewer;
+  fewer.Problem = trial.Problem;
+  fewer.Problem.Levels -= 1;
+  fewer.Problem.MaxSteps = SearchSteps;
+  SetBounds(fewer.Problem);
+  fewer.Solution = Solve(fewer.Problem, LevelStarts(fewer.Problem, peaks, nullptr).front());
+  if (Cancelled(trial.Problem.Cancel)) throw EFitCancelled();
+  SetBic(fewer, absolute);
+  return fewer.Bic;
+}
+
+// A count asked for alone: from the peaks, until agreeing starts end it. Where
+// doubt remains (a shape in the residuals, a bound, a level not determined or
+// two that trade), also from every peak start, grown from the fit of one
+// level less, then spread about the best; and the fit of one level less says
+// whether BIC prefers it.
+TTrial FitCount(const TProblem& base, std::size_t levels, EBackground background,
+                const std::vector<TStartPeak>& peaks, bool absolute, EWeights weights) {
+  TTrial trial = FitLevels(base, levels, background, peaks, nullptr, absolute, weights);
+  if (levels < 2 || base.CostlyDerivatives() || trial.Solution.Z.empty()) return trial;
+  // Clear, determined levels apart from each other need only a bound of the
+  // BIC of one level less: a broad level beside a narrow one on a noise bump
+  // looks settled too.
+  if (Clear(trial.Solution) && AllLevelsDetermined(trial, absolute) &&
+      !AnyLevelsTrade(trial, absolute)) {
+    trial.FewerBic = FewerBicBound(trial, peaks, absolute);
+    return trial;
+  }
+  const TTrial fewer = FitLevels(base, levels - 1, background, peaks, nullptr, absolute, weights);
+  trial.FewerBic = fewer.Bic;
+  if (fewer.Solution.Z.empty()) return trial;
+  TSolution every =
+      SolveFromStarts(trial.Problem, LevelStarts(trial.Problem, peaks, nullptr), true);
+  if (Cancelled(base.Cancel)) throw EFitCancelled();
+  if (every.Cost < trial.Solution.Cost) {
+    trial.Solution = std::move(every);
+    SetBic(trial, absolute);
+  }
+  std::vector<std::vector<double>> grown;
+  for (const std::vector<TLevelStart>& start : GrownStarts(fewer.Problem, fewer.Solution)) {
+    grown.push_back(StartVector(trial.Problem, start, 1.0));
+  }
+  for (int round = 0; round < 2; ++round) {
+    TSolution solution = SolveFromStarts(trial.Problem, grown, true);
+    if (Cancelled(base.Cancel)) throw EFitCancelled();
+    if (solution.Cost < trial.Solution.Cost) {
+      trial.Solution = std::move(solution);
+      SetBic(trial, absolute);
+    }
+    grown = SpreadStarts(trial.Problem, trial.Solution);
+  }
+  return trial;
+}
+
+// The figure of merit of a trial's first curve as fitted (binned).
+double TrialFom(const TTrial& trial) {
+  const TCurveData& curve = trial.Problem.Curves[0];
+  const std::vector<double> residual = FirstResiduals(trial.Problem, trial.Solution);
+  double deviation = 0, sum = 0;
+  for (std::size_t i = 0; i < curve.T.size(); ++i) {
+    deviation += std::fabs(residual[i]);
+    sum += curve.Y[i] - residual[i];
+  }
+  return sum != 0 ? 100 * deviation / sum : std::numeric_limits<double>::infinity();
+}
+
+// What a trial was, for the table of models tried.
+TModelTried Tried(const TTrial& trial, bool determined) {
+  return {static_cast<int>(trial.Problem.Levels), trial.Problem.Background, trial.Bic,
+          TrialFom(trial), determined};
+}
+
+// The count by BIC among fits whose every level is determined: every count
+// the data can hold, each grown from the one before, until several in a row
+// do not clearly lower the BIC while the residuals of the last look like
+// noise or its levels are not all determined. Undetermined fits are still
+// grown from: one more level may settle them. Each count fitted is added to
+// tried; the one chosen is solved to the end, its row updated.
+TTrial SearchCount(const TProblem& base, EBackground background,
+                   const std::vector<TStartPeak>& peaks, bool absolute, EWeights weights,
+                   std::vector<TModelTried>& tried) {
+  TTrial previous, chosen, fallback;
+  int withoutGain = 0;
+  double lowest = std::numeric_limits<double>::infinity();
+  for (std::size_t levels = 1; levels <= static_cast<std::size_t>(MaxLevels); ++levels) {
+    const std::size_t parameters =
+        levels * base.LevelSize(0) + base.Curves.size() * BackgroundParameterCount(background);
+    if (base.Points < std::max(parameters * PointsPerParameter, parameters + 1)) break;
+    TTrial trial = FitLevels(base, levels, background, peaks, levels > 1 ? &previous : nullptr,
+                             absolute, weights, true);
+    if (trial.Solution.Z.empty()) break;
+    const bool determined = AllLevelsDetermined(trial, absolute);
+    tried.push_back(Tried(trial, determined));
+    if (fallback.Solution.Z.empty()) fallback = trial;
+    if (determined && trial.Bic < chosen.Bic) chosen = trial;
+    // Whether determined or not: what weights and kinetics make of the
+    // levels must not change how far the search goes.
+    const bool gain = trial.Bic < lowest - ClearBicGain;
+    lowest = std::min(lowest, trial.Bic);
+    withoutGain = gain ? 0 : withoutGain + 1;
+    const bool noise = trial.Solution.RunsZ > -2;
+    previous = std::move(trial);
+    if (withoutGain >= CountsWithoutGain && (noise || !determined)) break;
+  }
+  if (chosen.Solution.Z.empty()) chosen = std::move(fallback);
+  Finish(chosen, absolute);
+  for (TModelTried& model : tried) {
+    if (model.Background == background && model.Levels == static_cast<int>(chosen.Problem.Levels)) {
+      model.Bic = chosen.Bic;
+      model.FigureOfMerit = TrialFom(chosen);
+    }
+  }
+  return chosen;
+}
+
+}  // namespace
+
+TModelChoice ChooseModel(const TProblem& base, const TFitSettings& settings,
+                         const std::vector<TStartPeak>& peaks) {
+  const bool absolute = settings.Weights == EWeights::Sigma;
+  std::vector<EBackground> backgrounds = {settings.Background};
+  if (settings.Background == EBackground::Auto) {
+    backgrounds = {EBackground::None, EBackground::Constant, EBackground::Linear,
+                   EBackground::Exponential};
+  }
+  TModelChoice choice;
+  for (const EBackground background : backgrounds) {
+    TTrial trial;
+    if (settings.Levels > 0) {
+      const auto levels = static_cast<std::size_t>(settings.Levels);
+      trial = settings.StartFrom.size() == levels
+                  ? FitLevels(base, levels, background, peaks, nullptr, absolute, settings.Weights,
+                              true, settings.StartFrom)
+                  : FitCount(base, levels, background, peaks, absolute, settings.Weights);
+      if (!trial.Solution.Z.empty()) {
+        choice.Tried.push_back(Tried(trial, AllLevelsDetermined(trial, absolute)));
+      }
+    } else {
+      trial = SearchCount(base, background, peaks, absolute, settings.Weights, choice.Tried);
+    }
+    if (trial.Bic < choice.Best.Bic) choice.Best = std::move(trial);
+  }
+  return choice;
+}
+
+}  // namespace tscsim::fit
