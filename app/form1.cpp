@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/analysis_window/analysis_menu.h"
+#include "app/analysis_window/analysis_window.h"
 #include "app/app_icon.h"
 #include "app/background_run.h"
 #include "app/enter_clicks_button.h"
@@ -358,6 +359,13 @@ void TForm1::ReadSeparators() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // The program ends with this window: the analysis window's unsaved work is
+  // asked about first, and a cancel there keeps both open.
+  auto* analysis = findChild<TAnalysisWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  if (analysis != nullptr && !analysis->MaySetAside()) {
+    event->ignore();
+    return;
+  }
   // A long run stops at its next point; what it computed stays on show.
   if (run_) {
     run_->Cancel();

@@ -197,6 +197,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   ShowHeating();
   FillLevelTable(model_.Levels, std::nullopt);
   Redraw();
+  MarkSaved();
   resize(1280, 820);
 }
 
@@ -213,6 +214,7 @@ void TAnalysisWindow::BuildMenus() {
   item(file, QStringLiteral("測定曲線を開く(&O)..."), "OpenCurves",
        [this] { ChooseAndOpenCurves(); });
   item(file, QStringLiteral("解析ファイルを開く(&A)..."), "OpenAnalysis", [this] {
+    if (!MaySetAside()) return;
     const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("解析ファイルを開く"),
                                                       {}, AnalysisFileFilter());
     if (!name.isEmpty()) OpenAnalysis(name);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <exception>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/analysis_window/analysis_engine.h"
@@ -93,12 +94,22 @@ class TAnalysisWindow : public QMainWindow {
   QString ResultTableText() const;  // tab-separated, as copied
   QString AnalysisFileFilter() const;
 
+  // ---- Unsaved work ----
+  // Whether the curves, model, fit settings or result differ from what was
+  // last saved or opened (or from the empty window).
+  bool HasUnsavedWork() const;
+  // Asks, where there is unsaved work, whether to save it first: true once it
+  // is saved or the user lets it go (or there is none); false when the user
+  // cancels, and then nothing has changed.
+  bool MaySetAside();
+
  signals:
   void FitEnded();
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   template <class Command>
@@ -133,6 +144,8 @@ class TAnalysisWindow : public QMainWindow {
   TFitSetup CurrentFitRequest() const;  // throws for rates that are not numbers
   void ShowFitRequest(const TFitSetup& request);
   void ShowModelSettings();
+  void MarkSaved();  // what is on the window now counts as saved
+  std::string StateText() const;
 
   std::vector<TCurveSource> sources_;
   std::vector<std::vector<TCurvePoint>> curves_;
@@ -140,6 +153,7 @@ class TAnalysisWindow : public QMainWindow {
   std::optional<TFitSummary> result_;
   TCurveSource lastOptions_;
   bool filling_ = false;
+  std::string savedState_;  // the analysis file of what was last saved or opened
 
   TAnalysisChart* chart_ = nullptr;
   QCustomPlot* residuals_ = nullptr;

@@ -140,6 +140,7 @@ TAnalysisFile TAnalysisWindow::CurrentAnalysis() const {
 void TAnalysisWindow::SaveAnalysis(const QString& fileName) {
   Guarded([&] {
     WriteFile(fileName, QByteArray::fromStdString(WriteAnalysisFile(CurrentAnalysis())));
+    MarkSaved();
   });
 }
 
@@ -171,6 +172,7 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
     FillLevelTable(model_.Levels, result_);
     ShowResultSummary();
     Redraw();
+    MarkSaved();
     ShowStatus(QStringLiteral("解析ファイルを開きました"));
   });
 }

@@ -199,6 +199,58 @@ class AnalysisWindowTest : public QObject {
     Picture(*analysis, "1_empty");
   }
 
+  // Work not saved is asked about before the program quits or the window
+  // closes: cancel keeps everything open, "don't save" lets it go once, and
+  // saved work closes without a question.
+  void unsavedWorkIsAskedAboutBeforeItIsLost() {
+    const QString curve =
+        WriteCurve(Path("unsaved.txt"), SyntheticCurve(OneLevel, 250, 480, 200, 0.005, 3));
+    TWindows windows;
+    windows.Choose("AnalysisWindow1");
+    auto* analysis = windows.Main().findChild<TAnalysisWindow*>();
+    QVERIFY(!analysis->HasUnsavedWork());
+    analysis->OpenCurves({curve}, TCurveSource{});
+    QVERIFY(analysis->HasUnsavedWork());
+
+    const auto answer = [](TModalAnswerer& answerer, QMessageBox::StandardButton button,
+                           QString& text) {
+      answerer.Then([button, &text](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY2(box != nullptr, "a question was expected");
+        text = box->text();
+        box->button(button)->click();
+      });
+    };
+    {
+      TModalAnswerer answerer;
+      QString asked;
+      answer(answerer, QMessageBox::Cancel, asked);
+      QVERIFY(!windows.Main().close());
+      QVERIFY(answerer.AllAnswered());
+      QCOMPARE(asked, QStringLiteral("解析は保存されていません。保存しますか。"));
+      QVERIFY(windows.Main().isVisible() && analysis->isVisible());
+      QCOMPARE(analysis->Curves().size(), std::size_t{1});
+      answer(answerer, QMessageBox::Cancel, asked);
+      QVERIFY(!analysis->close());
+      QVERIFY(analysis->isVisible());
+      answer(answerer, QMessageBox::Discard, asked);
+      QVERIFY(analysis->close());
+      QCOMPARE(answerer.Unexpected(), 0);
+    }
+    {
+      TModalAnswerer answerer;  // let go: neither the window nor the quit asks again
+      QVERIFY(!analysis->HasUnsavedWork());
+      const QString saved = Path("unsaved.tscsim");
+      analysis->RemoveCurve(0);
+      QVERIFY(analysis->HasUnsavedWork());
+      analysis->SaveAnalysis(saved);
+      QVERIFY(!analysis->HasUnsavedWork());
+      QVERIFY(windows.Main().close());
+      QCOMPARE(answerer.Boxes().size(), std::size_t{0});
+      QCOMPARE(answerer.Unexpected(), 0);
+    }
+  }
+
   // Every control a screen reader can reach has a name.
   void everyControlHasAnAccessibleName() {
     TAnalysisWindow window;
