@@ -15,8 +15,8 @@
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/fit_command.h"
-#include "cli/fit_report.h"
 #include "cli/fit_request.h"
+#include "presentation/fit_report.h"
 #include "python/bindings.h"
 
 namespace py = pybind11;
