@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/curve_picture.h"
 #include "core/curve.h"
+#include "presentation/picture_job.h"
 
 namespace tscsim {
 

@@ -21,9 +21,9 @@
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/fit_command.h"
-#include "cli/fit_report.h"
 #include "cli/fit_request.h"
 #include "model/constants.h"
+#include "presentation/fit_report.h"
 #include "presentation/json_text.h"
 #include "presentation/listing_file.h"
 

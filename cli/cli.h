@@ -1,6 +1,8 @@
-// tscsim-cli: one run of the calculation from the command line, without a
-// window. The listing goes to standard output, the peak and every message to
-// standard error.
+// tscsim-cli: the program without a window. With options only it makes one
+// run of the listing program's calculation (the listing to standard output,
+// the peak and every message to standard error); its commands simulate, fit,
+// fit-batch and analyze simulate levels of any kinetics, fit them to measured
+// curves and make the classic analyses.
 #pragma once
 
 #include <iosfwd>
@@ -16,8 +18,9 @@ inline constexpr int ExitFailed = 2;         // a field that is not a number, a 
 inline constexpr int ExitUsage = 64;         // bad command line
 inline constexpr int ExitOutputFailed = 74;  // the --output file could not be written
 
-// Runs the command line (without the program name). localeSeparator is the
-// decimal separator used when --decimal-separator is not given.
+// Runs the command line (without the program name): a run, or the command
+// its first word names. localeSeparator is the decimal separator used when
+// --decimal-separator is not given.
 int RunCli(const std::vector<std::string>& arguments, char localeSeparator, std::ostream& out,
            std::ostream& err);
 

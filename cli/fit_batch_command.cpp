@@ -17,9 +17,8 @@
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/fit_command.h"
-#include "cli/fit_report.h"
 #include "cli/fit_request.h"
-#include "presentation/json_text.h"
+#include "presentation/fit_batch_line.h"
 
 namespace tscsim {
 
@@ -100,20 +99,6 @@ std::vector<std::string> ExpandFolders(const std::vector<std::string>& names) {
   return files;
 }
 
-// The fit's JSON on one line: its line breaks and their indentation dropped
-// (strings in it hold no raw line break).
-std::string OneLine(const std::string& json) {
-  std::string line;
-  for (std::size_t i = 0; i < json.size(); ++i) {
-    if (json[i] != '\n') {
-      line += json[i];
-      continue;
-    }
-    while (i + 1 < json.size() && json[i + 1] == ' ') ++i;
-  }
-  return line;
-}
-
 // What err received for one file, without the path before it and the last
 // line break: "a.txt: cannot be read\n" -> "cannot be read".
 std::string MessageOf(const std::string& path, const std::string& said) {
@@ -127,27 +112,18 @@ std::string MessageOf(const std::string& path, const std::string& said) {
 std::string FitFileLine(const std::string& path, const TFitRequest& request, bool& ok) {
   const auto failed = [&](const std::string& message, int status) {
     ok = false;
-    return "{\"file\": " + JsonStringText(path) + ", \"error\": " + JsonStringText(message) +
-           ", \"status\": " + std::to_string(status) + "}";
+    return FitBatchErrorLine(path, message, status);
   };
   std::ostringstream said;
   try {
     TMeasuredCurve curve = ReadMeasuredCurve(ReadFitDataFile(path, said), request.Read);
-    // The result as fit writes it, its notes after the file's name.
-    std::vector<std::string> named;
-    for (const std::string& warning : curve.Warnings) named.push_back(path + ": " + warning);
+    const std::vector<std::string> notes = curve.Warnings;
     // The batch runs its fits in parallel: each on one thread.
     TFitSettings settings = request.Settings;
     settings.Threads = 1;
-    std::string warnings;
-    for (const std::string& warning : curve.Warnings) {
-      warnings += (warnings.empty() ? "" : ", ") + JsonStringText(warning);
-    }
     const TFitResult fit = FitCurves({FitDataOf(std::move(curve), request, 0, said)}, settings);
     ok = true;
-    return "{\"file\": " + JsonStringText(path) +
-           ", \"result\": " + OneLine(FormatFitJson(fit, &named)) + ", \"data_warnings\": [" +
-           warnings + "]}";
+    return FitBatchLine(path, fit, notes);
   } catch (const TUnread& unread) {
     return failed(MessageOf(path, said.str()), unread.Status);
   } catch (const EDataError& bad) {

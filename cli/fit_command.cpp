@@ -10,11 +10,11 @@
 #include "analysis/simulation_input.h"
 #include "cli/cli.h"
 #include "cli/command_line.h"
-#include "cli/curve_csv.h"
 #include "cli/curve_picture.h"
-#include "cli/fit_report.h"
 #include "model/constants.h"
 #include "model/heating.h"
+#include "presentation/curve_csv.h"
+#include "presentation/fit_report.h"
 #include "presentation/listing_file.h"
 
 namespace tscsim {

@@ -1,4 +1,5 @@
-// tscsim-cli fit DATA: fits first-order trap levels to a measured curve.
+// tscsim-cli fit DATA...: fits trap levels of any kinetics (first, second,
+// general or mixed order, Gaussian spread of energies) to measured curves.
 #pragma once
 
 #include <iosfwd>

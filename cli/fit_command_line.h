@@ -1,7 +1,7 @@
 // The words of "tscsim-cli fit" read into what they ask for, without reading
 // a file: the data named, the fit's settings, how to read the data and where
-// the outputs go. A pure function of the words, so that every front end of
-// the fit reads them alike (and a fuzz target can try any).
+// the outputs go. A pure function of the words, so that fit and fit-batch
+// read them alike (and a fuzz target can try any).
 #pragma once
 
 #include <optional>

@@ -1,5 +1,5 @@
-// The fit's options and data files read for the other front ends of the fit
-// (fit-batch, the Python package), exactly as tscsim-cli fit reads them.
+// The fit's options and data files read for fit-batch exactly as tscsim-cli
+// fit reads them.
 #pragma once
 
 #include <iosfwd>
@@ -24,8 +24,7 @@ struct TFitRequest {
 };
 
 // The fit's options (the words after "fit") read as the fit reads them, for
-// the other front ends of the fit (fit-batch, the Python package); the output
-// options of a single fit and --help are refused. Throws TUsageError. The
+// fit-batch; the output options of a single fit and --help are refused. Throws TUsageError. The
 // number of rates is left to the caller.
 //   {"a.txt", "--rate", "2", "--area", "1"} -> Data {"a.txt"}, Rates {2}, ...
 TFitRequest ReadFitRequest(const std::vector<std::string>& arguments, char localeSeparator);

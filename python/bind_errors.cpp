@@ -2,17 +2,17 @@
 //   EDataError "line 7: ..."  -> tscsim.DataError, .line == 7
 //   EModelInput               -> tscsim.ModelError (also a ValueError)
 //   EFitError                 -> tscsim.FitError
-//   TUsageError               -> tscsim.OptionError (also a ValueError)
+//   EOptionError              -> tscsim.OptionError (also a ValueError)
 //   any other tscsim error    -> tscsim.Error
 #include <cstdlib>
 #include <string>
 
 #include "analysis/curve_fit.h"
 #include "analysis/measured_curve.h"
-#include "cli/command_line.h"
 #include "core/errors.h"
 #include "model/model_input.h"
 #include "python/bindings.h"
+#include "python/option_error.h"
 
 namespace py = pybind11;
 
@@ -39,7 +39,7 @@ void BindErrors(py::module_& module) {
   static py::exception<EFitError> fitError(module, "FitError", error.ptr());
   const py::tuple valueErrors = py::make_tuple(error, py::handle(PyExc_ValueError));
   static py::exception<EModelInput> modelError(module, "ModelError", valueErrors.ptr());
-  static py::exception<TUsageError> optionError(module, "OptionError", valueErrors.ptr());
+  static py::exception<EOptionError> optionError(module, "OptionError", valueErrors.ptr());
   dataError.attr("line") = py::none();
 
   py::register_exception_translator([](std::exception_ptr thrown) {
@@ -53,7 +53,7 @@ void BindErrors(py::module_& module) {
       modelError(e.what());
     } catch (const EFitError& e) {
       fitError(e.what());
-    } catch (const TUsageError& e) {
+    } catch (const EOptionError& e) {
       optionError(e.what());
     } catch (const Exception& e) {
       error(e.what());

@@ -11,7 +11,9 @@ namespace tscsim::python {
 void BindErrors(pybind11::module_& module);
 // _simulate
 void BindModel(pybind11::module_& module);
-// _read_curve, _fit, _run_cli
+// _read_curve, _fit, _fit_file, _fit_file_line
 void BindAnalysis(pybind11::module_& module);
+// _analyze
+void BindClassicAnalyses(pybind11::module_& module);
 
 }  // namespace tscsim::python

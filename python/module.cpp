@@ -7,4 +7,5 @@ PYBIND11_MODULE(_tscsim, module) {
   tscsim::python::BindErrors(module);
   tscsim::python::BindModel(module);
   tscsim::python::BindAnalysis(module);
+  tscsim::python::BindClassicAnalyses(module);
 }

@@ -4,7 +4,7 @@
 #include "analysis/curve_fit.h"
 #include "app/analysis_window/analysis_engine.h"
 #include "app/analysis_window/window_messages.h"
-#include "cli/fit_report.h"
+#include "presentation/fit_report.h"
 
 namespace tscsim {
 

@@ -19,12 +19,28 @@ struct TFitRunner::TRun {
   std::string error;
 };
 
+struct TFitRunner::TWorker {
+  std::shared_ptr<TRun> run;
+  std::jthread thread;
+};
+
 TFitRunner::TFitRunner(QObject* parent) : QObject(parent) {
   poll_.setInterval(10);
   connect(&poll_, &QTimer::timeout, this, &TFitRunner::Poll);
 }
 
-TFitRunner::~TFitRunner() = default;
+// Every fit still running is told to stop; the workers' threads are joined
+// as they go.
+TFitRunner::~TFitRunner() {
+  for (TWorker& worker : workers_) worker.run->cancel = true;
+}
+
+void TFitRunner::JoinEnded() {
+  std::erase_if(workers_, [](const TWorker& worker) {
+    const std::lock_guard lock(worker.run->mutex);
+    return worker.run->done;
+  });
+}
 
 int TFitRunner::ThreadsAlive() {
   return threadsAlive.load();
@@ -33,28 +49,29 @@ int TFitRunner::ThreadsAlive() {
 void TFitRunner::Start(std::vector<std::vector<TCurvePoint>> curves, TModelSetup model,
                        TFitSetup request) {
   if (run_ != nullptr) return;
+  JoinEnded();
   auto run = std::make_shared<TRun>();
   run_ = run;
   ++threadsAlive;
-  // The thread shares only the run with the window; an abandoned run lives
-  // on until its thread ends.
-  std::thread([run, curves = std::move(curves), model = std::move(model),
-               request = std::move(request)] {
-    std::optional<TFitOutcome> outcome;
-    std::string error;
-    try {
-      outcome = FitModel(curves, model, request, &run->cancel);
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    {
-      const std::lock_guard lock(run->mutex);
-      run->outcome = std::move(outcome);
-      run->error = std::move(error);
-      run->done = true;
-    }
-    --threadsAlive;
-  }).detach();
+  // The thread shares only the run with the window.
+  std::jthread thread(
+      [run, curves = std::move(curves), model = std::move(model), request = std::move(request)] {
+        std::optional<TFitOutcome> outcome;
+        std::string error;
+        try {
+          outcome = FitModel(curves, model, request, &run->cancel);
+        } catch (const std::exception& e) {
+          error = e.what();
+        }
+        {
+          const std::lock_guard lock(run->mutex);
+          run->outcome = std::move(outcome);
+          run->error = std::move(error);
+          run->done = true;
+        }
+        --threadsAlive;
+      });
+  workers_.push_back({run, std::move(thread)});
   poll_.start();
 }
 

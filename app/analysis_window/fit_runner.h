@@ -2,13 +2,15 @@
 // answering. Cancel abandons the run at once (the window is free again and
 // the model as it was) and raises the fit's cancel flag, so that the thread
 // ends at the fit's next evaluation; a result that still arrives is thrown
-// away.
+// away. Every thread is joined: an ended one when the next fit starts, the
+// rest (cancelled first) when the runner goes with its window.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/analysis_window/analysis_engine.h"
@@ -26,8 +28,8 @@ class TFitRunner : public QObject {
   void Cancel();
   bool Running() const { return run_ != nullptr; }
 
-  // Threads of abandoned or running fits that have not ended yet (for tests
-  // that wait before they end the process).
+  // Threads of abandoned or running fits, of every runner, that have not
+  // ended yet (for tests that see a cancelled fit end).
   static int ThreadsAlive();
 
  signals:
@@ -37,9 +39,12 @@ class TFitRunner : public QObject {
 
  private:
   struct TRun;
+  struct TWorker;
   void Poll();
+  void JoinEnded();
 
   std::shared_ptr<TRun> run_;
+  std::vector<TWorker> workers_;  // the running fit's and abandoned ones', not yet joined
   QTimer poll_;
 };
 

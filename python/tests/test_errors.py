@@ -45,6 +45,8 @@ def test_fit_options_are_the_command_lines(cli, curve_file):
     assert said == f"tscsim-cli fit: {raised.value}"
     with pytest.raises(tscsim.OptionError, match="unknown option: --colour"):
         tscsim.fit(*tscsim.read_curve(curve_file), rate=2, area=1, colour="red")
+    with pytest.raises(tscsim.OptionError, match="options of a single fit"):
+        tscsim.fit(*tscsim.read_curve(curve_file), rate=2, area=1, json="-")
     with pytest.raises(ValueError, match="rate"):
         tscsim.fit([(np.arange(5.0), np.ones(5))] * 2, rates=[2], area=1)
 
@@ -76,3 +78,65 @@ def test_two_threads_fit_at_once():
         thread.join(timeout=120)
     assert not any(thread.is_alive() for thread in threads)
     assert results == serial
+
+
+@pytest.mark.parametrize("options", [
+    {"levels": "two"},
+    {"levels": 11},
+    {"kinetics": "fifth"},
+    {"kinetics": "first,second", "levels": 3},
+    {"order": 1.5},
+    {"mixing": 2, "kinetics": "mixed"},
+    {"weights": "poisson", "sigma_column": 3},
+    {"columns": "1"},
+    {"current_scale": -1},
+    {"rate_unit": "K/h"},
+    {"decimal_separator": "ab"},
+    {"units": "arbitrary", "start": "warm"},
+])
+def test_each_bad_fit_option_says_what_the_command_line_says(cli, curve_file, options):
+    words = [word for name, value in options.items()
+             for word in ("--" + name.replace("_", "-"), str(value))]
+    said = cli("fit", curve_file, "--rate", "2", "--area", "1", *words,
+               check=False).stderr.splitlines()[0]
+    with pytest.raises(tscsim.OptionError) as raised:
+        tscsim.fit(*tscsim.read_curve(curve_file), rate=2, area=1, **options)
+    assert said == f"tscsim-cli fit: {raised.value}"
+
+
+@pytest.mark.parametrize("method, options, kind", [
+    ("bucci", {"rate": 2, "rate_unit": "K/h"}, tscsim.OptionError),
+    ("bucci", {"rate": "2,4"}, tscsim.OptionError),
+    ("charge", {"rate": 2, "voltage": 10}, tscsim.OptionError),
+    ("initial-rise", {"from_": "warm"}, tscsim.OptionError),
+    ("initial-rise", {"colour": "red"}, tscsim.OptionError),
+    ("peak-shape", {"heating": "hyperbolic"}, tscsim.OptionError),
+    ("sideways", {}, tscsim.OptionError),
+    ("bucci", {"rate": 2, "background": "missing.txt"}, tscsim.Error),
+    ("bucci", {"rate": 2, "heating": "bad_record.txt"}, tscsim.DataError),
+])
+def test_analyze_fails_as_the_command_line_does(cli, curve_file, tmp_path, method, options,
+                                                kind):
+    (tmp_path / "bad_record.txt").write_text("0 300\n10 oops\n")
+    options = {name: str(tmp_path / value) if str(value).endswith(".txt") else value
+               for name, value in options.items()}
+    if "heating" in options and options["heating"].endswith(".txt"):
+        options.pop("rate")
+    words = [word for name, value in options.items()
+             for word in ("--" + name.rstrip("_").replace("_", "-"), str(value))]
+    said = cli("analyze", method, curve_file, *words, check=False).stderr.splitlines()[0]
+    with pytest.raises(kind) as raised:
+        tscsim.analyze(method, curve_file, **options)
+    assert said.removeprefix("tscsim-cli analyze: ") == str(raised.value)
+    with pytest.raises(kind):
+        tscsim.analyze(method, tscsim.read_curve(curve_file), **options)
+
+
+def test_bad_data_file_of_an_analysis_is_a_data_error(cli, tmp_path):
+    path = tmp_path / "bad.txt"
+    path.write_text("300 1e-12\n301 abc\n")
+    said = cli("analyze", "initial-rise", path, check=False)
+    with pytest.raises(tscsim.DataError) as raised:
+        tscsim.analyze("initial-rise", path)
+    assert said.returncode == 65 and said.stderr == f"{raised.value}\n"
+    assert str(raised.value).startswith(f"{path}: line 2: ")

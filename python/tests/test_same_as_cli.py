@@ -96,3 +96,15 @@ def test_heating_rate_analysis_of_a_series(cli, tmp_path):
                              "--json", "-").stdout.splitlines()[-1])
     assert tscsim.analyze("heating-rate", *files, rate=[1, 2, 4, 8]) == printed
     assert printed["energy"]["value"] == pytest.approx(0.8, abs=0.05)
+
+
+def test_arrays_are_read_in_the_files_units(cli, tmp_path):
+    T, I = noisy_curve()
+    path = write_curve(tmp_path / "celsius_pA.txt", T - 273.15, I * 1e12)
+    options = {"temperature_unit": "C", "current_scale": 1e-12, "rate": 2}
+    words = [word for name, value in options.items()
+             for word in ("--" + name.replace("_", "-"), str(value))]
+    printed = json.loads(cli("analyze", "bucci", path, *words, "--json", "-")
+                         .stdout.splitlines()[-1])
+    assert tscsim.analyze("bucci", (T - 273.15, I * 1e12), **options) == printed
+    assert printed["energy"]["value"] == pytest.approx(0.8, abs=0.05)

@@ -5,9 +5,7 @@ analyze`, written as keywords: --rate-unit K/s is rate_unit="K/s".
 """
 import copy
 import dataclasses
-import json
 import os
-import tempfile
 import warnings
 
 import numpy as np
@@ -103,16 +101,18 @@ def read_curve(path, decimal_separator=".", temperature_unit="K", current_scale=
     return (T, I) if sigmas is None else (T, I, sigmas)
 
 
-def _option_words(options):
-    """{"rate_unit": "K/s", "levels": 2} -> ["--rate-unit", "K/s", "--levels", "2"]"""
-    words = []
+def _option_texts(options):
+    """{"rate_unit": "K/s", "levels": 2, "rate": [1, 4]} ->
+    [("rate_unit", "K/s"), ("levels", "2"), ("rate", "1,4")], as the
+    compiled module checks them."""
+    texts = []
     for name, value in options.items():
         if value is None:
             continue
         if isinstance(value, (list, tuple)):
             value = ",".join(_word(item) for item in value)
-        words += ["--" + name.replace("_", "-"), _word(value)]
-    return words
+        texts.append((name, _word(value)))
+    return texts
 
 
 def _word(value):
@@ -120,6 +120,28 @@ def _word(value):
     if isinstance(value, (float, np.floating)):
         return repr(float(value))
     return str(value)
+
+
+def _keywords_of_words(words):
+    """The fit's option words as keywords, each value as written:
+    ["--rate", "2", "--rate-unit=K/s"] -> {"rate": "2", "rate_unit": "K/s"}."""
+    keywords = {}
+    at = 0
+    while at < len(words):
+        word = str(words[at])
+        if word in ("--help", "-h"):
+            raise OptionError("--help is not an option of a fit here")
+        if not word.startswith("--"):
+            raise OptionError("one file and one rate are fitted at a time")
+        name, equals, value = word[2:].partition("=")
+        if not equals:
+            if at + 1 >= len(words):
+                raise OptionError(f"--{name} needs a value")
+            at += 1
+            value = str(words[at])
+        keywords[name.replace("-", "_")] = value
+        at += 1
+    return keywords
 
 
 class FitResult:
@@ -173,12 +195,8 @@ def fit(T, I=None, *, rate=None, rates=None, **options):
         raise OptionError("fit needs rate (the heating rate in K/min)")
     if not isinstance(rates, (list, tuple, np.ndarray)):
         rates = [rates]
-    arguments = ["curve"] * len(curves) + _option_words({"rate": list(rates), **options})
-    text, fitted = _tscsim._fit(curves, arguments)
-    return FitResult(json.loads(text), fitted)
-
-
-_ANALYZE_STATUS = {64: _tscsim.OptionError, 65: _tscsim.DataError}
+    fields, fitted = _tscsim._fit(curves, _option_texts({"rate": list(rates), **options}))
+    return FitResult(fields, fitted)
 
 
 def analyze(method, *curves, **options):
@@ -188,26 +206,12 @@ def analyze(method, *curves, **options):
     to=340, fraction=0.1, by="bucci", area=1, field=1e6, ...; from_ for --from).
     Returns the fields of its JSON as a dict."""
     options = {name.rstrip("_"): value for name, value in options.items()}
-    with tempfile.TemporaryDirectory(prefix="tscsim-") as folder:
-        paths = []
-        for number, curve in enumerate(curves):
-            if isinstance(curve, (str, os.PathLike)):
-                paths.append(os.fspath(curve))
-                continue
-            T, I, _ = _curve_arrays(curve)
-            path = os.path.join(folder, f"curve{number + 1}.txt")
-            with open(path, "w", encoding="ascii") as file:
-                file.writelines(f"{t!r} {i!r}\n" for t, i in zip(T.tolist(), I.tolist()))
-            paths.append(path)
-        arguments = ["analyze", method, *paths, *_option_words(options), "--json", "-"]
-        status, out, err = _tscsim._run_cli(arguments)
-    if status != 0:
-        message = err.strip().splitlines()[0] if err.strip() else f"status {status}"
-        message = message.removeprefix("tscsim-cli analyze: ")
-        raise _ANALYZE_STATUS.get(status, _tscsim.Error)(message)
-    for line in err.splitlines():
-        warnings.warn(line.removeprefix("warning: "), stacklevel=2)
-    return json.loads(out.strip().splitlines()[-1])
+    items = [os.fspath(curve) if isinstance(curve, (str, os.PathLike)) else _curve_arrays(curve)[:2]
+             for curve in curves]
+    fields, said = _tscsim._analyze(method, items, _option_texts(options))
+    for warning in said:
+        warnings.warn(warning, stacklevel=2)
+    return fields
 
 
 def fit_file(path, **options):
@@ -217,10 +221,16 @@ def fit_file(path, **options):
     Returns the fields of fit-batch's line for the file: {"file", "result",
     "data_warnings"} or {"file", "error", "status"}. Raises OptionError for bad
     options; a bad file is an "error" entry, as in fit-batch."""
-    return json.loads(_fit_file_line(os.fspath(path), _option_words(options)))
+    return _fit_file_fields(path, _option_texts(options))
+
+
+def _fit_file_fields(path, texts):
+    """The fields of fit-batch's line of the file, fitted with the checked
+    keyword texts."""
+    return _tscsim._fit_file(os.fspath(path), texts)
 
 
 def _fit_file_line(path, words):
     """fit-batch's line of the file, fitted with the fit's option words."""
-    line, _ = _tscsim._fit_file(path, words)
+    line, _ = _tscsim._fit_file_line(os.fspath(path), _option_texts(_keywords_of_words(words)))
     return line

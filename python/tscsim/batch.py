@@ -16,7 +16,7 @@ import json
 import os
 import sys
 
-from .api import _fit_file_line, _option_words
+from .api import _fit_file_fields, _fit_file_line, _option_texts
 
 
 def expand_folders(names):
@@ -37,7 +37,9 @@ def fit_files(paths, client, **options):
     """The fit-batch line of each file (fields as dicts, in the order given)
     fitted on the workers of client, a dask.distributed Client; options are
     those of tscsim.fit_file."""
-    return [json.loads(line) for line in fit_lines(paths, client, _option_words(options))]
+    texts = _option_texts(options)
+    futures = client.map(_fit_file_fields, expand_folders(paths), texts=texts, pure=False)
+    return client.gather(futures)
 
 
 def fit_lines(paths, client, words):

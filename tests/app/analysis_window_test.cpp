@@ -173,13 +173,6 @@ class AnalysisWindowTest : public QObject {
   QString Path(const char* name) { return dir_.filePath(QLatin1String(name)); }
 
  private slots:
-  void cleanupTestCase() {
-    // Threads of abandoned fits end before the process does.
-    QElapsedTimer clock;
-    clock.start();
-    while (TFitRunner::ThreadsAlive() > 0 && clock.elapsed() < 240000) QTest::qWait(50);
-  }
-
   // The main window gets one menu after its three; its items open the window.
   void menuOfTheMainWindow() {
     TWindows windows;
@@ -587,6 +580,25 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(window.Model() == before);
     QVERIFY(!window.Result().has_value());
     Picture(window, "4_cancelled");
+  }
+
+  // A window that goes while its fit runs takes the fit's thread with it:
+  // the thread is told to stop and joined, never left running on its own.
+  void closingTheWindowEndsItsFit() {
+    const QString file =
+        WriteCurve(Path("long.txt"), SyntheticCurve(ThreeLevels, 200, 500, 1500, 0.01, 3));
+    {
+      TAnalysisWindow window;
+      window.show();
+      window.OpenCurves({file}, TCurveSource{});
+      Named<QComboBox>(window, "Kinetics1")->setCurrentIndex(4);  // Gaussian
+      Named<QCheckBox>(window, "AutoLevels")->setChecked(true);
+      window.StartFit();
+      QTest::qWait(300);  // well into the fit
+      QVERIFY(window.FitRunning());
+      QCOMPARE(TFitRunner::ThreadsAlive(), 1);
+    }
+    QCOMPARE(TFitRunner::ThreadsAlive(), 0);
   }
 
   // Editing a level redraws the model's curve at once.

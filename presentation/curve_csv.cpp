@@ -1,4 +1,4 @@
-#include "cli/curve_csv.h"
+#include "presentation/curve_csv.h"
 
 #include "presentation/number_format.h"
 

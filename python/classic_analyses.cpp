@@ -1,0 +1,451 @@
+#include "python/classic_analyses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string_view>
+
+#include "analysis/baseline.h"
+#include "analysis/bucci_fieschi.h"
+#include "analysis/data_file.h"
+#include "analysis/heating_rate_method.h"
+#include "analysis/initial_rise.h"
+#include "analysis/measured_curve.h"
+#include "analysis/peak_shape.h"
+#include "analysis/peak_top.h"
+#include "analysis/released_charge.h"
+#include "analysis/simulation_input.h"
+#include "analysis/thermal_sampling.h"
+#include "core/parse_real.h"
+#include "model/constants.h"
+#include "model/heating.h"
+#include "presentation/listing_file.h"
+#include "python/option_error.h"
+
+namespace tscsim::python {
+
+namespace {
+
+constexpr double KelvinAtZeroCelsius = 273.15;
+
+constexpr std::string_view kAnalyzeOptions[] = {"rate",
+                                                "heating",
+                                                "background",
+                                                "from",
+                                                "to",
+                                                "fraction",
+                                                "area",
+                                                "field",
+                                                "voltage",
+                                                "thickness",
+                                                "json",
+                                                "csv",
+                                                "rate-unit",
+                                                "by",
+                                                "temperature-unit",
+                                                "current-scale",
+                                                "decimal-separator"};
+
+struct TAnalyzeOptions {
+  std::optional<std::string> rate, from, to, fraction, area, field, voltage, thickness, csv,
+      background, heating;
+  bool celsius = false;
+  double currentScale = 1;
+  bool ratePerSecond = false;
+  char separator = '.';
+  TWindowMethod windows = TWindowMethod::BucciFieschi;
+};
+
+double ReadNumber(const std::string& option, const std::string& text) {
+  try {
+    return ParseReal(text, '.');
+  } catch (const Exception&) {
+    throw EOptionError("--" + option + " is not a number: " + text);
+  }
+}
+
+std::optional<double> OptionalNumber(const std::string& name,
+                                     const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return ReadNumber(name, *text);
+}
+
+std::optional<double> OptionalTemperature(const std::string& name,
+                                          const std::optional<std::string>& text, bool celsius) {
+  if (!text) return std::nullopt;
+  return ReadNumber(name, *text) + (celsius ? KelvinAtZeroCelsius : 0);
+}
+
+// The keywords as the command line reads its options: every name known
+// first, then each value in the order given.
+TAnalyzeOptions ReadOptions(const TKeywordTexts& keywords) {
+  std::vector<std::pair<std::string, std::string>> named;
+  for (const auto& [keyword, text] : keywords) {
+    std::string name = keyword;
+    std::replace(name.begin(), name.end(), '_', '-');
+    if (std::find(std::begin(kAnalyzeOptions), std::end(kAnalyzeOptions), name) ==
+        std::end(kAnalyzeOptions)) {
+      throw EOptionError("unknown option: --" + name);
+    }
+    named.emplace_back(name, text);
+  }
+  TAnalyzeOptions options;
+  for (const auto& [name, value] : named) {
+    std::optional<std::string>* text = name == "rate"         ? &options.rate
+                                       : name == "from"       ? &options.from
+                                       : name == "to"         ? &options.to
+                                       : name == "fraction"   ? &options.fraction
+                                       : name == "area"       ? &options.area
+                                       : name == "field"      ? &options.field
+                                       : name == "voltage"    ? &options.voltage
+                                       : name == "thickness"  ? &options.thickness
+                                       : name == "csv"        ? &options.csv
+                                       : name == "background" ? &options.background
+                                       : name == "heating"    ? &options.heating
+                                                              : nullptr;
+    if (text) {
+      *text = value;
+    } else if (name == "rate-unit") {
+      if (value != "K/min" && value != "K/s") throw EOptionError("--rate-unit is K/min or K/s");
+      options.ratePerSecond = value == "K/s";
+    } else if (name == "by") {
+      if (value != "bucci" && value != "initial-rise") {
+        throw EOptionError("--by is bucci or initial-rise");
+      }
+      options.windows = value == "bucci" ? TWindowMethod::BucciFieschi : TWindowMethod::InitialRise;
+    } else if (name == "temperature-unit") {
+      if (value != "K" && value != "C") throw EOptionError("--temperature-unit is K or C");
+      options.celsius = value == "C";
+    } else if (name == "current-scale") {
+      options.currentScale = ReadNumber(name, value);
+      if (!(options.currentScale > 0)) throw EOptionError("--current-scale must be above zero");
+    } else if (name == "decimal-separator") {
+      if (value.size() != 1) {
+        throw EOptionError("--decimal-separator needs a single one-byte character");
+      }
+      options.separator = value[0];
+    }
+    // json: the result is the return value.
+  }
+  return options;
+}
+
+void CheckMethod(const std::string& method, std::size_t curves, const TAnalyzeOptions& options) {
+  static const std::vector<std::string> methods = {"initial-rise", "bucci",  "peak-shape",
+                                                   "heating-rate", "charge", "thermal-sampling"};
+  if (method.empty()) throw EOptionError("analyze needs a METHOD");
+  if (std::find(methods.begin(), methods.end(), method) == methods.end()) {
+    throw EOptionError("unknown METHOD: " + method);
+  }
+  if (curves == 0) throw EOptionError("analyze needs a data file");
+  const bool many = method == "heating-rate" || method == "thermal-sampling";
+  if (!many && curves > 1) throw EOptionError(method + " takes one data file");
+  const bool record =
+      options.heating && *options.heating != "linear" && *options.heating != "hyperbolic";
+  if (options.heating && method != "bucci" && method != "charge") {
+    throw EOptionError("--heating is for bucci and charge");
+  }
+  if (record && options.rate) {
+    throw EOptionError("a heating record gives the rate; --rate cannot be added");
+  }
+  const bool needsRate = method != "initial-rise" && method != "peak-shape";
+  if (needsRate && !record && !options.rate) throw EOptionError(method + " needs --rate");
+  if (options.csv && method != "bucci") throw EOptionError("--csv is for bucci only");
+}
+
+// The rates in K/s, one per curve for heating-rate, else one.
+std::vector<double> ReadRates(const std::string& method, std::size_t curves,
+                              const TAnalyzeOptions& options) {
+  std::vector<double> rates;
+  if (!options.rate) return rates;
+  std::stringstream list(*options.rate);
+  for (std::string item; std::getline(list, item, ',');) {
+    const double rate = ReadNumber("rate", item);
+    if (!(rate > 0)) throw EOptionError("--rate must be above zero, not " + item);
+    rates.push_back(options.ratePerSecond ? rate : static_cast<double>(KelvinPerSecond(rate)));
+  }
+  const std::size_t wanted = method == "heating-rate" ? curves : 1;
+  if (rates.size() != wanted) {
+    throw EOptionError("--rate needs " + std::to_string(wanted) + " rate(s), one per data file");
+  }
+  return rates;
+}
+
+// The text of a file read by the one policy of data files; bad data or a
+// file that cannot be read said after its name.
+std::string FileText(const std::string& path) {
+  try {
+    return ReadDataFileText(path, MaxDataBytes);
+  } catch (const EDataFileError& unread) {
+    if (unread.Fault == EFileFault::TooLarge) throw EDataError(unread.what());
+    throw Exception(unread.what());
+  }
+}
+
+template <class TRead>
+auto ReadFile(const std::string& path, TRead read) {
+  const std::string text = FileText(path);
+  try {
+    return read(text);
+  } catch (const EDataError& bad) {
+    throw EDataError(path + ": " + bad.what());
+  }
+}
+
+TReadOptions ReadOptionsOf(const TAnalyzeOptions& options) {
+  TReadOptions read;
+  read.DecimalSeparator = options.separator;
+  read.TemperatureUnit = options.celsius ? ETemperatureUnit::Celsius : ETemperatureUnit::Kelvin;
+  read.CurrentScale = options.currentScale;
+  return read;
+}
+
+// A JSON object field by field, and the warnings beside it.
+struct TReport {
+  TJsonValue fields = TJsonValue::Object();
+  std::vector<std::string> warnings;
+  static TJsonValue ValueOf(double value, double error) {
+    TJsonValue pair = TJsonValue::Object();
+    pair.Set("value", TJsonValue::Number(value));
+    pair.Set("error", TJsonValue::Number(error));
+    return pair;
+  }
+  void Value(const std::string& name, double value, double error) {
+    fields.Set(name, ValueOf(value, error));
+  }
+  void Plain(const std::string& name, double value) { fields.Set(name, TJsonValue::Number(value)); }
+};
+
+void ReportBucci(TReport& report, const TBucciFieschi& bucci) {
+  report.Value("energy", bucci.Energy, bucci.EnergyError);
+  report.Value("frequency", bucci.Frequency, bucci.FrequencyError);
+  report.Value("tau0", bucci.Tau0, bucci.Tau0Error);
+  report.Plain("low", bucci.Low);
+  report.Plain("high", bucci.High);
+  report.Plain("points", bucci.Points);
+  report.Plain("noise", bucci.Noise);
+  report.warnings.insert(report.warnings.end(), bucci.Warnings.begin(), bucci.Warnings.end());
+}
+
+std::string Text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.8g", value);
+  return text;
+}
+
+void ReportPeakShapes(TReport& report, const TPeakShapes& found) {
+  report.warnings = found.Warnings;
+  report.Plain("noise", found.Noise);
+  TJsonValue peaks = TJsonValue::Array();
+  const auto optional = [](const std::optional<double>& v) { return v ? *v : NAN; };
+  for (const TPeakShape& shape : found.Peaks) {
+    const TChenEnergies none{NAN, NAN, NAN};
+    const TChenEnergies e = shape.Energies.value_or(none);
+    const TChenEnergies de = shape.EnergyErrors.value_or(none);
+    const std::string at = "the peak at " + Text(shape.Peak.PeakTemperature) + " K";
+    switch (shape.Gap) {
+      case EPeakShapeGap::None:
+        break;
+      case EPeakShapeGap::BeyondData:
+        report.warnings.push_back(at + " does not fall to half its height within the data");
+        break;
+      case EPeakShapeGap::Overlapped:
+        report.warnings.push_back(
+            at + " overlaps another: its half-height points are not those of one level");
+        break;
+      case EPeakShapeGap::Unphysical:
+        report.warnings.push_back(
+            at + " is too noisy or too distorted for its widths to give a physical energy");
+        break;
+    }
+    TJsonValue peak = TJsonValue::Object();
+    peak.Set("temperature", TJsonValue::Number(shape.Peak.PeakTemperature));
+    peak.Set("temperature_error", TJsonValue::Number(shape.PeakError));
+    peak.Set("current", TJsonValue::Number(shape.Peak.PeakCurrent));
+    peak.Set("tau", TJsonValue::Number(optional(shape.Tau)));
+    peak.Set("delta", TJsonValue::Number(optional(shape.Delta)));
+    peak.Set("omega", TJsonValue::Number(optional(shape.Omega)));
+    peak.Set("symmetry_factor", TJsonValue::Number(optional(shape.SymmetryFactor)));
+    TJsonValue energy = TJsonValue::Object();
+    energy.Set("tau", TReport::ValueOf(e.Tau, de.Tau));
+    energy.Set("delta", TReport::ValueOf(e.Delta, de.Delta));
+    energy.Set("omega", TReport::ValueOf(e.Omega, de.Omega));
+    peak.Set("energy", std::move(energy));
+    if (shape.Frequencies) {
+      const TChenFrequencies& nu = *shape.Frequencies;
+      TJsonValue frequency = TJsonValue::Object();
+      frequency.Set("tau", TReport::ValueOf(nu.Tau.Value, nu.Tau.Error));
+      frequency.Set("delta", TReport::ValueOf(nu.Delta.Value, nu.Delta.Error));
+      frequency.Set("omega", TReport::ValueOf(nu.Omega.Value, nu.Omega.Error));
+      peak.Set("frequency", std::move(frequency));
+    }
+    peaks.Append(std::move(peak));
+  }
+  report.fields.Set("peaks", std::move(peaks));
+}
+
+void ReportThermalSampling(TReport& report, const TThermalSampling& sampling) {
+  TJsonValue windows = TJsonValue::Array();
+  for (std::size_t w = 0; w < sampling.Windows.size(); ++w) {
+    const TWindow& window = sampling.Windows[w];
+    TJsonValue item = TJsonValue::Object();
+    item.Set("energy", TReport::ValueOf(window.Energy, window.EnergyError));
+    item.Set("tau0", TReport::ValueOf(window.Tau0, window.Tau0Error));
+    windows.Append(std::move(item));
+    for (const std::string& warning : window.Warnings) {
+      report.warnings.push_back("window " + std::to_string(w + 1) + ": " + warning);
+    }
+  }
+  report.fields.Set("windows", std::move(windows));
+  if (sampling.Compensation) {
+    report.Value("compensation_temperature", sampling.Compensation->Temperature,
+                 sampling.Compensation->TemperatureError);
+    report.Value("compensation_time", sampling.Compensation->Time,
+                 sampling.Compensation->TimeError);
+  }
+  report.warnings.insert(report.warnings.end(), sampling.Warnings.begin(), sampling.Warnings.end());
+}
+
+void ReportCharge(TReport& report, const std::vector<TCurvePoint>& curve,
+                  const TAnalyzeOptions& options, double rate, const TBaselineSettings& baseline,
+                  const std::optional<THeating>& heating) {
+  const std::optional<double> area = OptionalNumber("area", options.area);
+  std::optional<double> field = OptionalNumber("field", options.field);
+  if (options.voltage || options.thickness) {
+    if (field || !options.voltage || !options.thickness) {
+      throw EOptionError("give either --field or both --voltage and --thickness");
+    }
+    const double thickness = ReadNumber("thickness", *options.thickness);
+    if (!(thickness > 0)) throw EOptionError("--thickness must be above zero");
+    field = ReadNumber("voltage", *options.voltage) / thickness;
+  }
+  if (field && !area) throw EOptionError("the dielectric strength needs --area");
+  const TReleasedCharge charge = ReleasedCharge(
+      curve,
+      {rate, area ? std::optional<double>(*area * SquareMetresPerSquareMillimetre) : std::nullopt,
+       field, baseline, heating});
+  report.Value("charge", charge.Charge, charge.ChargeError);
+  if (charge.ChargeDensity) {
+    report.Value("polarisation", *charge.ChargeDensity, *charge.ChargeDensityError);
+  }
+  if (charge.DielectricStrength) {
+    report.Value("dielectric_strength", *charge.DielectricStrength,
+                 *charge.DielectricStrengthError);
+  }
+  report.warnings = charge.Warnings;
+}
+
+}  // namespace
+
+TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisCurve> curves,
+                               const TKeywordTexts& keywords) {
+  const TAnalyzeOptions options = ReadOptions(keywords);
+  CheckMethod(method, curves.size(), options);
+  const std::vector<double> rates = ReadRates(method, curves.size(), options);
+
+  // The curves in K and A; the reader's notes, each after its file's name.
+  std::vector<std::vector<TCurvePoint>> points;
+  std::vector<std::string> dataWarnings;
+  for (TAnalysisCurve& curve : curves) {
+    if (!curve.Path) {
+      for (TCurvePoint& point : curve.Points) {
+        if (options.celsius) point.Temperature += KelvinAtZeroCelsius;
+        point.Current *= options.currentScale;
+      }
+      points.push_back(std::move(curve.Points));
+      continue;
+    }
+    const std::string& path = *curve.Path;
+    TMeasuredCurve read = ReadFile(path, [&](const std::string& text) {
+      return ReadMeasuredCurve(text, ReadOptionsOf(options));
+    });
+    for (const std::string& warning : read.Warnings) dataWarnings.push_back(path + ": " + warning);
+    points.push_back(std::move(read.Points));
+  }
+
+  TBaselineSettings baseline;
+  if (options.background && *options.background != "none") {
+    if (*options.background == "constant" || *options.background == "linear") {
+      baseline.Kind = *options.background == "constant" ? EBaseline::Constant : EBaseline::Linear;
+    } else {
+      baseline.Kind = EBaseline::Measured;
+      baseline.Measured = ReadFile(*options.background, [&](const std::string& text) {
+                            return ReadMeasuredCurve(text, ReadOptionsOf(options));
+                          }).Points;
+    }
+  }
+  std::optional<THeating> heating;
+  if (options.heating && *options.heating == "hyperbolic") {
+    heating = HyperbolicHeating(points[0].empty() ? 0 : points[0].front().Temperature, rates[0]);
+  } else if (options.heating && *options.heating != "linear") {
+    heating = ReadFile(*options.heating, [&](const std::string& text) {
+      return ReadHeatingRecord(text, options.celsius);
+    });
+  }
+
+  TReport report;
+  report.fields.Set("method", TJsonValue::String(method));
+  TJsonValue notes = TJsonValue::Array();
+  for (const std::string& warning : dataWarnings) notes.Append(TJsonValue::String(warning));
+  report.fields.Set("data_warnings", std::move(notes));
+  std::string csv;
+  try {
+    const std::optional<double> from = OptionalTemperature("from", options.from, options.celsius);
+    const std::optional<double> to = OptionalTemperature("to", options.to, options.celsius);
+    const std::optional<double> fraction = OptionalNumber("fraction", options.fraction);
+    const double rate = rates.empty() ? 0 : rates[0];
+    const TBucciSettings bucciSettings{
+        rate, from, to, fraction.value_or(TBucciSettings{}.Fraction), baseline, heating};
+    if (method == "initial-rise") {
+      const TInitialRise rise = InitialRise(
+          points[0], {from, to, fraction.value_or(TInitialRiseSettings{}.Fraction), baseline});
+      report.Value("energy", rise.Energy, rise.EnergyError);
+      report.Plain("statistical_error", rise.StatisticalError);
+      report.Plain("depletion_error", rise.DepletionError);
+      report.Plain("low", rise.Low);
+      report.Plain("high", rise.High);
+      report.Plain("points", rise.Points);
+      report.Plain("noise", rise.Noise);
+      report.warnings = rise.Warnings;
+    } else if (method == "bucci") {
+      const TBucciFieschi bucci = BucciFieschi(points[0], bucciSettings);
+      ReportBucci(report, bucci);
+      csv = "temperature,tau,used\n";
+      for (const TRelaxationPoint& p : bucci.RelaxationTimes) {
+        csv += JsonNumberText(p.Temperature) + "," + JsonNumberText(p.Time) + "," +
+               (p.Used ? "1" : "0") + "\n";
+      }
+    } else if (method == "peak-shape") {
+      const std::optional<double> peakRate =
+          rates.empty() ? std::nullopt : std::optional<double>(rates[0]);
+      ReportPeakShapes(report,
+                       FindPeakShapes(points[0], SIConstants.BoltzmannEv(), peakRate, baseline));
+    } else if (method == "heating-rate") {
+      std::vector<TRatePeak> peaks;
+      for (std::size_t c = 0; c < points.size(); ++c) {
+        peaks.push_back({rates[c], LocatePeak(points[c]).Temperature});
+      }
+      const THeatingRateMethod fitted = HeatingRateMethod(peaks);
+      report.Value("energy", fitted.Energy, fitted.EnergyError);
+      report.Value("frequency", fitted.Frequency, fitted.FrequencyError);
+      report.warnings = fitted.Warnings;
+    } else if (method == "thermal-sampling") {
+      ReportThermalSampling(report, ThermalSampling(points, bucciSettings, options.windows));
+    } else {
+      ReportCharge(report, points[0], options, rate, baseline, heating);
+    }
+  } catch (const EOptionError&) {
+    throw;
+  } catch (const Exception& failure) {
+    // The analysis failed: tscsim.Error with its message, whatever its kind.
+    throw Exception(failure.what());
+  }
+  TJsonValue warnings = TJsonValue::Array();
+  for (const std::string& warning : report.warnings) warnings.Append(TJsonValue::String(warning));
+  report.fields.Set("warnings", std::move(warnings));
+  if (options.csv && !csv.empty()) SaveListingFile(*options.csv, csv);
+  return {std::move(report.fields), std::move(report.warnings)};
+}
+
+}  // namespace tscsim::python

@@ -1,0 +1,294 @@
+#include "python/fit_keywords.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "analysis/data_file.h"
+#include "analysis/level_kinetics.h"
+#include "analysis/simulation_input.h"
+#include "core/parse_real.h"
+#include "model/constants.h"
+#include "model/heating.h"
+#include "python/option_error.h"
+
+namespace tscsim::python {
+
+namespace {
+
+constexpr std::string_view kFitOptions[] = {"rate",
+                                            "area",
+                                            "start",
+                                            "levels",
+                                            "csv",
+                                            "json",
+                                            "png",
+                                            "svg",
+                                            "decimal-separator",
+                                            "background",
+                                            "weights",
+                                            "sigma-column",
+                                            "kinetics",
+                                            "units",
+                                            "rate-unit",
+                                            "temperature-unit",
+                                            "current-scale",
+                                            "columns",
+                                            "order",
+                                            "mixing",
+                                            "heating"};
+
+// The options by their command-line names: rate_unit -> rate-unit. Unknown
+// names are refused as the command line refuses them.
+std::map<std::string, std::string> NamedOptions(const TKeywordTexts& keywords) {
+  std::map<std::string, std::string> named;
+  for (const auto& [keyword, text] : keywords) {
+    std::string name = keyword;
+    std::replace(name.begin(), name.end(), '_', '-');
+    if (std::find(std::begin(kFitOptions), std::end(kFitOptions), name) == std::end(kFitOptions)) {
+      throw EOptionError("unknown option: --" + name);
+    }
+    named[name] = text;
+  }
+  return named;
+}
+
+double ReadNumber(const std::string& name, const std::string& text) {
+  try {
+    return ParseReal(text, '.');
+  } catch (const Exception&) {
+    throw EOptionError("--" + name + " is not a number: " + text);
+  }
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    items.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
+    if (comma == std::string::npos) return items;
+    start = comma + 1;
+  }
+}
+
+int ReadWhole(const std::string& name, const std::string& text, int low, int high) {
+  int value = 0;
+  std::size_t used = 0;
+  try {
+    value = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || value < low || value > high) {
+    throw EOptionError("--" + name + " needs a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high) + ", not " + text);
+  }
+  return value;
+}
+
+template <typename T>
+T ReadChoice(const std::string& name, const std::string& text,
+             const std::vector<std::pair<std::string, T>>& choices) {
+  for (const auto& [word, value] : choices) {
+    if (word == text) return value;
+  }
+  std::string words;
+  for (const auto& choice : choices) words += (words.empty() ? "" : "|") + choice.first;
+  throw EOptionError("--" + name + " takes " + words + ", not " + text);
+}
+
+// kinetics="first" (every level) or "first,second" (one per level; without
+// levels the list sets their number).
+void ReadKinetics(const std::string& text, bool levelsGiven, TFitSettings& settings) {
+  std::vector<EKinetics> kinds;
+  for (const std::string& name : SplitList(text)) {
+    const std::optional<EKinetics> kind = KineticsNamed(std::string_view(name));
+    if (!kind) {
+      throw EOptionError("--kinetics takes first|second|general|mixed|gaussian, not " + name);
+    }
+    kinds.push_back(*kind);
+  }
+  if (kinds.size() == 1) {
+    settings.Kinetics = kinds[0];
+    return;
+  }
+  if (!levelsGiven) settings.Levels = static_cast<int>(kinds.size());
+  if (settings.Levels == 0) {
+    throw EOptionError("--kinetics with one kinetics per level needs --levels N, not auto");
+  }
+  if (kinds.size() != static_cast<std::size_t>(settings.Levels)) {
+    throw EOptionError("--kinetics names " + std::to_string(kinds.size()) + " kinetics for " +
+                       std::to_string(settings.Levels) + " levels");
+  }
+  if (settings.Levels > MaxLevels) {
+    throw EOptionError("--kinetics names more than " + std::to_string(MaxLevels) + " levels");
+  }
+  settings.KineticsPerLevel = std::move(kinds);
+}
+
+bool UsesKinetics(const TFitSettings& settings, EKinetics kind) {
+  const std::vector<EKinetics>& list = settings.KineticsPerLevel;
+  return list.empty() ? settings.Kinetics == kind
+                      : std::find(list.begin(), list.end(), kind) != list.end();
+}
+
+// What the fit needs before any option is read: a rate or a heating record
+// (not both), and an area unless in arbitrary units.
+void CheckNeeded(const std::map<std::string, std::string>& named) {
+  const auto heating = named.find("heating");
+  const bool record =
+      heating != named.end() && heating->second != "linear" && heating->second != "hyperbolic";
+  const bool rate = named.count("rate") > 0;
+  if (record && rate) throw EOptionError("a heating record gives the rate; --rate cannot be added");
+  if (!rate && !record) {
+    throw EOptionError("fit needs --rate (the heating rate in K/min) or --heating FILE");
+  }
+  const auto units = named.find("units");
+  if (!named.count("area") && !(units != named.end() && units->second == "arbitrary")) {
+    throw EOptionError("fit needs --area (the electrode area in mm2) or --units arbitrary");
+  }
+  for (const char* output : {"json", "csv", "png", "svg"}) {
+    if (named.count(output)) {
+      throw EOptionError("--json, --csv, --png and --svg are options of a single fit");
+    }
+  }
+}
+
+void ReadSettings(std::map<std::string, std::string>& named, TFitSettings& settings) {
+  if (named.count("units")) {
+    settings.Units = ReadChoice<EUnits>("units", named["units"],
+                                        {{"si", EUnits::SI}, {"arbitrary", EUnits::Arbitrary}});
+  }
+  if (named.count("area")) settings.ElectrodeArea = ReadNumber("area", named["area"]);
+  if (named.count("start")) settings.StartTemperature = ReadNumber("start", named["start"]);
+  if (named.count("levels")) {
+    settings.Levels =
+        named["levels"] == "auto" ? 0 : ReadWhole("levels", named["levels"], 1, MaxLevels);
+  }
+  if (named.count("kinetics")) ReadKinetics(named["kinetics"], named.count("levels"), settings);
+  if (named.count("order")) {
+    settings.Order = ReadNumber("order", named["order"]);
+    if (!(*settings.Order > 1 && *settings.Order <= 3)) {
+      throw EOptionError("--order must lie in (1, 3], not " + named["order"]);
+    }
+    if (!UsesKinetics(settings, EKinetics::General)) {
+      throw EOptionError("--order needs --kinetics general");
+    }
+  }
+  if (named.count("mixing")) {
+    settings.Mixing = ReadNumber("mixing", named["mixing"]);
+    if (!(*settings.Mixing >= 0 && *settings.Mixing <= 1)) {
+      throw EOptionError("--mixing must lie in [0, 1], not " + named["mixing"]);
+    }
+    if (!UsesKinetics(settings, EKinetics::Mixed)) {
+      throw EOptionError("--mixing needs --kinetics mixed");
+    }
+  }
+  if (named.count("background")) {
+    settings.Background = ReadChoice<EBackground>("background", named["background"],
+                                                  {{"none", EBackground::None},
+                                                   {"constant", EBackground::Constant},
+                                                   {"linear", EBackground::Linear},
+                                                   {"exponential", EBackground::Exponential},
+                                                   {"auto", EBackground::Auto}});
+  }
+  if (named.count("weights")) {
+    settings.Weights = ReadChoice<EWeights>("weights", named["weights"],
+                                            {{"none", EWeights::None},
+                                             {"poisson", EWeights::Poisson},
+                                             {"relative", EWeights::Relative}});
+  }
+}
+
+void ReadFileOptions(std::map<std::string, std::string>& named, TFitSettings& settings,
+                     TReadOptions& read) {
+  if (named.count("sigma-column")) {
+    if (named.count("weights")) {
+      throw EOptionError("--sigma-column and --weights exclude each other");
+    }
+    read.SigmaColumn = ReadWhole("sigma-column", named["sigma-column"], 1, 1000);
+    settings.Weights = EWeights::Sigma;
+  }
+  if (named.count("temperature-unit")) {
+    read.TemperatureUnit = ReadChoice<ETemperatureUnit>(
+        "temperature-unit", named["temperature-unit"],
+        {{"K", ETemperatureUnit::Kelvin}, {"C", ETemperatureUnit::Celsius}});
+  }
+  if (named.count("current-scale")) {
+    read.CurrentScale = ReadNumber("current-scale", named["current-scale"]);
+    if (!(read.CurrentScale > 0)) throw EOptionError("--current-scale must be above 0");
+  }
+  if (named.count("columns")) {
+    const std::vector<std::string> columns = SplitList(named["columns"]);
+    if (columns.size() != 2) {
+      throw EOptionError("--columns takes two columns, T,I: " + named["columns"]);
+    }
+    read.TemperatureColumn = ReadWhole("columns", columns[0], 1, 1000);
+    read.CurrentColumn = ReadWhole("columns", columns[1], 1, 1000);
+    if (read.TemperatureColumn == read.CurrentColumn) throw EOptionError("--columns must differ");
+    read.ExactColumns = false;
+  } else if (read.SigmaColumn != 0) {
+    read.ExactColumns = false;
+  }
+  if (read.SigmaColumn != 0 &&
+      (read.SigmaColumn == read.TemperatureColumn || read.SigmaColumn == read.CurrentColumn)) {
+    throw EOptionError("--sigma-column must differ from the temperature and current columns");
+  }
+}
+
+}  // namespace
+
+TFitKeywords ReadFitKeywords(const TKeywordTexts& keywords) {
+  std::map<std::string, std::string> named = NamedOptions(keywords);
+  TFitKeywords fit;
+  fit.Read.DecimalSeparator = '.';
+  if (named.count("decimal-separator")) {
+    const std::string& separator = named["decimal-separator"];
+    if (separator.size() != 1) {
+      throw EOptionError("--decimal-separator needs a single one-byte character");
+    }
+    fit.Read.DecimalSeparator = separator[0];
+  }
+  CheckNeeded(named);
+  ReadSettings(named, fit.Settings);
+  ReadFileOptions(named, fit.Settings, fit.Read);
+  double perMinute = 1;
+  if (named.count("rate-unit")) {
+    perMinute = ReadChoice<double>("rate-unit", named["rate-unit"], {{"K/min", 1}, {"K/s", 60}});
+  }
+  if (named.count("rate")) {
+    for (const std::string& rate : SplitList(named["rate"])) {
+      fit.Rates.push_back(ReadNumber("rate", rate) * perMinute);
+    }
+    fit.Settings.HeatingRate = fit.Rates.front();
+  }
+  if (named.count("heating")) fit.Heating = named["heating"];
+  return fit;
+}
+
+TFitData FitDataOf(TMeasuredCurve curve, const TFitKeywords& keywords, std::size_t c) {
+  TFitData data{std::move(curve.Points), std::move(curve.Sigmas),
+                c < keywords.Rates.size() ? keywords.Rates[c] : 0};
+  if (keywords.Heating == "linear" || data.Points.empty()) return data;
+  if (keywords.Heating == "hyperbolic") {
+    const double start =
+        keywords.Settings.StartTemperature.value_or(data.Points.front().Temperature);
+    data.Heating = HyperbolicHeating(start, static_cast<double>(KelvinPerSecond(data.HeatingRate)));
+    return data;
+  }
+  const std::string text = ReadDataFileText(keywords.Heating, MaxDataBytes);
+  try {
+    data.Heating =
+        ReadHeatingRecord(text, keywords.Read.TemperatureUnit == ETemperatureUnit::Celsius);
+  } catch (const EDataError& bad) {
+    throw EDataError(keywords.Heating + ": " + bad.what());
+  }
+  const THeating& record = *data.Heating;
+  data.HeatingRate = 60 * (record.Temperatures.back() - record.Temperatures.front()) /
+                     (record.Times.back() - record.Times.front());
+  return data;
+}
+
+}  // namespace tscsim::python
