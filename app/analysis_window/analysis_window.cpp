@@ -912,6 +912,16 @@ void TAnalysisWindow::SetFitBusy(bool busy) {
 void TAnalysisWindow::FitFinished(const TFitOutcome& outcome) {
   Guarded([&] {
     SetFitBusy(false);
+    // A fit that ran out of the numbers keeps the model as it was: no level
+    // of infinities or NaN replaces one the user can still use.
+    const auto finite = [](const TLevelParameters& l) {
+      return std::isfinite(l.Energy) && std::isfinite(l.Frequency) && std::isfinite(l.Density) &&
+             std::isfinite(l.Shape);
+    };
+    if (!std::all_of(outcome.Model.Levels.begin(), outcome.Model.Levels.end(), finite) ||
+        !std::isfinite(outcome.Model.Background)) {
+      throw EAnalysisModelError("フィットの結果が有限な数になりませんでした。モデルは元のままです");
+    }
     model_ = outcome.Model;
     result_ = outcome.Summary;
     ShowModelSettings();
