@@ -11,6 +11,9 @@ namespace {
 constexpr long double Epsilon = std::numeric_limits<long double>::epsilon();
 constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 constexpr int MaxSteps = 30;
+// Halley's step cubes the error: a step below this relative size leaves an
+// error below the last bit, and the iteration stops without a further step.
+constexpr long double LastStep = 1e-7L;
 // 1/e to the last bit of a long double.
 constexpr long double InverseE = 0.367879441171442321595523770161460867L;
 
@@ -50,7 +53,7 @@ long double WrightOmega(long double t) {
     const long double g = w + std::log(w) - t;
     const long double step = g * w / (w + 1) / (1 + g / (2 * (w + 1) * (w + 1)));
     w -= step;
-    if (std::fabs(step) <= 4 * Epsilon * w) break;
+    if (std::fabs(step) <= LastStep * w) break;
   }
   return w;
 }
@@ -69,7 +72,7 @@ long double LambertWm1OfNegExp(long double logMinusX) {
     const long double step = h / slope / (1 - h / (2 * (p - 1) * (p - 1)));
     p -= step;
     if (p < 1) p = 1 + Epsilon;
-    if (std::fabs(step) <= 4 * Epsilon * p) break;
+    if (std::fabs(step) <= LastStep * p) break;
   }
   return -p;
 }
@@ -88,7 +91,7 @@ long double LambertW0(long double x) {
     const long double step = f / (e * (w + 1) - (w + 2) * f / (2 * w + 2));
     w -= step;
     if (w < -1) w = -1;
-    if (std::fabs(step) <= 4 * Epsilon * std::fabs(w)) break;
+    if (std::fabs(step) <= LastStep * std::fabs(w)) break;
   }
   return w;
 }
