@@ -87,9 +87,10 @@ struct TFitSettings {
   std::optional<double> StartTemperature;
   EKinetics Kinetics = EKinetics::First;    // of every level, unless KineticsPerLevel is given
   std::vector<EKinetics> KineticsPerLevel;  // one for each of the Levels (not with 0)
-  // A fixed order b of general-order levels and mixing alpha of mixed-order
-  // levels; fitted when empty.
-  std::optional<double> Order, Mixing;
+  // A fixed order b of general-order levels, mixing alpha of mixed-order
+  // levels and retrapping ratio R of OTOR levels; fitted when empty. The
+  // filling F of OTOR levels is fixed, 1 when empty.
+  std::optional<double> Order, Mixing, Retrapping, Filling;
   EBackground Background = EBackground::None;
   EWeights Weights = EWeights::None;
   EUnits Units = EUnits::SI;
@@ -129,7 +130,7 @@ struct TLevelFit {
   EKinetics Kinetics = EKinetics::First;
   // b, alpha, sigma (eV) as the kinetics has them, and their standard errors:
   // 0 where the value is fixed (b of second order, or given).
-  TLevelShape Shape, ShapeError{0, 0, 0};
+  TLevelShape Shape, ShapeError{0, 0, 0, 0, 0};
   double PeakTemperature = 0;  // K, of the level's own current on the first curve
   double MaximumCurrent = 0;   // A (or a.u.), there
   // The data do not determine this level: a parameter ended at one of its

@@ -17,12 +17,13 @@ namespace tscsim {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, EKinetics>, 5> Names = {{
+constexpr std::array<std::pair<std::string_view, EKinetics>, 6> Names = {{
     {"first", EKinetics::First},
     {"second", EKinetics::Second},
     {"general", EKinetics::General},
     {"mixed", EKinetics::Mixed},
     {"gaussian", EKinetics::Gaussian},
+    {"otor", EKinetics::Otor},
 }};
 
 constexpr long double BoltzmannEv = SIConstants.BoltzmannEv();
@@ -30,10 +31,15 @@ constexpr long double BoltzmannEv = SIConstants.BoltzmannEv();
 // Beyond this ln(s G) the level is empty to the last bit of the extended range.
 constexpr long double EmptyLog = 1000;
 
-// The fitted ranges: b in (1, 3], alpha in [0, 1], sigma from 1 meV to 0.5 eV.
+// The fitted ranges: b in (1, 3], alpha in [0, 1], sigma from 1 meV to 0.5 eV,
+// ln R for R from 1e-4 (first order to 1e-4 of the trapped fraction) to 1e4,
+// from second order (R = 1).
 constexpr TExtraParameter FittedOrder{EExtraParameter::Order, 1.0, 3.0, 1.5};
 constexpr TExtraParameter FittedMixing{EExtraParameter::Mixing, 0.0, 1.0, 0.5};
 constexpr TExtraParameter FittedSigma{EExtraParameter::Sigma, 1e-3, 0.5, 0.03};
+constexpr double LogRetrappingBound = 9.210340371976184;  // ln 1e4
+constexpr TExtraParameter FittedRetrapping{EExtraParameter::Retrapping, -LogRetrappingBound,
+                                           LogRetrappingBound, 0.0};
 
 TKinetics ModelKinetics(EKinetics kinetics) {
   switch (kinetics) {
@@ -45,6 +51,8 @@ TKinetics ModelKinetics(EKinetics kinetics) {
       return TKinetics::Mixed;
     case EKinetics::Gaussian:
       return TKinetics::Gaussian;
+    case EKinetics::Otor:
+      return TKinetics::Otor;
     default:
       return TKinetics::First;
   }
@@ -70,9 +78,10 @@ long double GeneralOrderSlope(long double d, long double logX) {
   return std::log1p(y) / (d * d) - x / (d * (1 + y));
 }
 
-// The kinetics of model/kinetics.h for the fit: first, second, general and
-// mixed order from one E2 per point with analytic derivatives, except the
-// one in alpha, a central difference (the model has no closed form for it).
+// The kinetics of model/kinetics.h for the fit: first, second, general,
+// mixed order and OTOR from one E2 per point with analytic derivatives,
+// except those in alpha and ln R, central differences (the model has no
+// closed form for them).
 // The Gaussian distribution by its quadrature over the energies, all its
 // derivatives by central differences (seven curves).
 class TModelKinetics : public TLevelKinetics {
@@ -100,6 +109,14 @@ class TModelKinetics : public TLevelKinetics {
       case EKinetics::Gaussian:
         extras_.push_back(FittedSigma);
         break;
+      case EKinetics::Otor:
+        level_.Filling = choice.Filling.value_or(1);
+        if (choice.Retrapping) {
+          level_.Retrapping = *choice.Retrapping;
+        } else {
+          extras_.push_back(FittedRetrapping);
+        }
+        break;
       case EKinetics::First:
         break;
     }
@@ -111,7 +128,9 @@ class TModelKinetics : public TLevelKinetics {
 
   TLevelShape Shape(const TLevelValues& values) const override {
     const TTrapLevel level = WithExtras(values);
-    return {KineticOrder(level), level.Mixing, level.Sigma};
+    const bool otor = level.Kinetics == TKinetics::Otor;
+    return {KineticOrder(level), level.Mixing, level.Sigma, otor ? level.Retrapping : 0,
+            otor ? level.Filling : 0};
   }
 
   void Evaluate(const TLevelValues& values, const THeating& heating,
@@ -139,6 +158,9 @@ class TModelKinetics : public TLevelKinetics {
           break;
         case EExtraParameter::Sigma:
           level.Sigma = value;
+          break;
+        case EExtraParameter::Retrapping:
+          level.Retrapping = std::exp(value);
           break;
       }
     }
@@ -170,7 +192,10 @@ class TModelKinetics : public TLevelKinetics {
         linearHeating ? std::log(static_cast<long double>(heating.Rate)) : 0;
     const long double b = KineticOrder(level), a = level.Mixing;
     const bool mixed = level.Kinetics == TKinetics::Mixed;
-    const bool firstOrder = linearHeating && !mixed && b == 1 && extras_.empty();
+    const bool otor = level.Kinetics == TKinetics::Otor;
+    const long double c = otor ? level.Retrapping / static_cast<long double>(level.Filling) : 0;
+    const long double d = 1 - static_cast<long double>(level.Retrapping);
+    const bool firstOrder = linearHeating && !mixed && !otor && b == 1 && extras_.empty();
     const long double rate = std::exp(values.LogFrequency - logBeta);  // nu / beta
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
       const long double t = temperatures[i];
@@ -192,10 +217,15 @@ class TModelKinetics : public TLevelKinetics {
       p.Current = std::exp(values.LogCharge + values.LogFrequency - values.Theta / t +
                            LogReleaseFactor(level, logU));
       if (p.Current == 0 || !std::isfinite(p.Current)) continue;
-      // W: -X (1 - a + 2 a u) mixed, -b X u^(b-1) general, -X = ln u first order.
-      const long double w = mixed    ? -std::exp(logX) * (1 - a + 2 * a * std::exp(logU))
-                            : b == 1 ? logU
-                                     : -b * std::exp(logX + (b - 1) * logU);
+      // W: -X (1 - a + 2 a u) mixed, -b X u^(b-1) general, -X = ln u first
+      // order; for OTOR d ln u / d ln X = -X u / (d u + c) and
+      // d ln(u^2 / (d u + c)) / d ln u = (d u + 2c) / (d u + c).
+      const long double u = std::exp(logU);
+      const long double w =
+          mixed    ? -std::exp(logX) * (1 - a + 2 * a * u)
+          : otor   ? -std::exp(logX + logU) * (d * u + 2 * c) / ((d * u + c) * (d * u + c))
+          : b == 1 ? logU
+                   : -b * std::exp(logX + (b - 1) * logU);
       p.dLogCharge = p.Current;
       p.dLogFrequency = p.Current * (1 + w);
       p.dTheta = p.Current * (-1 / t + w * slopeInTheta);
@@ -203,6 +233,8 @@ class TModelKinetics : public TLevelKinetics {
         if (extras_[k].Which == EExtraParameter::Order) {
           // ln I = ... + b ln u: d/db = ln u + b d ln u / d(b - 1)
           p.dExtra[k] = p.Current * (logU + b * GeneralOrderSlope(b - 1, logX));
+        } else if (extras_[k].Which == EExtraParameter::Retrapping) {
+          p.dExtra[k] = p.Current * RetrappingSlope(level, values, t, logG);
         } else {
           p.dExtra[k] = p.Current * MixingSlope(level, values, t, logG);
         }
@@ -220,6 +252,18 @@ class TModelKinetics : public TLevelKinetics {
     return (LogReleaseRate(high, values.Theta, values.LogFrequency, t, logG) -
             LogReleaseRate(low, values.Theta, values.LogFrequency, t, logG)) /
            (high.Mixing - low.Mixing);
+  }
+
+  // d ln(-du/dt) / d ln R by a central difference.
+  static long double RetrappingSlope(const TTrapLevel& level, const TLevelValues& values,
+                                     long double t, long double logG) {
+    constexpr double Step = 1e-6;
+    TTrapLevel low = level, high = level;
+    low.Retrapping = level.Retrapping * std::exp(-Step);
+    high.Retrapping = level.Retrapping * std::exp(Step);
+    return (LogReleaseRate(high, values.Theta, values.LogFrequency, t, logG) -
+            LogReleaseRate(low, values.Theta, values.LogFrequency, t, logG)) /
+           (2 * Step);
   }
 
   void EvaluateGaussian(const TLevelValues& values, const THeating& heating,
@@ -293,6 +337,12 @@ std::string KineticsChoiceFault(const TKineticsChoice& choice) {
   }
   if (choice.Mixing && !(*choice.Mixing >= 0 && *choice.Mixing <= 1)) {
     return "the mixing parameter alpha must lie in [0, 1]";
+  }
+  if (choice.Retrapping && !(*choice.Retrapping > 0 && std::isfinite(*choice.Retrapping))) {
+    return "the retrapping ratio R must be above 0";
+  }
+  if (choice.Filling && !(*choice.Filling > 0 && *choice.Filling <= 1)) {
+    return "the filling F must lie in (0, 1]";
   }
   return {};
 }

@@ -19,7 +19,7 @@
 
 namespace tscsim {
 
-enum class EKinetics { First, Second, General, Mixed, Gaussian };
+enum class EKinetics { First, Second, General, Mixed, Gaussian, Otor };
 
 // First -> "first"; "gaussian" -> Gaussian, empty for a name the fit does not know.
 std::string KineticsName(EKinetics kinetics);
@@ -41,17 +41,19 @@ struct TLevelPoint {
   std::array<long double, MaxExtraParameters> dExtra{};
 };
 
-// A parameter beyond E, nu and Q that the fit adjusts within [Low, High].
-enum class EExtraParameter { Order, Mixing, Sigma };
+// A parameter beyond E, nu and Q that the fit adjusts within [Low, High];
+// the retrapping ratio as ln R.
+enum class EExtraParameter { Order, Mixing, Sigma, Retrapping };
 struct TExtraParameter {
   EExtraParameter Which = EExtraParameter::Order;
   double Low = 0, High = 0, Start = 0;
 };
 
 // The shape parameters of a level as the model uses them: b (1 first, 2
-// second order), alpha (mixed order) and sigma in eV (Gaussian).
+// second order), alpha (mixed order), sigma in eV (Gaussian), and the
+// retrapping ratio R and filling F of OTOR.
 struct TLevelShape {
-  double Order = 1, Mixing = 0, Sigma = 0;
+  double Order = 1, Mixing = 0, Sigma = 0, Retrapping = 0, Filling = 0;
 };
 
 class TLevelKinetics {
@@ -73,10 +75,13 @@ class TLevelKinetics {
 };
 
 // A kinetics with its fixed parameters: an order b for general order, a
-// mixing alpha for mixed order; without them these are fitted.
+// mixing alpha for mixed order, a retrapping ratio R for OTOR; without them
+// these are fitted. The filling F of OTOR is never fitted (one curve cannot
+// tell it from R and s): 1 unless given.
 struct TKineticsChoice {
   EKinetics Kinetics = EKinetics::First;
   std::optional<double> Order, Mixing;
+  std::optional<double> Retrapping = std::nullopt, Filling = std::nullopt;
 };
 
 // The model of a kinetics, for a choice that KineticsChoiceFault accepts.

@@ -14,12 +14,13 @@ namespace {
 
 constexpr double ZeroCelsius = 273.15;  // K
 
-constexpr std::array<std::pair<std::string_view, TKinetics>, 5> KineticsNames = {{
+constexpr std::array<std::pair<std::string_view, TKinetics>, 6> KineticsNames = {{
     {"first", TKinetics::First},
     {"second", TKinetics::Second},
     {"general", TKinetics::General},
     {"mixed", TKinetics::Mixed},
     {"gaussian", TKinetics::Gaussian},
+    {"otor", TKinetics::Otor},
 }};
 
 // The text of a line before any "#".
@@ -84,13 +85,20 @@ TTrapLevel ReadLevelLine(const std::vector<std::string>& columns) {
   const bool parameter = level.Kinetics == TKinetics::General ||
                          level.Kinetics == TKinetics::Mixed ||
                          level.Kinetics == TKinetics::Gaussian;
-  const std::size_t expected = parameter ? 5 : 4;
-  if (columns.size() != expected) {
-    throw EModelInput(columns[0] + " kinetics need " + std::to_string(expected) + " columns, not " +
-                      std::to_string(columns.size()));
+  // OTOR: the retrapping ratio R, and the filling F unless it is 1.
+  if (level.Kinetics == TKinetics::Otor) {
+    if (columns.size() != 5 && columns.size() != 6) {
+      throw EModelInput("otor kinetics need 5 or 6 columns, not " + std::to_string(columns.size()));
+    }
+  } else {
+    const std::size_t expected = parameter ? 5 : 4;
+    if (columns.size() != expected) {
+      throw EModelInput(columns[0] + " kinetics need " + std::to_string(expected) +
+                        " columns, not " + std::to_string(columns.size()));
+    }
   }
-  std::array<double, 4> numbers{};
-  for (std::size_t i = 1; i < expected; ++i) {
+  std::array<double, 5> numbers{};
+  for (std::size_t i = 1; i < columns.size(); ++i) {
     try {
       numbers[i - 1] = ParseReal(columns[i], '.');
     } catch (const Exception&) {
@@ -103,6 +111,10 @@ TTrapLevel ReadLevelLine(const std::vector<std::string>& columns) {
   if (level.Kinetics == TKinetics::General) level.Order = numbers[3];
   if (level.Kinetics == TKinetics::Mixed) level.Mixing = numbers[3];
   if (level.Kinetics == TKinetics::Gaussian) level.Sigma = numbers[3];
+  if (level.Kinetics == TKinetics::Otor) {
+    level.Retrapping = numbers[3];
+    level.Filling = columns.size() == 6 ? numbers[4] : 1;
+  }
   CheckTrapLevel(level);
   return level;
 }
@@ -113,7 +125,8 @@ TKinetics KineticsNamed(const std::string& name) {
   for (const auto& [text, kinetics] : KineticsNames) {
     if (name == text) return kinetics;
   }
-  throw EModelInput("unknown kinetics " + name + " (first, second, general, mixed or gaussian)");
+  throw EModelInput("unknown kinetics " + name +
+                    " (first, second, general, mixed, gaussian or otor)");
 }
 
 const char* KineticsName(TKinetics kinetics) {

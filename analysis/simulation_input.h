@@ -11,17 +11,19 @@
 
 namespace tscsim {
 
-// "first", "second", "general", "mixed", "gaussian" -> the kinetics; throws
+// "first", "second", "general", "mixed", "gaussian", "otor" -> the kinetics; throws
 // EModelInput naming the word otherwise.
 TKinetics KineticsNamed(const std::string& name);
 const char* KineticsName(TKinetics kinetics);
 
 // A table of levels, one a line: kinetics, energy [eV], frequency [Hz],
 // density [cm-2], and for general, mixed and gaussian kinetics the order b,
-// the mixing alpha or the width sigma [eV]:
+// the mixing alpha or the width sigma [eV]; for otor the retrapping ratio R
+// and, when not 1, the filling F (the density is then n0 = F N):
 //   # kinetics energy frequency density parameter
 //   first    0.8  1e8   1e13
 //   general  0.9  1e9   5e12  1.5
+//   otor     1.0  1e10  1e13  0.5   0.2
 // Columns are separated by blanks, tabs, commas or semicolons; numbers have a
 // decimal point; "#" starts a comment; blank lines are skipped. Throws
 // EDataError naming the line and the fault (including a level refused by

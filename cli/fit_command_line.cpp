@@ -1,6 +1,7 @@
 #include "cli/fit_command_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -24,8 +25,9 @@ struct TFitOptions {
 };
 
 constexpr std::string_view kWordOptions[] = {
-    "background",       "weights",       "sigma-column", "kinetics", "units",  "rate-unit",
-    "temperature-unit", "current-scale", "columns",      "order",    "mixing", "heating"};
+    "background", "weights",          "sigma-column",  "kinetics", "units",
+    "rate-unit",  "temperature-unit", "current-scale", "columns",  "order",
+    "mixing",     "heating",          "retrapping",    "filling"};
 
 constexpr std::string_view kValueOptions[] = {"rate",
                                               "area",
@@ -45,6 +47,8 @@ constexpr std::string_view kValueOptions[] = {"rate",
                                               "columns",
                                               "order",
                                               "mixing",
+                                              "retrapping",
+                                              "filling",
                                               "heating",
                                               "png",
                                               "svg"};
@@ -143,7 +147,7 @@ void ReadKinetics(const std::string& text, bool levelsGiven, TFitSettings& setti
   for (const std::string& name : SplitList(text)) {
     const std::optional<EKinetics> kind = KineticsNamed(name);
     if (!kind) {
-      throw TUsageError("--kinetics takes first|second|general|mixed|gaussian, not " + name);
+      throw TUsageError("--kinetics takes first|second|general|mixed|gaussian|otor, not " + name);
     }
     kinds.push_back(*kind);
   }
@@ -203,6 +207,24 @@ TFitRequest ReadRequest(TFitOptions& options, char separator) {
     }
     if (!UsesKinetics(settings, EKinetics::Mixed)) {
       throw TUsageError("--mixing needs --kinetics mixed");
+    }
+  }
+  if (named.count("retrapping")) {
+    settings.Retrapping = ReadNumberOption("retrapping", named["retrapping"]);
+    if (!(*settings.Retrapping > 0 && std::isfinite(*settings.Retrapping))) {
+      throw TUsageError("--retrapping must be above 0, not " + named["retrapping"]);
+    }
+    if (!UsesKinetics(settings, EKinetics::Otor)) {
+      throw TUsageError("--retrapping needs --kinetics otor");
+    }
+  }
+  if (named.count("filling")) {
+    settings.Filling = ReadNumberOption("filling", named["filling"]);
+    if (!(*settings.Filling > 0 && *settings.Filling <= 1)) {
+      throw TUsageError("--filling must lie in (0, 1], not " + named["filling"]);
+    }
+    if (!UsesKinetics(settings, EKinetics::Otor)) {
+      throw TUsageError("--filling needs --kinetics otor");
     }
   }
   if (named.count("background")) {

@@ -25,6 +25,7 @@ namespace {
 
 constexpr std::string_view kSimulateUsage =
     "usage: tscsim-cli simulate [--kinetics K] [--order b] [--mixing alpha] [--sigma s]\n"
+    "         [--retrapping R] [--filling F]\n"
     "         [--energy E] [--frequency s] [--density Nt] [--levels-file FILE]\n"
     "         [--start To] [--end Te] [--interval dT] [--rate beta] [--rate-unit K/min|K/s]\n"
     "         [--heating linear|hyperbolic|FILE] [--temperature-unit K|C] [--area S]\n"
@@ -34,11 +35,15 @@ constexpr std::string_view kSimulateUsage =
     "(to standard output without --csv), from the closed forms of the kinetics.\n"
     "  --kinetics    first (default), second, general (order b, 1 < b <= 3), mixed\n"
     "                (mixing alpha, 0 <= alpha <= 1), gaussian (first-order levels with\n"
-    "                energies spread normally, width sigma > 0 eV)\n"
+    "                energies spread normally, width sigma > 0 eV), otor (one trap, one\n"
+    "                recombination centre: retrapping ratio R > 0, R = 1 second order;\n"
+    "                filling F = n0/N, 0 < F <= 1, default 1)\n"
     "  --energy      activation energy E [eV] (0.8)  --frequency  s [Hz] (1e8); s'' for\n"
     "                general order, s'(n0 + m) for mixed order\n"
-    "  --density     trapped density Nt [cm-2] (1e13); in arbitrary units the amount\n"
-    "  --levels-file FILE  several levels, one a line: kinetics E s Nt [b|alpha|sigma]\n"
+    "  --density     trapped density Nt [cm-2] (1e13); in arbitrary units the amount;\n"
+    "                for otor n0, with N = n0/F the trap concentration\n"
+    "  --levels-file FILE  several levels, one a line: kinetics E s Nt [b|alpha|sigma],\n"
+    "                or otor E s Nt R [F]\n"
     "  --start, --end      To and Te [K] (200, 400; a record's first and last)\n"
     "  --interval    temperature interval [K] (1)\n"
     "  --rate        heating rate beta (2), in --rate-unit K/min (default) or K/s;\n"
@@ -74,9 +79,10 @@ struct TSimulateOptions {
 };
 
 constexpr std::string_view kValueOptions[] = {
-    "kinetics", "order",     "mixing",           "sigma",       "energy",    "frequency", "density",
-    "start",    "end",       "interval",         "rate",        "rate-unit", "heating",   "area",
-    "units",    "constants", "temperature-unit", "levels-file", "csv",       "png",       "svg"};
+    "kinetics",  "order",   "mixing", "sigma",     "retrapping",       "filling",     "energy",
+    "frequency", "density", "start",  "end",       "interval",         "rate",        "rate-unit",
+    "heating",   "area",    "units",  "constants", "temperature-unit", "levels-file", "csv",
+    "png",       "svg"};
 
 TSimulateOptions ParseSimulateOptions(const std::vector<std::string>& arguments) {
   const TCommandLine line = ReadCommandLine(arguments, kValueOptions);
@@ -157,8 +163,11 @@ TTrapLevel ReadSingleLevel(const TOptionReader& read) {
   const struct {
     const char* Option;
     TKinetics Kinetics;
-  } parameters[] = {
-      {"order", TKinetics::General}, {"mixing", TKinetics::Mixed}, {"sigma", TKinetics::Gaussian}};
+  } parameters[] = {{"order", TKinetics::General},
+                    {"mixing", TKinetics::Mixed},
+                    {"sigma", TKinetics::Gaussian},
+                    {"retrapping", TKinetics::Otor},
+                    {"filling", TKinetics::Otor}};
   for (const auto& parameter : parameters) {
     if (read.Has(parameter.Option) && level.Kinetics != parameter.Kinetics) {
       throw TUsageError(std::string("--") + parameter.Option + " applies to --kinetics " +
@@ -180,6 +189,11 @@ TTrapLevel ReadSingleLevel(const TOptionReader& read) {
     if (!read.Has("sigma")) throw TUsageError("--kinetics gaussian needs --sigma s");
     level.Sigma = read.Number("sigma", 0);
   }
+  if (level.Kinetics == TKinetics::Otor) {
+    if (!read.Has("retrapping")) throw TUsageError("--kinetics otor needs --retrapping R");
+    level.Retrapping = read.Number("retrapping", 0);
+    level.Filling = read.Number("filling", 1);
+  }
   try {
     CheckTrapLevel(level);
   } catch (const EModelInput& fault) {
@@ -192,8 +206,8 @@ TSimulation ReadSimulation(const TSimulateOptions& options) {
   const TOptionReader read(options);
   TSimulation s;
   if (read.Has("levels-file")) {
-    for (const char* name :
-         {"kinetics", "order", "mixing", "sigma", "energy", "frequency", "density"}) {
+    for (const char* name : {"kinetics", "order", "mixing", "sigma", "retrapping", "filling",
+                             "energy", "frequency", "density"}) {
       if (read.Has(name)) {
         throw TUsageError(std::string("--levels-file gives the levels; --") + name +
                           " cannot be added");
@@ -276,6 +290,10 @@ std::string FormatSimulationCsv(const TSimulation& s, const std::vector<TCurvePo
     if (level.Kinetics == TKinetics::Mixed) text += ", mixing alpha = " + number(level.Mixing);
     if (level.Kinetics == TKinetics::Gaussian)
       text += ", width sigma = " + number(level.Sigma) + " eV";
+    if (level.Kinetics == TKinetics::Otor) {
+      text +=
+          ", retrapping R = " + number(level.Retrapping) + ", filling F = " + number(level.Filling);
+    }
     text += "\n";
   }
   if (s.heating.Kind == THeatingKind::Record) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/model_input.h"
+#include "model/otor_kinetics.h"
 
 namespace tscsim {
 
@@ -59,6 +60,14 @@ void CheckTrapLevel(const TTrapLevel& level) {
         throw EModelInput("the width sigma of the energy distribution must be above 0 eV");
       }
       break;
+    case TKinetics::Otor:
+      if (!PositiveFinite(level.Retrapping)) {
+        throw EModelInput("the retrapping ratio R must be above 0");
+      }
+      if (!(level.Filling > 0 && level.Filling <= 1)) {
+        throw EModelInput("the filling F must lie in (0, 1]");
+      }
+      break;
     case TKinetics::First:
     case TKinetics::Second:
       break;
@@ -78,6 +87,9 @@ double KineticOrder(const TTrapLevel& level) {
 
 long double LogTrappedFraction(const TTrapLevel& level, long double logDepletion) {
   if (level.Kinetics == TKinetics::Mixed) return -MixedOrderDepletion(level.Mixing, logDepletion);
+  if (level.Kinetics == TKinetics::Otor) {
+    return OtorLogTrappedFraction({level.Retrapping, level.Filling}, logDepletion);
+  }
   const long double b = KineticOrder(level);
   return b == 1 ? -std::exp(logDepletion) : -GeneralOrderDepletion(b - 1, logDepletion);
 }
@@ -86,6 +98,9 @@ long double LogReleaseFactor(const TTrapLevel& level, long double logFraction) {
   if (level.Kinetics == TKinetics::Mixed) {
     // -du/dt = s f u (1 - a + a u) = s f u (1 + a (u - 1))
     return logFraction + std::log1p(level.Mixing * std::expm1(logFraction));
+  }
+  if (level.Kinetics == TKinetics::Otor) {
+    return OtorLogReleaseFactor({level.Retrapping, level.Filling}, logFraction);
   }
   return KineticOrder(level) * logFraction;
 }

@@ -13,6 +13,10 @@
 //     "Mixed first and second order kinetics in thermally stimulated processes",
 //     J. Luminescence 23 (1981) 293-303; in this form also G. Kitis, J. M. Gomez-Ros,
 //     Nucl. Instrum. Methods A 440 (2000) 224-231.
+//   OTOR            -dn/dt = s f n^2 / (n + R (N - n)), one trap and one recombination centre,
+//     R the retrapping ratio, N the trap concentration, n0 = Nt = F N with F the filling:
+//     I = Q s f u^2 / ((1 - R) u + R/F), u through the Lambert W function
+//     (model/otor_kinetics.h). R = 1 is second order with s'' = s F; R -> 0 with F = 1 first.
 //   Gaussian        first-order levels whose energies spread as a normal distribution of mean E
 //     and width sigma, all with the frequency s: I = integral of N(E'; E, sigma) I1(E') dE'
 //     (model/energy_distribution.h).
@@ -27,20 +31,23 @@
 
 namespace tscsim {
 
-enum class TKinetics { First, Second, General, Mixed, Gaussian };
+enum class TKinetics { First, Second, General, Mixed, Gaussian, Otor };
 
 struct TTrapLevel {
   TKinetics Kinetics = TKinetics::First;
-  double Energy = 0;     // eV; the mean for a Gaussian distribution
-  double Frequency = 0;  // Hz: s, s'' for general order, s'(n0 + m) for mixed order
-  double Density = 0;    // cm-2 trapped at the start (in arbitrary units: the amount)
-  double Order = 1;      // b, general order only
-  double Mixing = 0;     // a in [0, 1], mixed order only
-  double Sigma = 0;      // eV, Gaussian only
+  double Energy = 0;      // eV; the mean for a Gaussian distribution
+  double Frequency = 0;   // Hz: s (also OTOR's), s'' for general order, s'(n0 + m) mixed
+  double Density = 0;     // cm-2 trapped at the start (in arbitrary units: the amount)
+  double Order = 1;       // b, general order only
+  double Mixing = 0;      // a in [0, 1], mixed order only
+  double Sigma = 0;       // eV, Gaussian only
+  double Retrapping = 0;  // R > 0, OTOR only
+  double Filling = 1;     // F = Nt / N in (0, 1], OTOR only
 };
 
 // Throws EModelInput naming the fault: an energy, frequency or density that is
-// not positive and finite, b outside (1, 3], a outside [0, 1], sigma not above 0.
+// not positive and finite, b outside (1, 3], a outside [0, 1], sigma not above 0,
+// R not above 0, F outside (0, 1].
 void CheckTrapLevel(const TTrapLevel& level);
 
 // The order b that the level's kinetics use: 1, 2, or Order.
@@ -48,12 +55,12 @@ double KineticOrder(const TTrapLevel& level);
 
 // ln u, the fraction still trapped, for the discrete kinetics (not Gaussian)
 // from logDepletion = ln(s G): -s G for first order, -ln[1 + (b-1) s G]/(b-1)
-// for general order. A fit's derivatives build on it: d ln u / d ln(s G) is
-// -s G u^(b-1) for general order and -s G (1 - a + a u) for mixed order.
+// for general order, the Lambert W form for OTOR. A fit's derivatives build on it: d ln u / d ln(s
+// G) is -s G u^(b-1) for general order and -s G (1 - a + a u) for mixed order.
 long double LogTrappedFraction(const TTrapLevel& level, long double logDepletion);
 
 // ln(-du/dt / (s f)) from ln u for the discrete kinetics: b ln u, or for
-// mixed order ln u + ln(1 - a + a u).
+// mixed order ln u + ln(1 - a + a u), for OTOR 2 ln u - ln((1 - R) u + R/F).
 long double LogReleaseFactor(const TTrapLevel& level, long double logFraction);
 
 // ln(-du/dt) in ln(1/s) for the discrete kinetics (not Gaussian): theta = E/k

@@ -124,7 +124,7 @@ TLevelParameters ReadLevel(const TJsonValue& o, const std::string& where, bool i
   TLevelParameters level;
   level.Kinetics = TextIn(o, where, "kinetics", 32);
   if (level.Kinetics != "first" && level.Kinetics != "second" && level.Kinetics != "general" &&
-      level.Kinetics != "mixed" && level.Kinetics != "gaussian") {
+      level.Kinetics != "mixed" && level.Kinetics != "gaussian" && level.Kinetics != "otor") {
     Refuse(where + ".kinetics", "が不明な反応次数です");
   }
   // A value must lie where the model can compute it; an error only be finite.
@@ -132,7 +132,9 @@ TLevelParameters ReadLevel(const TJsonValue& o, const std::string& where, bool i
   level.Energy = NumberIn(o, where, "energy_eV", isError ? 0 : 1e-3, isError ? Huge : 20);
   level.Frequency = NumberIn(o, where, "frequency_Hz", low, Huge);
   level.Density = NumberIn(o, where, "density_cm2", low, Huge);
-  level.Shape = NumberIn(o, where, "shape", 0, isError ? Huge : 100);
+  // The retrapping ratio R of OTOR, fitted up to 1e4; b, alpha, sigma far below 100.
+  const double mostShape = level.Kinetics == "otor" ? 1e4 : 100;
+  level.Shape = NumberIn(o, where, "shape", 0, isError ? Huge : mostShape);
   return level;
 }
 

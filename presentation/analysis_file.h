@@ -29,13 +29,13 @@ struct TCurveSource {
   bool operator==(const TCurveSource&) const = default;
 };
 
-// Kinetics by name: "first", "second", "general", "mixed", "gaussian".
+// Kinetics by name: "first", "second", "general", "mixed", "gaussian", "otor".
 struct TLevelParameters {
   std::string Kinetics = "first";
   double Energy = 0;     // eV
   double Frequency = 0;  // Hz
   double Density = 0;    // cm-2
-  double Shape = 0;      // order b, mixing or width sigma (eV); unused by first order
+  double Shape = 0;      // order b, mixing, width sigma (eV) or retrapping R; unused by first order
   bool operator==(const TLevelParameters&) const = default;
 };
 

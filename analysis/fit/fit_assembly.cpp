@@ -117,6 +117,9 @@ TLevelFit AssembleLevel(TFitResult& result, const TProblem& problem, const TEsti
       case EExtraParameter::Sigma:
         fit.ShapeError.Sigma = error;
         break;
+      case EExtraParameter::Retrapping:  // fitted as ln R
+        fit.ShapeError.Retrapping = fit.Shape.Retrapping * error;
+        break;
     }
     // The solver approaches a bound ever more slowly: within 0.5 % of the
     // range the value is taken to sit there.

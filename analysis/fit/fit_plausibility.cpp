@@ -133,10 +133,14 @@ std::vector<TFitWarning> PlausibilityWarnings(const TFitResult& fit, const TFitD
   }
 
   // A frequency no trap has, where it is an attempt frequency (first order, a
-  // distribution of E): the level fits something else, a background or a tail.
+  // distribution of E, OTOR): the level fits something else, a background or
+  // a tail, or (OTOR) a broad peak of strong retrapping read as a shallow level.
   for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
     const TLevelFit& level = fit.Levels[l];
-    if (level.Kinetics != EKinetics::First && level.Kinetics != EKinetics::Gaussian) continue;
+    if (level.Kinetics != EKinetics::First && level.Kinetics != EKinetics::Gaussian &&
+        level.Kinetics != EKinetics::Otor) {
+      continue;
+    }
     const double nu = level.Level.EscapeFrequency;
     if (nu < LowestFrequency || nu > HighestFrequency) {
       warnings.push_back({.Kind = EFitWarning::FrequencyImplausible,

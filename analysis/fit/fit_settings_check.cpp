@@ -14,9 +14,13 @@ std::vector<TKineticsChoice> KineticsChoices(const TFitSettings& settings) {
   if (kinds.empty()) kinds.push_back(settings.Kinetics);
   std::vector<TKineticsChoice> choices;
   for (const EKinetics kind : kinds) {
-    TKineticsChoice choice{kind, {}, {}};
+    TKineticsChoice choice{kind, {}, {}, {}, {}};
     if (kind == EKinetics::General) choice.Order = settings.Order;
     if (kind == EKinetics::Mixed) choice.Mixing = settings.Mixing;
+    if (kind == EKinetics::Otor) {
+      choice.Retrapping = settings.Retrapping;
+      choice.Filling = settings.Filling;
+    }
     choices.push_back(choice);
   }
   return choices;
@@ -57,6 +61,9 @@ void CheckSettings(const std::vector<TFitData>& curves, const TFitSettings& sett
   }
   if (settings.Mixing && !uses(EKinetics::Mixed)) {
     throw EFitError("a fixed mixing alpha needs mixed-order levels");
+  }
+  if ((settings.Retrapping || settings.Filling) && !uses(EKinetics::Otor)) {
+    throw EFitError("a fixed retrapping ratio R or filling F needs OTOR levels");
   }
   for (const TKineticsChoice& choice : choices) {
     const std::string fault = KineticsChoiceFault(choice);

@@ -25,6 +25,9 @@ std::string BoundMeaning(EExtraParameter which, bool high) {
     case EExtraParameter::Sigma:
       return high ? ": a distribution this wide is not determined by one peak"
                   : ": the energies do not spread; try --kinetics first";
+    case EExtraParameter::Retrapping:
+      return high ? ": retrapping this strong is not determined by one peak"
+                  : ": the peak is first order; try --kinetics first";
   }
   return {};
 }
@@ -41,6 +44,8 @@ std::string ExtraName(EExtraParameter which) {
       return "mixing alpha";
     case EExtraParameter::Sigma:
       return "width sigma";
+    case EExtraParameter::Retrapping:
+      return "ln retrapping ratio R";
   }
   return {};
 }

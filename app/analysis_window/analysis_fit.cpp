@@ -24,6 +24,8 @@ double ShapeOf(EKinetics kinetics, const TLevelShape& shape) {
       return shape.Mixing;
     case EKinetics::Gaussian:
       return shape.Sigma;
+    case EKinetics::Otor:
+      return shape.Retrapping;
     default:
       return 0;
   }

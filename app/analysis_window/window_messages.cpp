@@ -28,6 +28,8 @@ std::string ShapeName(EExtraParameter extra) {
       return "混合比 α";
     case EExtraParameter::Sigma:
       return "幅 σ";
+    case EExtraParameter::Retrapping:
+      return "再捕獲比 R の対数";
   }
   return {};
 }
@@ -43,6 +45,8 @@ std::string ShapeBoundMeaning(EExtraParameter extra, bool high) {
     case EExtraParameter::Sigma:
       return high ? "。この幅の分布は一つのピークでは決まりません"
                   : "。エネルギーは広がっていません。反応次数を一次にしてみてください";
+    case EExtraParameter::Retrapping:
+      return high ? "。これほど強い再捕獲は一つのピークでは決まりません" : first;
   }
   return {};
 }
@@ -155,7 +159,8 @@ std::string DataErrorText(const EDataError& error) {
       text = "温度が前の行より上がっていません";
       break;
     case EDataFault::TemperatureTooHigh:
-      text = "温度は 5000 K 以下でなければなりません（それより熱い試料は固体のままではいられません）";
+      text =
+          "温度は 5000 K 以下でなければなりません（それより熱い試料は固体のままではいられません）";
       break;
     case EDataFault::CurrentTooLarge:
       text = "電流の大きさは 1e30 以下でなければなりません（測定器が記録できる範囲を超えています）";

@@ -99,6 +99,7 @@ TEST_P(FitKinetics_, RecoversTheLevelWithinItsErrors) {
       EXPECT_EQ(level.Shape.Order, 2);
       break;
     case EKinetics::First:
+    case EKinetics::Otor:  // FitOtor below
       break;
   }
   for (const std::string& warning : fit.Warnings) ADD_FAILURE() << "warning: " << warning;
@@ -144,6 +145,73 @@ TEST(FitKinetics, SaysWrongKineticsAndWhereAShapeParameterSitsAtItsBound) {
                    "the mixing alpha ended at its bound (0): the peak is first order"));
   EXPECT_TRUE(Says(FitCurve(first, Settings(EKinetics::General, 250)),
                    "the order b ended at its bound (1)"));
+}
+
+TTrapLevel OtorLevel(double retrapping) {
+  TTrapLevel level = Level(TKinetics::Otor);
+  level.Retrapping = retrapping;
+  return level;
+}
+
+// OTOR at signal-to-noise 20 over seeded draws, R on both sides of second
+// order (R = 1): E and ln R within 4 reported standard errors of the truth,
+// or the fit warns. Up to R = 5 the fit stays silent in most draws; at R = 50
+// one curve cannot tell the level from a broad one of half the energy and
+// R near 0.5 (equal chi2): the fit that lands there says its frequency of
+// some 50 Hz is no trap's.
+TEST(FitOtor, RecoversEnergyAndRetrappingWithinTheirErrorsOrWarns) {
+  const struct {
+    double Retrapping;
+    int MostWarned;
+  } cases[] = {{0.05, 1}, {0.5, 1}, {5, 1}, {50, 5}};
+  for (const auto& c : cases) {
+    int warned = 0;
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+      const auto data = ModelCurve({OtorLevel(c.Retrapping)}, 250, 480, 1, 0.05, seed);
+      const TFitResult fit = FitCurve(data, Settings(EKinetics::Otor, 250));
+      ASSERT_EQ(fit.Levels.size(), 1u);
+      if (!fit.Warnings.empty()) {
+        ++warned;
+        continue;
+      }
+      const TLevelFit& level = fit.Levels[0];
+      const std::string where =
+          "R " + std::to_string(c.Retrapping) + ", seed " + std::to_string(seed);
+      EXPECT_GT(level.Error.ActivationEnergy, 0) << where;
+      EXPECT_LT(std::fabs(level.Level.ActivationEnergy - 0.8), 4 * level.Error.ActivationEnergy)
+          << where << ": E " << level.Level.ActivationEnergy << " ± "
+          << level.Error.ActivationEnergy;
+      ASSERT_GT(level.ShapeError.Retrapping, 0) << where;
+      const double logError = level.ShapeError.Retrapping / level.Shape.Retrapping;
+      EXPECT_LT(std::fabs(std::log(level.Shape.Retrapping / c.Retrapping)), 4 * logError)
+          << where << ": R " << level.Shape.Retrapping << " ± " << level.ShapeError.Retrapping;
+      EXPECT_EQ(level.Shape.Filling, 1);
+    }
+    EXPECT_LE(warned, c.MostWarned) << "R " << c.Retrapping;
+  }
+}
+
+// R given: fixed, no error, and E and s recovered.
+TEST(FitOtor, KeepsAGivenRetrappingRatio) {
+  const auto data = ModelCurve({OtorLevel(0.5)}, 250, 480, 1, 0.05, 7);
+  TFitSettings settings = Settings(EKinetics::Otor, 250);
+  settings.Retrapping = 0.5;
+  const TFitResult fit = FitCurve(data, settings);
+  ASSERT_EQ(fit.Levels.size(), 1u);
+  const TLevelFit& level = fit.Levels[0];
+  EXPECT_EQ(level.Shape.Retrapping, 0.5);
+  EXPECT_EQ(level.ShapeError.Retrapping, 0);
+  EXPECT_LT(std::fabs(level.Level.ActivationEnergy - 0.8), 4 * level.Error.ActivationEnergy);
+  EXPECT_LT(std::fabs(std::log(level.Level.EscapeFrequency / 1e8)),
+            4 * level.Error.EscapeFrequency / level.Level.EscapeFrequency);
+  settings.Retrapping = -1;
+  EXPECT_THROW(FitCurve(data, settings), EFitError);
+  settings.Retrapping.reset();
+  settings.Filling = 1.5;
+  EXPECT_THROW(FitCurve(data, settings), EFitError);
+  settings.Filling = 0.5;
+  settings.Kinetics = EKinetics::First;
+  EXPECT_THROW(FitCurve(data, settings), EFitError);
 }
 
 // Two levels, each with its own kinetics, in the order of their peaks (332 K, 399 K).

@@ -643,7 +643,7 @@ class AnalysisWindowTest : public QObject {
   // The b-or-sigma column reaches the model as each kinetics reads it: at
   // their limits the kinetics meet (general b = 2 is second order, mixed
   // alpha = 0 first order, mixed alpha = 1 second order, a narrow Gaussian
-  // first order).
+  // first order, OTOR with R = 1 (filled, F = 1) second order).
   void everyKineticsIsSimulated_data() {
     QTest::addColumn<QString>("kinetics");
     QTest::addColumn<double>("shape");
@@ -653,6 +653,7 @@ class AnalysisWindowTest : public QObject {
     QTest::newRow("mixed 0") << "mixed" << 0.0 << "first" << 1e-9;
     QTest::newRow("mixed 1") << "mixed" << 1.0 << "second" << 1e-9;
     QTest::newRow("gaussian narrow") << "gaussian" << 1e-4 << "first" << 1e-3;
+    QTest::newRow("otor R 1") << "otor" << 1.0 << "second" << 1e-9;
   }
   void everyKineticsIsSimulated() {
     QFETCH(QString, kinetics);
@@ -695,6 +696,9 @@ class AnalysisWindowTest : public QObject {
     // A shape the kinetics does not allow is named, not drawn.
     if (kinetics == QLatin1String("general")) {
       QVERIFY_THROWS_EXCEPTION(EAnalysisModelError, Simulate(model(kinetics, 3.5), t));
+    }
+    if (kinetics == QLatin1String("otor")) {
+      QVERIFY_THROWS_EXCEPTION(EAnalysisModelError, Simulate(model(kinetics, 0), t));
     }
   }
 
@@ -843,22 +847,25 @@ class AnalysisWindowTest : public QObject {
     Picture(reopened, "7_reopened");
   }
 
-  // Every kinetics the table offers is fitted with its shape: a general-order
-  // and a Gaussian curve from the model with seeded noise give back E, nu and
-  // b or sigma within the errors the table shows.
+  // Every kinetics the table offers is fitted with its shape: a general-order,
+  // a Gaussian and an OTOR curve from the model with seeded noise give back E,
+  // nu and b, sigma or R within the errors the table shows.
   void fitEveryKinetics_data() {
     QTest::addColumn<int>("choice");  // in the level's kinetics box
     QTest::addColumn<double>("shape");
     QTest::newRow("general b 1.6") << 2 << 1.6;
     QTest::newRow("gaussian sigma 0.04 eV") << 4 << 0.04;
+    QTest::newRow("otor R 0.5") << 5 << 0.5;
   }
   void fitEveryKinetics() {
     QFETCH(int, choice);
     QFETCH(double, shape);
     const std::string id = KineticsChoices()[static_cast<std::size_t>(choice)].Id;
     TTrapLevel level = FirstOrder(0.8, 1e8, 1e13);
-    level.Kinetics = id == "general" ? TKinetics::General : TKinetics::Gaussian;
-    (id == "general" ? level.Order : level.Sigma) = shape;
+    level.Kinetics = id == "general" ? TKinetics::General
+                     : id == "otor"  ? TKinetics::Otor
+                                     : TKinetics::Gaussian;
+    (id == "general" ? level.Order : id == "otor" ? level.Retrapping : level.Sigma) = shape;
     const QString file =
         WriteCurve(Path("shaped.txt"), SyntheticCurve(TTruth{{level}}, 280, 460, 200, 0.003, 17));
     TAnalysisWindow window;

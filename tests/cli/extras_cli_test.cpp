@@ -194,6 +194,28 @@ TEST_F(ExtrasCli, FitsGeneralOrderAndReportsTheOrderWithItsError) {
   EXPECT_NEAR(std::strtod(text.c_str() + order + key.size(), nullptr), 1.6, 1e-9) << text;
 }
 
+// An OTOR curve of the simulation fitted back, R fitted and R given.
+TEST_F(ExtrasCli, FitsOtorBackToItsEnergy) {
+  const std::string data = Path("otor.csv");
+  const TCliResult run = RunCliWith({"simulate", "--kinetics", "otor", "--retrapping", "0.5",
+                                     "--filling", "0.5", "--interval", "0.5", "--csv", data});
+  ASSERT_EQ(run.Status, ExitCompleted) << run.Err;
+  for (const std::vector<std::string>& shape :
+       {std::vector<std::string>{"--filling", "0.5"},
+        std::vector<std::string>{"--filling", "0.5", "--retrapping", "0.5"}}) {
+    std::vector<std::string> arguments = {"fit",    data, "--rate",     "2",
+                                          "--area", "1",  "--kinetics", "otor"};
+    arguments.insert(arguments.end(), shape.begin(), shape.end());
+    const TCliResult fit = RunCliWith(arguments);
+    ASSERT_EQ(fit.Status, ExitCompleted) << fit.Err;
+    EXPECT_NE(fit.Out.find("\nkinetics = otor\n"), std::string::npos) << fit.Out;
+    const std::string line = "energy = ";
+    const std::size_t at = fit.Out.find(line);
+    ASSERT_NE(at, std::string::npos) << fit.Out;
+    EXPECT_NEAR(std::strtod(fit.Out.c_str() + at + line.size(), nullptr), 0.8, 1e-6) << fit.Out;
+  }
+}
+
 TEST_F(ExtrasCli, FitNamesWhatIsWrongWithItsInput) {
   const std::string bad = Path("bad.txt");
   std::ofstream(bad) << "T I\n300 1e-12\n301 x\n";
@@ -216,7 +238,7 @@ TEST_F(ExtrasCli, FitNamesWhatIsWrongWithItsInput) {
        "needs at least 7 points"},
       {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "third"},
        ExitUsage,
-       "--kinetics takes first|second|general|mixed|gaussian, not third"},
+       "--kinetics takes first|second|general|mixed|gaussian|otor, not third"},
       {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "first,second", "--levels", "3"},
        ExitUsage,
        "--kinetics names 2 kinetics for 3 levels"},
@@ -233,6 +255,15 @@ TEST_F(ExtrasCli, FitNamesWhatIsWrongWithItsInput) {
       {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "mixed", "--mixing", "2"},
        ExitUsage,
        "--mixing must lie in [0, 1]"},
+      {{"fit", data, "--rate", "2", "--area", "1", "--retrapping", "2"},
+       ExitUsage,
+       "--retrapping needs --kinetics otor"},
+      {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "otor", "--retrapping", "0"},
+       ExitUsage,
+       "--retrapping must be above 0"},
+      {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "otor", "--filling", "1.5"},
+       ExitUsage,
+       "--filling must lie in (0, 1]"},
   };
   for (const TCase& c : cases) {
     const TCliResult result = RunCliWith(c.Arguments);

@@ -124,6 +124,8 @@ TEST_F(SimulateCli, RefusesBadInputWithItsStatus) {
   const std::string repeated = Write("repeated.txt", "t T\n0 300\n1 301\n1 301.5\n2 302\n");
   const std::string nan = Write("nan.txt", "0 300\nnan 301\n2 302\n");
   const std::string levels = Write("levels.txt", "first 0.8 1e8 1e13\nmixed 0.8 1e8 1e13 2\n");
+  const std::string otorLevels = Write("otor.txt", "otor 0.8 1e8 1e13\n");
+  const std::string otorFilling = Write("filling.txt", "otor 0.8 1e8 1e13 0.5 2\n");
   const struct {
     std::vector<std::string> Arguments;
     int Status;
@@ -146,12 +148,56 @@ TEST_F(SimulateCli, RefusesBadInputWithItsStatus) {
       {{"--heating", broken + ".missing"}, ExitNoInput, "cannot be read"},
       {{"--levels-file", levels}, ExitDataError, "line 2: the mixing parameter alpha"},
       {{"--levels-file", levels, "--energy", "1"}, ExitUsage, "--energy cannot be added"},
+      {{"--kinetics", "otor", "--retrapping", "0"},
+       ExitFailed,
+       "retrapping ratio R must be above 0"},
+      {{"--kinetics", "otor", "--retrapping", "1", "--filling", "1.5"}, ExitFailed, "(0, 1]"},
+      {{"--kinetics", "otor", "--retrapping", "1", "--filling", "0"}, ExitFailed, "(0, 1]"},
+      {{"--kinetics", "otor"}, ExitUsage, "--kinetics otor needs --retrapping R"},
+      {{"--retrapping", "2"}, ExitUsage, "--retrapping applies to --kinetics otor"},
+      {{"--kinetics", "mixed", "--mixing", "0.5", "--filling", "0.5"},
+       ExitUsage,
+       "--filling applies to --kinetics otor"},
+      {{"--levels-file", otorLevels}, ExitDataError, "line 1: otor kinetics need 5 or 6 columns"},
+      {{"--levels-file", otorFilling}, ExitDataError, "line 1: the filling F must lie in (0, 1]"},
   };
   for (const auto& c : cases) {
     const TSimulateResult result = Simulate(c.Arguments);
     EXPECT_EQ(result.Status, c.Status) << c.Message;
     EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
     EXPECT_TRUE(result.Out.empty()) << c.Message;
+  }
+}
+
+// OTOR from the options and from a levels file (the filling 1 when left out)
+// gives the model's curve, and the CSV names R and F.
+TEST_F(SimulateCli, SimulatesOtorFromOptionsAndLevelsFile) {
+  const std::string levels =
+      Write("levels.txt", "otor 0.8 1e8 1e13 0.5 0.2\notor 0.9 1e9 5e12 20\n");
+  const TSimulateResult single = Simulate(
+      {"--kinetics", "otor", "--retrapping", "0.5", "--filling", "0.2", "--interval", "5"});
+  const TSimulateResult both = Simulate({"--levels-file", levels, "--interval", "5"});
+  ASSERT_EQ(single.Status, ExitCompleted) << single.Err;
+  ASSERT_EQ(both.Status, ExitCompleted) << both.Err;
+  EXPECT_NE(single.Out.find("kinetics otor, energy E = 0.8 eV, frequency s = 100000000 Hz, density "
+                            "Nt = 10000000000000 cm-2, retrapping R = 0.5, filling F = 0.2\n"),
+            std::string::npos)
+      << single.Out;
+  EXPECT_NE(both.Out.find("retrapping R = 20, filling F = 1\n"), std::string::npos) << both.Out;
+  const auto one = CsvPoints(single.Out), two = CsvPoints(both.Out);
+  ASSERT_EQ(one.size(), two.size());
+  std::vector<double> temperatures;
+  for (const auto& point : one) temperatures.push_back(point.first);
+  TTrapLevel first{TKinetics::Otor, 0.8, 1e8, 1e13}, second{TKinetics::Otor, 0.9, 1e9, 5e12};
+  first.Retrapping = 0.5;
+  first.Filling = 0.2;
+  second.Retrapping = 20;
+  const THeating heating = LinearHeating(200, 2.0 / 60);
+  const std::vector<double> a = LevelCurrents(first, heating, temperatures);
+  const std::vector<double> b = LevelCurrents(second, heating, temperatures);
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    EXPECT_NEAR(one[i].second / a[i], 1, 6e-15) << temperatures[i];
+    EXPECT_NEAR(two[i].second / (a[i] + b[i]), 1, 6e-15) << temperatures[i];
   }
 }
 

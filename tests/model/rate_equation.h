@@ -19,15 +19,19 @@ struct TRateEquationPoint {
 };
 
 // Integrates d ln u / dT = -(s / rate(T)) exp(-theta/T) R(u) from startTemperature
-// with steps of `step` K, R = u^(b-1) for first and general order and
-// a u + 1 - a for mixed order, and returns the state at startTemperature + k * every.
+// with steps of `step` K, R = u^(b-1) for first and general order,
+// a u + 1 - a for mixed order and u / ((1 - R) u + R/F) for OTOR, and returns the state at
+// startTemperature + k * every.
 inline std::vector<TRateEquationPoint> IntegrateRateEquation(
     const TTrapLevel& level, long double theta, const std::function<long double(long double)>& rate,
     double startTemperature, double endTemperature, double every, long double step) {
   const long double s = level.Frequency, b = KineticOrder(level), a = level.Mixing;
-  const bool mixed = level.Kinetics == TKinetics::Mixed;
+  const bool mixed = level.Kinetics == TKinetics::Mixed, otor = level.Kinetics == TKinetics::Otor;
+  const long double retrapping = level.Retrapping, filling = level.Filling;
   const auto r = [&](long double logU) {
-    return mixed ? a * std::exp(logU) + 1 - a : std::exp((b - 1) * logU);
+    const long double u = std::exp(logU);
+    if (otor) return u / ((1 - retrapping) * u + retrapping / filling);
+    return mixed ? a * u + 1 - a : std::exp((b - 1) * logU);
   };
   const auto slope = [&](long double t, long double logU) {
     return -s / rate(t) * std::exp(-theta / t) * r(logU);
