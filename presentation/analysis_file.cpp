@@ -47,6 +47,7 @@ TJsonValue SummaryJson(const TFitSummary& s) {
   o.Set("points", Num(s.Points));
   o.Set("chi_square", Num(s.ChiSquare));
   o.Set("reduced_chi_square", Num(s.ReducedChiSquare));
+  o.Set("weighted", TJsonValue::Bool(s.Weighted));
   o.Set("fom_percent", Num(s.FigureOfMerit));
   o.Set("aic", Num(s.Aic));
   o.Set("bic", Num(s.Bic));
@@ -203,6 +204,7 @@ TFitSummary ReadSummary(const TJsonValue& o, const std::string& where) {
   };
   s.Warnings = ReadArray(o, where, "warnings", 100, text);
   // Members of later versions of the program: absent in older files.
+  if (o.Find("weighted") != nullptr) s.Weighted = FlagIn(o, where, "weighted");
   if (o.Find("parameter_names") != nullptr) {
     s.ParameterNames = ReadArray(o, where, "parameter_names", MaxFitParameters, text);
     s.Correlation =

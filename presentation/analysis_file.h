@@ -91,7 +91,9 @@ struct TLevelResult {
 struct TFitSummary {
   std::vector<TLevelResult> Levels;
   int Points = 0;
-  double ChiSquare = 0;         // A2, sum of squared residuals
+  // Unweighted: the sum of squared residuals in A2; weighted: chi2, no unit.
+  double ChiSquare = 0;
+  bool Weighted = false;
   double ReducedChiSquare = 0;  // A2, per degree of freedom
   double FigureOfMerit = 0;     // %
   double Aic = 0, Bic = 0;

@@ -75,6 +75,10 @@ std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSepa
     if (level.Kinetics == EKinetics::Gaussian) {
       shape("width sigma", level.Shape.Sigma, level.ShapeError.Sigma, "eV");
     }
+    if (level.Kinetics == EKinetics::Otor) {
+      shape("retrapping R", level.Shape.Retrapping, level.ShapeError.Retrapping, "");
+      shape("filling F", level.Shape.Filling, 0, "");
+    }
     for (std::size_t c = 0; c < level.Densities.size(); ++c) {
       const std::string name =
           std::string(si ? "density" : "scale") + (series ? " " + std::to_string(c + 1) : "");
@@ -123,8 +127,14 @@ std::string FormatValueJson(double value, double error) {
 namespace {
 
 // "order" of first, second, general and Gaussian levels (first-order levels
-// spread in energy), "mixing" of mixed order, "sigma" [eV] of Gaussian.
+// spread in energy), "mixing" of mixed order, "sigma" [eV] of Gaussian,
+// "retrapping" R and "filling" F of OTOR.
 std::string ShapeJson(const TLevelFit& level) {
+  if (level.Kinetics == EKinetics::Otor) {
+    return ", \"retrapping\": " +
+           FormatValueJson(level.Shape.Retrapping, level.ShapeError.Retrapping) +
+           ", \"filling\": " + FormatValueJson(level.Shape.Filling, 0);
+  }
   if (level.Kinetics == EKinetics::Mixed) {
     return ", \"mixing\": " + FormatValueJson(level.Shape.Mixing, level.ShapeError.Mixing);
   }

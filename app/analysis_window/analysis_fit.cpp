@@ -175,8 +175,23 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
         {fitted, LevelParameters(level.Kinetics, error, level.ShapeError), level.Undetermined});
   }
   for (const TFitData& d : data) s.Points += static_cast<int>(d.Points.size());
+  // The fit's chi2 of an unweighted fit is relative to each curve's top; the
+  // window shows the residuals' own sum of squares, in A2, as the CSV has them.
+  s.Weighted = settings.Weights != EWeights::None;
   s.ChiSquare = fit.ChiSquare;
   s.ReducedChiSquare = fit.ReducedChiSquare;
+  if (!s.Weighted) {
+    double sum = 0;
+    for (std::size_t c = 0; c < data.size() && c < fit.Curves.size(); ++c) {
+      const std::vector<double>& model = fit.Curves[c].Fitted;
+      for (std::size_t i = 0; i < data[c].Points.size() && i < model.size(); ++i) {
+        const double r = data[c].Points[i].Current - model[i];
+        sum += r * r;
+      }
+    }
+    s.ChiSquare = sum;
+    s.ReducedChiSquare = fit.Dof > 0 ? sum / fit.Dof : 0;
+  }
   s.FigureOfMerit = fit.FigureOfMerit;
   s.Aic = fit.Aic;
   s.Bic = fit.Bic;
@@ -190,7 +205,9 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
                          " を選びました");
   }
   if (settings.Background == EBackground::Auto) {
-    s.Warnings.push_back("自動: 背景は " + BackgroundName(fit.Background) + " を選びました");
+    static const char* const names[] = {"なし", "定数", "線形", "指数", "自動"};
+    s.Warnings.push_back(std::string("自動: 背景は「") +
+                         names[static_cast<int>(fit.Background)] + "」を選びました");
   }
   for (const TFitWarning& warning : fit.WarningKinds) {
     s.Warnings.push_back(FitWarningJapanese(warning));

@@ -946,7 +946,8 @@ void TAnalysisWindow::ShowResultSummary() {
     return;
   }
   QStringList lines;
-  lines << QStringLiteral("χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4")
+  lines << (result_->Weighted ? QStringLiteral("χ² = %1   χ²/ν = %2   FOM = %3 %   点 %4")
+                              : QStringLiteral("χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4"))
                .arg(Shown(result_->ChiSquare), Shown(result_->ReducedChiSquare),
                     Shown(result_->FigureOfMerit))
                .arg(result_->Points);

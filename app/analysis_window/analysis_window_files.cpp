@@ -54,8 +54,10 @@ QString TAnalysisWindow::ResultTableText() const {
                  .join(QLatin1Char('\t'));
   }
   if (result_) {
-    lines << QStringLiteral("χ² [A²]\t") + QString::fromStdString(Exact(result_->ChiSquare));
-    lines << QStringLiteral("χ²/ν [A²]\t") +
+    const QString unit = result_->Weighted ? QString() : QStringLiteral(" [A²]");
+    lines << QStringLiteral("χ²") + unit + QLatin1Char('\t') +
+                 QString::fromStdString(Exact(result_->ChiSquare));
+    lines << QStringLiteral("χ²/ν") + unit + QLatin1Char('\t') +
                  QString::fromStdString(Exact(result_->ReducedChiSquare));
     lines << QStringLiteral("FOM [%]\t") + QString::fromStdString(Exact(result_->FigureOfMerit));
     lines << QStringLiteral("AIC\t") + QString::fromStdString(Exact(result_->Aic));

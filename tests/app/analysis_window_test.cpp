@@ -374,6 +374,26 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(window.Result().has_value());
     const double reduced = window.Result()->ReducedChiSquare;
     QVERIFY2(reduced > 0.5e-4 && reduced < 2e-4, qPrintable(QString::number(reduced)));
+    QVERIFY(!window.ResultText().contains(QStringLiteral("A²")));
+  }
+
+  // Unweighted, chi2 is the residuals' sum of squares in A2: per degree of
+  // freedom, the variance of the noise put on the curve.
+  void unweightedChiSquareInAmpereSquared() {
+    std::vector<TCurvePoint> points = SyntheticCurve(OneLevel, 300, 420, 200, 0, 1);
+    const double sigma = 1.37e-13;  // A, 1 % of the peak
+    std::mt19937 random(23);
+    std::normal_distribution<double> gauss(0, sigma);
+    for (TCurvePoint& p : points) p.Current += gauss(random);
+    TAnalysisWindow window;
+    window.OpenCurves({WriteCurve(Path("absolute.txt"), points)}, TCurveSource{});
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    const double reduced = window.Result()->ReducedChiSquare;
+    QVERIFY2(reduced > 0.6 * sigma * sigma && reduced < 1.5 * sigma * sigma,
+             qPrintable(QString::number(reduced)));
+    QVERIFY(window.ResultText().contains(QStringLiteral(" A²")));
   }
 
   // Curves at several heating rates fitted at once share E and nu; each has

@@ -213,6 +213,13 @@ TEST_F(ExtrasCli, FitsOtorBackToItsEnergy) {
     const std::size_t at = fit.Out.find(line);
     ASSERT_NE(at, std::string::npos) << fit.Out;
     EXPECT_NEAR(std::strtod(fit.Out.c_str() + at + line.size(), nullptr), 0.8, 1e-6) << fit.Out;
+    // R fitted is reported with its error, R given as fixed; F always fixed.
+    const std::string retrapping = "retrapping R = ";
+    const std::size_t r = fit.Out.find(retrapping);
+    ASSERT_NE(r, std::string::npos) << fit.Out;
+    EXPECT_NEAR(std::strtod(fit.Out.c_str() + r + retrapping.size(), nullptr), 0.5, 1e-5);
+    EXPECT_EQ(fit.Out.find("(fixed)", r) < fit.Out.find('\n', r), shape.size() > 2) << fit.Out;
+    EXPECT_NE(fit.Out.find("filling F = 0.5 (fixed)"), std::string::npos) << fit.Out;
   }
 }
 
