@@ -1,6 +1,8 @@
 #include "app/form1.h"
 
 #include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 #include <algorithm>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include "app/form2.h"
 #include "app/listing_file_dialog.h"
 #include "app/listing_view.h"
+#include "app/menu_keys.h"
 #include "app/message_box.h"
 #include "app/version_box.h"
 #include "app/window_font.h"
@@ -63,6 +66,22 @@ std::string LocalFileName(const QString& name) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
   ui_->setupUi(this);
   AddAnalysisMenu(*this);
+  auto* analysis = findChild<QMenu*>(QStringLiteral("Analysis1"));
+  LetKeyboardOpenMenus(*menuBar(),
+                       {{ui_->File1->menuAction(), Qt::Key_F},
+                        {ui_->Open1, Qt::Key_O},
+                        {ui_->Save1, Qt::Key_S},
+                        {ui_->N4, Qt::Key_D},
+                        {ui_->Exit1, Qt::Key_X},
+                        {ui_->Show1->menuAction(), Qt::Key_V},
+                        {ui_->About1, Qt::Key_A},
+                        {ui_->N5, Qt::Key_H},
+                        {ui_->N1->menuAction(), Qt::Key_R},
+                        {ui_->N2, Qt::Key_R},
+                        {ui_->N3, Qt::Key_C},
+                        {analysis->menuAction(), Qt::Key_A},
+                        {findChild<QAction*>(QStringLiteral("AnalysisWindow1")), Qt::Key_W},
+                        {findChild<QAction*>(QStringLiteral("OpenMeasured1")), Qt::Key_M}});
   setFont(WindowFont());
   setWindowIcon(ApplicationIcon());
   PlaceWindow(*this, DesignedFrame);
