@@ -167,7 +167,7 @@ void TForm1::AddRunBatch(TRunBatch batch) {
     listingChanged_ = true;
     // The box shows the listing up to its first zero byte.
     if (bytes.find('\0') != std::string::npos) shownInStep_ = false;
-    if (shownInStep_) shown_.Append(batch.ShownText);
+    if (shownInStep_) shown_.Append(batch.ShownText());
   }
   if (!batch.Points.empty()) {
     ui_->Chart1->AddCurvePoints(batch.Points);

@@ -21,15 +21,22 @@ struct TRunBatch {
   // Appends a UTF-8 line to both forms of the listing.
   void AddLine(std::string_view utf8Line);
   bool Empty() const { return Lines == 0 && Points.empty() && !Peak; }
+  // The lines as the listing box shows them: Listing's bytes decoded, each
+  // line on its own.
+  const std::string& ShownText() const { return shownIsBytes_ ? Listing.Bytes() : shownText_; }
 
-  // The lines as a listing file holds them, and as the listing box shows
-  // them (ShownText of those bytes, each line decoded on its own).
+  // The lines as a listing file holds them.
   TListingBuffer Listing;
-  std::string ShownText;
   std::size_t Lines = 0;
   std::vector<TCurvePoint> Points;
   // The last peak shown, which replaces all before it.
   std::optional<TCurvePeak> Peak;
+
+ private:
+  // ASCII lines read the same in both forms: the shown text is kept apart
+  // only from the first line that is not.
+  bool shownIsBytes_ = true;
+  std::string shownText_;
 };
 
 // A run's view that also takes batches: the lines, points and peak of a
