@@ -1,31 +1,53 @@
 #include "app/background_run.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/exp.h"
 
 namespace tscsim {
 
-// The view the run writes to: each operation becomes a call on the window's
-// thread; a box the run waits for is a call it waits for. The calls refer to
+namespace {
+
+// A batch goes to the window at this size or age, whichever comes first: the
+// window's thread then does little per line, and the bars still move smoothly.
+constexpr std::size_t BatchItems = 4096;
+constexpr std::chrono::milliseconds BatchAge(20);
+// The clock is read after every item at first; while a stride of items takes
+// less than ClockStrideAge, the next stride is twice as long, up to the most.
+constexpr int MaxClockStride = 256;
+constexpr std::chrono::milliseconds ClockStrideAge(1);
+
+}  // namespace
+
+// The view the run writes to: lines, points and peaks are gathered in a batch,
+// every other operation becomes a call on the window's thread after the batch
+// so far; a box the run waits for is a call it waits for. The calls refer to
 // the window's view alone, since they may be carried out after this view,
 // which lives on the run's thread, is gone.
 class TBackgroundRun::TForwardingView : public TRunView {
  public:
-  TForwardingView(TBackgroundRun& run, TRunView& target) : run_(run), target_(target) {}
+  TForwardingView(TBackgroundRun& run, TBatchedRunView& target) : run_(run), target_(target) {}
 
   void ClearListing() override {
     run_.Post([&target = target_] { target.ClearListing(); });
   }
   void AddListingLine(const std::string& line) override {
-    run_.Post([&target = target_, line] { target.AddListingLine(line); });
+    run_.CheckCancelled();
+    run_.batch_.AddLine(line);
+    run_.PostBatchWhenDue();
   }
   void ClearCurve() override {
     run_.Post([&target = target_] { target.ClearCurve(); });
   }
   void AddCurvePoint(const TCurvePoint& point) override {
-    run_.Post([&target = target_, point] { target.AddCurvePoint(point); });
+    run_.CheckCancelled();
+    run_.batch_.Points.push_back(point);
+    run_.PostBatchWhenDue();
   }
   void ShowPeak(const TCurvePeak& peak) override {
-    run_.Post([&target = target_, peak] { target.ShowPeak(peak); });
+    run_.CheckCancelled();
+    run_.batch_.Peak = peak;
   }
   void ResetProgress() override {
     run_.Post([&target = target_] { target.ResetProgress(); });
@@ -39,35 +61,49 @@ class TBackgroundRun::TForwardingView : public TRunView {
 
  private:
   TBackgroundRun& run_;
-  TRunView& target_;
+  TBatchedRunView& target_;
 };
 
-TBackgroundRun::TBackgroundRun(TRunView& view, TWork work, QObject* parent)
+TBackgroundRun::TBackgroundRun(TBatchedRunView& view, TWork work, QObject* parent)
     : QObject(parent), view_(view) {
-  connect(&poll_, &QTimer::timeout, this, [this] {
-    const bool ended = Drain();
-    emit Progressed();
-    if (ended) {
-      poll_.stop();
-      thread_.join();
-      QMetaObject::invokeMethod(this, &TBackgroundRun::Finished, Qt::QueuedConnection);
-    }
-  });
+  connect(&poll_, &QTimer::timeout, this, &TBackgroundRun::Poll);
   thread_ = std::thread([this, work = std::move(work)] {
     TForwardingView forwarding(*this, view_);
     std::exception_ptr failure;
+    batchStart_ = std::chrono::steady_clock::now();
     try {
       work(forwarding, *this);
     } catch (const TRunCancelled&) {
     } catch (...) {
       failure = std::current_exception();
     }
+    // What the run gave before it stopped stays on show.
+    PostBatch();
     ReleaseExpThreadCache();
-    const std::lock_guard lock(mutex_);
-    failure_ = failure;
-    ended_ = true;
-    changed_.notify_all();
+    {
+      const std::lock_guard lock(mutex_);
+      failure_ = failure;
+      ended_ = true;
+      changed_.notify_all();
+    }
+    // The window need not wait for its next poll to see the end.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (poll_.isActive()) Poll();
+        },
+        Qt::QueuedConnection);
   });
+}
+
+void TBackgroundRun::Poll() {
+  const bool ended = Drain();
+  emit Progressed();
+  if (ended) {
+    poll_.stop();
+    thread_.join();
+    QMetaObject::invokeMethod(this, &TBackgroundRun::Finished, Qt::QueuedConnection);
+  }
 }
 
 TBackgroundRun::~TBackgroundRun() {
@@ -79,15 +115,47 @@ TBackgroundRun::~TBackgroundRun() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TBackgroundRun::Post(std::function<void()> call) {
+void TBackgroundRun::CheckCancelled() const {
   if (cancelled_) throw TRunCancelled();
+}
+
+void TBackgroundRun::Post(std::function<void()> call) {
+  CheckCancelled();
+  PostBatch();
+  Enqueue(std::move(call));
+}
+
+void TBackgroundRun::Enqueue(std::function<void()> call) {
   const std::lock_guard lock(mutex_);
   calls_.push_back({std::move(call), nullptr});
   changed_.notify_all();
 }
 
+void TBackgroundRun::PostBatch() {
+  batchStart_ = std::chrono::steady_clock::now();
+  if (batch_.Empty()) return;
+  Enqueue([&target = view_, batch = std::exchange(batch_, TRunBatch())]() mutable {
+    target.AddRunBatch(std::move(batch));
+  });
+}
+
+void TBackgroundRun::PostBatchWhenDue() {
+  if (batch_.Lines + batch_.Points.size() >= BatchItems) {
+    PostBatch();
+    return;
+  }
+  if (--untilClock_ > 0) return;
+  // Items that come fast are timed in longer strides; a slow one at once.
+  const auto now = std::chrono::steady_clock::now();
+  clockStride_ = now - lastClock_ < ClockStrideAge ? std::min(2 * clockStride_, MaxClockStride) : 1;
+  untilClock_ = clockStride_;
+  lastClock_ = now;
+  if (now - batchStart_ >= BatchAge) PostBatch();
+}
+
 void TBackgroundRun::CallAndWait(std::function<void()> call) {
-  if (cancelled_) throw TRunCancelled();
+  CheckCancelled();
+  PostBatch();
   std::promise<void> done;
   std::future<void> returned = done.get_future();
   {

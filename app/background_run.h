@@ -3,7 +3,8 @@
 // window's thread, in the run's order: at first the window waits for the run
 // and carries the calls out itself, exactly as if the run were its own; a run
 // that outlasts that wait goes on while the event loop runs, and can be
-// cancelled.
+// cancelled. Lines, points and peaks travel in batches (TRunBatch) of a few
+// thousand, or of what 20 ms brought, so the window keeps up with the run.
 #pragma once
 
 #include <QObject>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/run_batch.h"
 #include "core/errors.h"
 #include "core/run_view.h"
 
@@ -36,7 +38,7 @@ class TBackgroundRun : public QObject {
   // The work gets a view that forwards to view, and the run itself for
   // CallAndWait. Construct on the window's thread; the work starts at once.
   using TWork = std::function<void(TRunView& view, TBackgroundRun& run)>;
-  TBackgroundRun(TRunView& view, TWork work, QObject* parent = nullptr);
+  TBackgroundRun(TBatchedRunView& view, TWork work, QObject* parent = nullptr);
   // Cancels the run and waits for its thread.
   ~TBackgroundRun() override;
 
@@ -71,16 +73,31 @@ class TBackgroundRun : public QObject {
   class TForwardingView;
 
   void Post(std::function<void()> call);
+  void Enqueue(std::function<void()> call);
+  // From the run's thread: throws TRunCancelled once the run is cancelled.
+  void CheckCancelled() const;
+  // From the run's thread: queues the batch gathered so far, if any; at once,
+  // or when it is full or old enough.
+  void PostBatch();
+  void PostBatchWhenDue();
   // Carries out what is queued; true when the run has ended and nothing is left.
   bool Drain();
+  // From the event loop: carries out what came, and ends the run once it has ended.
+  void Poll();
 
-  TRunView& view_;
+  TBatchedRunView& view_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<TCall> calls_;
   bool ended_ = false;
   std::atomic<bool> cancelled_ = false;
   std::exception_ptr failure_;
+  // The run's thread alone touches these.
+  TRunBatch batch_;
+  std::chrono::steady_clock::time_point batchStart_;
+  std::chrono::steady_clock::time_point lastClock_;
+  int clockStride_ = 1;
+  int untilClock_ = 1;
   QTimer poll_;
   std::thread thread_;
 };

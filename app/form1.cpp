@@ -1,10 +1,13 @@
 #include "app/form1.h"
 
 #include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 #include "app/analysis_window/analysis_menu.h"
 #include "app/analysis_window/analysis_window.h"
@@ -15,6 +18,7 @@
 #include "app/form2.h"
 #include "app/listing_file_dialog.h"
 #include "app/listing_view.h"
+#include "app/menu_keys.h"
 #include "app/message_box.h"
 #include "app/version_box.h"
 #include "app/window_font.h"
@@ -63,6 +67,22 @@ std::string LocalFileName(const QString& name) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
   ui_->setupUi(this);
   AddAnalysisMenu(*this);
+  auto* analysis = findChild<QMenu*>(QStringLiteral("Analysis1"));
+  LetKeyboardOpenMenus(*menuBar(),
+                       {{ui_->File1->menuAction(), Qt::Key_F},
+                        {ui_->Open1, Qt::Key_O},
+                        {ui_->Save1, Qt::Key_S},
+                        {ui_->N4, Qt::Key_D},
+                        {ui_->Exit1, Qt::Key_X},
+                        {ui_->Show1->menuAction(), Qt::Key_V},
+                        {ui_->About1, Qt::Key_A},
+                        {ui_->N5, Qt::Key_H},
+                        {ui_->N1->menuAction(), Qt::Key_R},
+                        {ui_->N2, Qt::Key_R},
+                        {ui_->N3, Qt::Key_C},
+                        {analysis->menuAction(), Qt::Key_A},
+                        {findChild<QAction*>(QStringLiteral("AnalysisWindow1")), Qt::Key_W},
+                        {findChild<QAction*>(QStringLiteral("OpenMeasured1")), Qt::Key_M}});
   setFont(WindowFont());
   setWindowIcon(ApplicationIcon());
   PlaceWindow(*this, DesignedFrame);
@@ -130,12 +150,31 @@ TInputTexts TForm1::InputTexts() const {
 
 void TForm1::ClearListing() {
   listing_.Clear();
+  shown_.Clear();
+  shownInStep_ = true;
   listingChanged_ = true;
 }
 
 void TForm1::AddListingLine(const std::string& line) {
-  listing_.AddLine(line);
-  listingChanged_ = true;
+  TRunBatch batch;
+  batch.AddLine(line);
+  AddRunBatch(std::move(batch));
+}
+
+void TForm1::AddRunBatch(TRunBatch batch) {
+  const std::string& bytes = batch.Listing.Bytes();
+  if (!bytes.empty()) {
+    listing_.AppendBytes(bytes);
+    listingChanged_ = true;
+    // The box shows the listing up to its first zero byte.
+    if (bytes.find('\0') != std::string::npos) shownInStep_ = false;
+    if (shownInStep_) shown_.Append(batch.ShownText());
+  }
+  if (!batch.Points.empty()) {
+    ui_->Chart1->AddCurvePoints(batch.Points);
+    ShowProgressAt(batch.Points.back().Temperature);
+  }
+  if (batch.Peak) ShowPeak(*batch.Peak);
 }
 
 void TForm1::ClearCurve() {
@@ -144,13 +183,16 @@ void TForm1::ClearCurve() {
 
 void TForm1::AddCurvePoint(const TCurvePoint& point) {
   ui_->Chart1->AddCurvePoint(point.Temperature, point.Current);
-  if (progressSpan_) {
-    const auto [from, to] = *progressSpan_;
-    const double done = to > from ? (point.Temperature - from) / (to - from) : 1;
-    const int position = static_cast<int>(std::clamp(done, 0.0, 1.0) * 100);
-    ui_->ProgressBar1->setValue(position);
-    ui_->ProgressBar2->setValue(position);
-  }
+  ShowProgressAt(point.Temperature);
+}
+
+void TForm1::ShowProgressAt(double temperature) {
+  if (!progressSpan_) return;
+  const auto [from, to] = *progressSpan_;
+  const double done = to > from ? (temperature - from) / (to - from) : 1;
+  const int position = static_cast<int>(std::clamp(done, 0.0, 1.0) * 100);
+  ui_->ProgressBar1->setValue(position);
+  ui_->ProgressBar2->setValue(position);
 }
 
 void TForm1::ShowPeak(const TCurvePeak& peak) {
@@ -200,7 +242,17 @@ void TForm1::ShowGatheredPeak() {
 
 void TForm1::ShowListing() {
   listingChanged_ = false;
-  ui_->Memo1->setListingText(listing_.ShownText());
+  if (shownInStep_ && run_) {
+    // Shown while a long run goes on: the run's later lines still go on.
+    ui_->Memo1->setListingLines(shown_);
+  } else if (shownInStep_) {
+    // Handed over whole; the box's last text gives its storage for the next.
+    shown_ = ui_->Memo1->replaceListingLines(std::move(shown_));
+    shown_.Clear();
+    shownInStep_ = false;
+  } else {
+    ui_->Memo1->setListingText(listing_.ShownText());
+  }
 }
 
 // ---- Commands ----
@@ -348,6 +400,7 @@ void TForm1::Open() {
   std::string bytes = LoadListingFile(LocalFileName(FileName), TListingBuffer::Capacity);
   if (bytes == listing_.Bytes()) return;
   listing_.SetBytes(std::move(bytes));
+  shownInStep_ = false;
   ShowListing();
 }
 

@@ -10,7 +10,9 @@
 #include <optional>
 #include <utility>
 
+#include "app/listing_lines.h"
 #include "app/locale_separators.h"
+#include "app/run_batch.h"
 #include "core/run_parameters.h"
 #include "core/run_view.h"
 #include "presentation/listing_buffer.h"
@@ -28,7 +30,7 @@ class TForm1;
 
 namespace tscsim {
 
-class TForm1 : public QMainWindow, public TRunView {
+class TForm1 : public QMainWindow, public TBatchedRunView {
   Q_OBJECT
 
  public:
@@ -46,6 +48,7 @@ class TForm1 : public QMainWindow, public TRunView {
   void ResetProgress() override;
   void FillProgress() override;
   void ShowError(const std::string& message) override;
+  void AddRunBatch(TRunBatch batch) override;
 
   // The listing box's content as the bytes a Save writes.
   const TListingBuffer& Listing() const { return listing_; }
@@ -106,10 +109,16 @@ class TForm1 : public QMainWindow, public TRunView {
   void ShowGatheredOutput();
   void ShowGatheredPeak();
   void ShowListing();
+  void ShowProgressAt(double temperature);
 
   std::unique_ptr<Ui::TForm1> ui_;
   TListingBuffer listing_;
   bool listingChanged_ = false;
+  // The listing as the box shows it, built as lines come so that showing a
+  // long run's listing costs no decoding; while shownInStep_ it is
+  // listing_.ShownText() split into lines.
+  TListingLines shown_{listing_.ShownText()};
+  bool shownInStep_ = true;
   TCurvePeak peak_;
   bool peakChanged_ = false;
   TNumberSeparators separators_;

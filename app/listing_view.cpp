@@ -14,8 +14,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
-#include <limits>
-#include <stdexcept>
+#include <utility>
 
 namespace tscsim {
 
@@ -44,47 +43,25 @@ TListingView::~TListingView() = default;
 // ---- The text ----
 
 void TListingView::setListingText(std::string utf8) {
-  // Line starts are 32-bit: far more than the listing's capacity.
-  if (utf8.size() >= std::numeric_limits<std::uint32_t>::max()) {
-    throw std::length_error("listing text too long");
-  }
-  text_ = std::move(utf8);
-  text_.shrink_to_fit();
-  lineStarts_.clear();
-  if (!text_.empty()) {
-    const char* bytes = text_.data();
-    const std::size_t size = text_.size();
-    lineStarts_.push_back(0);
-    for (std::size_t i = 0; i < size; ++i) {
-      const auto c = static_cast<unsigned char>(bytes[i]);
-      if (c > '\r') continue;
-      if (c == '\r') {
-        if (i + 1 < size && bytes[i + 1] == '\n') ++i;
-      } else if (c != '\n') {
-        continue;
-      }
-      lineStarts_.push_back(static_cast<std::uint32_t>(i + 1));
-    }
-    if (lineStarts_.back() != size) lineStarts_.push_back(static_cast<std::uint32_t>(size));
-    lineStarts_.shrink_to_fit();
-  }
+  setListingLines(TListingLines(std::move(utf8)));
+}
+
+void TListingView::setListingLines(TListingLines lines) {
+  replaceListingLines(std::move(lines));
+}
+
+TListingLines TListingView::replaceListingLines(TListingLines lines) {
+  std::swap(lines_, lines);
   anchor_ = cursor_ = TPosition{};
   selecting_ = false;
   autoScroll_.stop();
   UpdateScrollRange();
   verticalScrollBar()->setValue(0);
-}
-
-std::size_t TListingView::LineEnd(int line) const {
-  const std::size_t begin = lineStarts_[line];
-  std::size_t end = lineStarts_[line + 1];
-  if (end > begin && text_[end - 1] == '\n') --end;
-  if (end > begin && text_[end - 1] == '\r') --end;
-  return end;
+  return lines;
 }
 
 QString TListingView::lineText(int line) const {
-  return QString::fromUtf8(text_.data() + LineBegin(line),
+  return QString::fromUtf8(lines_.Text().data() + LineBegin(line),
                            static_cast<qsizetype>(LineEnd(line) - LineBegin(line)));
 }
 
@@ -93,7 +70,7 @@ std::string TListingView::JoinedLines(int first, int last) const {
   joined.reserve(LineEnd(last) - LineBegin(first));
   for (int line = first; line <= last; ++line) {
     if (line > first) joined += '\n';
-    joined.append(text_, LineBegin(line), LineEnd(line) - LineBegin(line));
+    joined.append(lines_.Text(), LineBegin(line), LineEnd(line) - LineBegin(line));
   }
   return joined;
 }

@@ -1,7 +1,8 @@
 // The main window's listing box: a read-only view of a text that may run to
 // hundreds of thousands of lines. It keeps the text as UTF-8 bytes with the
-// start of every line and lays out only the lines on screen, so taking a whole
-// listing costs one pass over its bytes. It scrolls by lines, wraps long lines
+// start of every line (TListingLines) and lays out only the lines on screen,
+// so taking a whole listing costs one pass over its bytes, or nothing when it
+// comes already split. It scrolls by lines, wraps long lines
 // at its width and lets the user select and copy, like a read-only memo.
 #pragma once
 
@@ -14,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "app/listing_lines.h"
 
 class QMenu;
 
@@ -30,10 +33,12 @@ class TListingView : public QAbstractScrollArea {
   // A break after the last line starts no further line; an empty text has no
   // line at all. Scrolls to the top and drops the selection.
   void setListingText(std::string utf8);
+  // The same for a text already split into lines.
+  void setListingLines(TListingLines lines);
+  // The same, giving back the text shown until now.
+  TListingLines replaceListingLines(TListingLines lines);
 
-  int lineCount() const {
-    return static_cast<int>(lineStarts_.empty() ? 0 : lineStarts_.size() - 1);
-  }
+  int lineCount() const { return lines_.Count(); }
   // One line without its break; line is in [0, lineCount()).
   QString lineText(int line) const;
   // The lines joined by "\n", no break after the last one.
@@ -96,8 +101,8 @@ class TListingView : public QAbstractScrollArea {
   };
 
   // Byte range of a line's text, without its break.
-  std::size_t LineBegin(int line) const { return lineStarts_[line]; }
-  std::size_t LineEnd(int line) const;
+  std::size_t LineBegin(int line) const { return lines_.Begin(line); }
+  std::size_t LineEnd(int line) const { return lines_.End(line); }
   // The UTF-8 lines first..last joined by "\n".
   std::string JoinedLines(int first, int last) const;
 
@@ -115,8 +120,7 @@ class TListingView : public QAbstractScrollArea {
                        QTextLine::CursorPosition mode = QTextLine::CursorBetweenCharacters) const;
   void ExtendSelectionTo(QPoint point);
 
-  std::string text_;
-  std::vector<std::uint32_t> lineStarts_;  // one per line, then the end of the text
+  TListingLines lines_;
   TPosition anchor_;
   TPosition cursor_;
   bool selecting_ = false;

@@ -181,7 +181,17 @@ void TCurveChart::ClearCurve() {
 }
 
 void TCurveChart::AddCurvePoint(double temperature, double current) {
-  const TCurvePoint point{temperature, current};
+  InsertPoint(TCurvePoint{temperature, current});
+  PointsChanged();
+}
+
+void TCurveChart::AddCurvePoints(std::span<const TCurvePoint> points) {
+  for (const TCurvePoint& point : points) InsertPoint(point);
+  PointsChanged();
+}
+
+void TCurveChart::InsertPoint(const TCurvePoint& point) {
+  const double temperature = point.Temperature;
   if (points_.empty() || points_.back().Temperature <= temperature) {
     points_.push_back(point);
     // Every drawn point lies at or left of this one, so the series appends too.
@@ -192,7 +202,6 @@ void TCurveChart::AddCurvePoint(double temperature, double current) {
     points_.insert(after, point);
     CopyPointsToSeries();
   }
-  PointsChanged();
 }
 
 void TCurveChart::SetNumberSeparators(char decimalSeparator, const QString& thousandsSeparator) {

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class TCurveChart : public QCustomPlot {
   // there is none), so a point of equal temperature comes after the others.
   // Appending costs constant time (amortised) and draws nothing.
   void AddCurvePoint(double temperature, double current);
+  // The points one after the other as above, with one replot for all.
+  void AddCurvePoints(std::span<const TCurvePoint> points);
   // The separators of the axis labels; the labels change at the next replot.
   void SetNumberSeparators(char decimalSeparator, const QString& thousandsSeparator);
 
@@ -59,6 +62,7 @@ class TCurveChart : public QCustomPlot {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  void InsertPoint(const TCurvePoint& point);
   void PointsChanged();
   void CopyPointsToSeries();
   void SetMarginsFromSize();

@@ -23,6 +23,8 @@ class TListingBuffer {
 
   // Appends a UTF-8 line (no line break) and CR LF.
   void AddLine(std::string_view utf8Line);
+  // Appends lines already in the buffer's form, such as another buffer's Bytes().
+  void AppendBytes(std::string_view bytes) { bytes_ += bytes; }
 
   // Replaces the whole content with bytes (an opened file, already
   // normalised). Throws EListingTooLarge beyond Capacity, leaving the content.

@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
+#include <utility>
 
 #include "app/listing_file_dialog.h"
 #include "modal_answerer.h"
@@ -43,6 +45,12 @@ bool HasEnglishWord(const QString& text) {
   return QRegularExpression(QStringLiteral("[A-Za-z]{2,}")).match(Shown(text)).hasMatch();
 }
 
+// The menu the keys open, or nullptr when none opens.
+QMenu* OpenedMenu() {
+  const auto opened = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+  return QTest::qWaitFor([&] { return opened() != nullptr; }, 1000) ? opened() : nullptr;
+}
+
 }  // namespace
 
 class KeyboardAndBoxesTest : public QObject {
@@ -70,6 +78,67 @@ class KeyboardAndBoxesTest : public QObject {
     windows.Choose("N5");
     QCOMPARE(FocusOnceActive(windows.History()),
              windows.History().findChild<QPushButton*>(QStringLiteral("Button1")));
+  }
+
+  // The menus open from the keyboard as on the desktop: F10 opens the first,
+  // Alt with a menu's letter opens that menu, Alt by itself takes the keyboard
+  // to the menu bar, and an item's letter in an open menu chooses it. The
+  // menus' texts stay as they are.
+  void menusFromTheKeyboard() {
+    const struct {
+      Qt::Key Key;
+      Qt::KeyboardModifiers Modifiers;
+      const char* Menu;
+    } opening[] = {{Qt::Key_F10, Qt::NoModifier, "File1"},
+                   {Qt::Key_F, Qt::AltModifier, "File1"},
+                   {Qt::Key_V, Qt::AltModifier, "Show1"},
+                   {Qt::Key_R, Qt::AltModifier, "N1"},
+                   {Qt::Key_A, Qt::AltModifier, "Analysis1"}};
+    for (const auto& keys : opening) {
+      TWindows windows;
+      QWidget* focus = FocusOnceActive(windows.Main());
+      QVERIFY(focus != nullptr);
+      QTest::keyClick(focus, keys.Key, keys.Modifiers);
+      QMenu* menu = OpenedMenu();
+      QVERIFY2(menu != nullptr, keys.Menu);
+      QCOMPARE(menu->objectName(), QString::fromLatin1(keys.Menu));
+    }
+
+    // Alt pressed and let go: the bar has the keyboard on its first menu,
+    // Down opens it, a menu's letter opens that one.
+    for (const auto& [key, menu] : {std::pair{Qt::Key_Down, "File1"}, {Qt::Key_V, "Show1"}}) {
+      TWindows windows;
+      QWidget* focus = FocusOnceActive(windows.Main());
+      QVERIFY(focus != nullptr);
+      QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+      QTest::keyRelease(focus, Qt::Key_Alt);
+      QMenuBar* bar = windows.Main().menuBar();
+      QTRY_VERIFY(bar->hasFocus());
+      QCOMPARE(bar->activeAction(), windows.Find<QMenu>("File1")->menuAction());
+      QVERIFY(OpenedMenu() == nullptr);
+      QTest::keyClick(bar, key);
+      QMenu* opened = OpenedMenu();
+      QVERIFY(opened != nullptr);
+      QCOMPARE(opened->objectName(), QString::fromLatin1(menu));
+    }
+
+    // An item's letter: Alt+F, D gives the default parameters.
+    {
+      TWindows windows;
+      QWidget* focus = FocusOnceActive(windows.Main());
+      QVERIFY(focus != nullptr);
+      QTest::keyClick(focus, Qt::Key_F, Qt::AltModifier);
+      QMenu* file = OpenedMenu();
+      QVERIFY(file != nullptr);
+      QTest::keyClick(file, Qt::Key_D);
+      QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+      QCOMPARE(windows.Main().InputTexts(), DefaultInputTexts);
+    }
+
+    TWindows windows;
+    QStringList titles;
+    for (QAction* action : windows.Main().menuBar()->actions()) titles << action->text();
+    QCOMPARE(titles, QStringList({"ファイル", "表示", "実行", "解析"}));
   }
 
   // Enter on a focused button clicks it, in both windows.

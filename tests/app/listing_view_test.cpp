@@ -12,7 +12,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "app/listing_lines.h"
 #include "app/listing_view.h"
 
 using tscsim::TListingView;
@@ -86,6 +89,19 @@ class ListingViewTest : public QObject {
     view.selectAll();
     QCOMPARE(view.hasSelection(), !lines.join(u'\n').isEmpty());
     QCOMPARE(view.selectedText(), lines.join(u'\n'));
+
+    // The same text appended in two pieces, cut anywhere (inside a CR LF
+    // too), gives the same lines.
+    const std::string text = utf8.toStdString();
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      tscsim::TListingLines pieces;
+      pieces.Append(std::string_view(text).substr(0, cut));
+      pieces.Append(std::string_view(text).substr(cut));
+      TListingView appended;
+      appended.setListingLines(std::move(pieces));
+      QCOMPARE(appended.toPlainText(), lines.join(u'\n'));
+      QCOMPARE(appended.lineCount(), lines.size());
+    }
   }
 
   void readOnlyMemoProperties() {

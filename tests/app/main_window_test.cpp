@@ -10,8 +10,12 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/error_display.h"
+#include "app/run_batch.h"
 #include "modal_answerer.h"
 #include "window_fixture.h"
 
@@ -27,6 +31,34 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The box shows the listing's bytes decoded up to the first zero byte,
+  // whether the lines came one by one or in batches.
+  void listingBoxShowsTheListingBytes() {
+    const std::vector<std::vector<std::string>> listings = {
+        {"温度 [K]   放出電流Itsc [A]", " 200   1e-12", ""},
+        {"first", std::string("a\0b", 3), "温度 after the zero byte"},
+        {std::string(1, '\0')}};
+    for (const std::vector<std::string>& listing : listings) {
+      TWindows windows;
+      TForm1& form = windows.Main();
+      form.ClearListing();
+      TRunBatch batch;
+      for (std::size_t i = 0; i < listing.size(); ++i) {
+        if (i % 2 == 0) {
+          form.AddListingLine(listing[i]);
+        } else {
+          batch.AddLine(listing[i]);
+        }
+      }
+      // The odd lines as a batch at the end.
+      form.AddRunBatch(std::move(batch));
+      windows.Click("Button4");  // a command shows what was gathered
+      QString expected = QString::fromStdString(form.Listing().ShownText());
+      if (expected.endsWith(QStringLiteral("\r\n"))) expected.chop(2);
+      QCOMPARE(windows.Memo()->toPlainText(), expected.replace(QStringLiteral("\r\n"), "\n"));
+    }
+  }
+
   void startState() {
     TWindows windows;
     TForm1& form = windows.Main();
