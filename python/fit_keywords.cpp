@@ -37,6 +37,8 @@ constexpr std::string_view kFitOptions[] = {"rate",
                                             "columns",
                                             "order",
                                             "mixing",
+                                            "retrapping",
+                                            "filling",
                                             "heating"};
 
 // The options by their command-line names: rate_unit -> rate-unit. Unknown
@@ -106,7 +108,7 @@ void ReadKinetics(const std::string& text, bool levelsGiven, TFitSettings& setti
   for (const std::string& name : SplitList(text)) {
     const std::optional<EKinetics> kind = KineticsNamed(std::string_view(name));
     if (!kind) {
-      throw EOptionError("--kinetics takes first|second|general|mixed|gaussian, not " + name);
+      throw EOptionError("--kinetics takes first|second|general|mixed|gaussian|otor, not " + name);
     }
     kinds.push_back(*kind);
   }
@@ -184,6 +186,24 @@ void ReadSettings(std::map<std::string, std::string>& named, TFitSettings& setti
     }
     if (!UsesKinetics(settings, EKinetics::Mixed)) {
       throw EOptionError("--mixing needs --kinetics mixed");
+    }
+  }
+  if (named.count("retrapping")) {
+    settings.Retrapping = ReadNumber("retrapping", named["retrapping"]);
+    if (!(*settings.Retrapping > 0 && std::isfinite(*settings.Retrapping))) {
+      throw EOptionError("--retrapping must be above 0, not " + named["retrapping"]);
+    }
+    if (!UsesKinetics(settings, EKinetics::Otor)) {
+      throw EOptionError("--retrapping needs --kinetics otor");
+    }
+  }
+  if (named.count("filling")) {
+    settings.Filling = ReadNumber("filling", named["filling"]);
+    if (!(*settings.Filling > 0 && *settings.Filling <= 1)) {
+      throw EOptionError("--filling must lie in (0, 1], not " + named["filling"]);
+    }
+    if (!UsesKinetics(settings, EKinetics::Otor)) {
+      throw EOptionError("--filling needs --kinetics otor");
     }
   }
   if (named.count("background")) {
