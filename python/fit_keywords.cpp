@@ -1,6 +1,7 @@
 #include "python/fit_keywords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string_view>
