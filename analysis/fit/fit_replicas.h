@@ -18,12 +18,13 @@ namespace tscsim {
 bool ErrorsNeedReplicas(const TFitResult& result);
 
 // Refits settings.Replicas replicas of the curves with the result's count,
-// kinetics and background (the same search, settings.Threads at a time), and
-// widens every error of every level to the replicas' spread where that is
-// larger: half the range between their 16th and 84th percentiles (of ln nu for
-// the frequency), and the energy error of a level the data do not determine to
-// its energy at least. Replicas follow from a fixed seed: the same data give the same
-// errors. Returns the number of replicas that converged.
+// kinetics and background, each started from the result's levels
+// (settings.Threads at a time), and widens every error of every level to the
+// replicas' spread where that is larger: half the range between their 16th and
+// 84th percentiles (of ln nu for the frequency); the energy error of a level
+// the data do not determine to its energy at least. Replicas follow from a
+// fixed seed: the same data give the same errors. Returns the number of
+// replicas that converged.
 int WidenErrorsByReplicas(const std::vector<TFitData>& curves, const TFitSettings& settings,
                           TFitResult& result);
 
