@@ -56,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "one sigma per point exactly when a sigma column is read");
   for (std::size_t i = 0; i < curve.Points.size(); ++i) {
     const TCurvePoint& p = curve.Points[i];
-    Check(p.Temperature > 0 && std::isfinite(p.Temperature), "temperatures above 0 K");
-    Check(std::isfinite(p.Current), "finite currents");
+    Check(p.Temperature > 0 && p.Temperature <= MaxDataTemperature,
+          "temperatures above 0 K and at most the hottest a sample survives");
+    Check(std::fabs(p.Current) <= MaxDataCurrent, "currents within what instruments record");
     if (i > 0) Check(p.Temperature > curve.Points[i - 1].Temperature, "rising temperatures");
     if (!curve.Sigmas.empty()) {
       Check(curve.Sigmas[i] > 0 && std::isfinite(curve.Sigmas[i]), "sigmas above 0");
