@@ -85,8 +85,8 @@ struct TFitSettings {
   double ElectrodeArea = 0;  // mm2 (SI units only)
   // Where heating started; the first data temperature when empty.
   std::optional<double> StartTemperature;
-  EKinetics Kinetics = EKinetics::First;    // of every level, unless KineticsPerLevel is given
-  std::vector<EKinetics> KineticsPerLevel;  // one for each of the Levels (not with 0)
+  TKinetics Kinetics = TKinetics::First;    // of every level, unless KineticsPerLevel is given
+  std::vector<TKinetics> KineticsPerLevel;  // one for each of the Levels (not with 0)
   // A fixed order b of general-order levels, mixing alpha of mixed-order
   // levels and retrapping ratio R of OTOR levels; fitted when empty. The
   // filling F of OTOR levels is fixed, 1 when empty.
@@ -127,7 +127,7 @@ struct TLevelFit {
   TFittedLevel Level;  // density of the first curve; the frequency is s'' for general order
   TFittedLevel Error;  // one standard error of each parameter
   std::vector<double> Densities, DensityErrors;  // per curve
-  EKinetics Kinetics = EKinetics::First;
+  TKinetics Kinetics = TKinetics::First;
   // b, alpha, sigma (eV) as the kinetics has them, and their standard errors:
   // 0 where the value is fixed (b of second order, or given).
   TLevelShape Shape, ShapeError{0, 0, 0, 0, 0};

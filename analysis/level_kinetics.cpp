@@ -17,15 +17,6 @@ namespace tscsim {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, EKinetics>, 6> Names = {{
-    {"first", EKinetics::First},
-    {"second", EKinetics::Second},
-    {"general", EKinetics::General},
-    {"mixed", EKinetics::Mixed},
-    {"gaussian", EKinetics::Gaussian},
-    {"otor", EKinetics::Otor},
-}};
-
 constexpr long double BoltzmannEv = SIConstants.BoltzmannEv();
 
 // Beyond this ln(s G) the level is empty to the last bit of the extended range.
@@ -41,17 +32,17 @@ constexpr double LogRetrappingBound = 9.210340371976184;  // ln 1e4
 constexpr TExtraParameter FittedRetrapping{EExtraParameter::Retrapping, -LogRetrappingBound,
                                            LogRetrappingBound, 0.0};
 
-TKinetics ModelKinetics(EKinetics kinetics) {
+TKinetics ModelKinetics(TKinetics kinetics) {
   switch (kinetics) {
-    case EKinetics::Second:
+    case TKinetics::Second:
       return TKinetics::Second;
-    case EKinetics::General:
+    case TKinetics::General:
       return TKinetics::General;
-    case EKinetics::Mixed:
+    case TKinetics::Mixed:
       return TKinetics::Mixed;
-    case EKinetics::Gaussian:
+    case TKinetics::Gaussian:
       return TKinetics::Gaussian;
-    case EKinetics::Otor:
+    case TKinetics::Otor:
       return TKinetics::Otor;
     default:
       return TKinetics::First;
@@ -89,27 +80,27 @@ class TModelKinetics : public TLevelKinetics {
   explicit TModelKinetics(const TKineticsChoice& choice) : kind_(choice.Kinetics) {
     level_.Kinetics = ModelKinetics(choice.Kinetics);
     switch (choice.Kinetics) {
-      case EKinetics::Second:
+      case TKinetics::Second:
         level_.Order = 2;
         break;
-      case EKinetics::General:
+      case TKinetics::General:
         if (choice.Order) {
           level_.Order = *choice.Order;
         } else {
           extras_.push_back(FittedOrder);
         }
         break;
-      case EKinetics::Mixed:
+      case TKinetics::Mixed:
         if (choice.Mixing) {
           level_.Mixing = *choice.Mixing;
         } else {
           extras_.push_back(FittedMixing);
         }
         break;
-      case EKinetics::Gaussian:
+      case TKinetics::Gaussian:
         extras_.push_back(FittedSigma);
         break;
-      case EKinetics::Otor:
+      case TKinetics::Otor:
         level_.Filling = choice.Filling.value_or(1);
         if (choice.Retrapping) {
           level_.Retrapping = *choice.Retrapping;
@@ -117,13 +108,13 @@ class TModelKinetics : public TLevelKinetics {
           extras_.push_back(FittedRetrapping);
         }
         break;
-      case EKinetics::First:
+      case TKinetics::First:
         break;
     }
   }
 
-  EKinetics Kind() const override { return kind_; }
-  bool CostlyDerivatives() const override { return kind_ == EKinetics::Gaussian; }
+  TKinetics Kind() const override { return kind_; }
+  bool CostlyDerivatives() const override { return kind_ == TKinetics::Gaussian; }
   const std::vector<TExtraParameter>& Extras() const override { return extras_; }
 
   TLevelShape Shape(const TLevelValues& values) const override {
@@ -137,7 +128,7 @@ class TModelKinetics : public TLevelKinetics {
                 std::span<const double> temperatures, std::span<TLevelPoint> points,
                 bool derivatives) const override {
     TFloatEnvironmentGuard environment;
-    if (kind_ == EKinetics::Gaussian) {
+    if (kind_ == TKinetics::Gaussian) {
       EvaluateGaussian(values, heating, temperatures, points, derivatives);
     } else {
       EvaluateDiscrete(values, heating, temperatures, points);
@@ -310,26 +301,12 @@ class TModelKinetics : public TLevelKinetics {
     }
   }
 
-  EKinetics kind_;
+  TKinetics kind_;
   TTrapLevel level_;
   std::vector<TExtraParameter> extras_;
 };
 
 }  // namespace
-
-std::string KineticsName(EKinetics kinetics) {
-  for (const auto& [name, value] : Names) {
-    if (value == kinetics) return std::string(name);
-  }
-  return {};
-}
-
-std::optional<EKinetics> KineticsNamed(std::string_view name) {
-  for (const auto& [text, value] : Names) {
-    if (text == name) return value;
-  }
-  return std::nullopt;
-}
 
 std::string KineticsChoiceFault(const TKineticsChoice& choice) {
   if (choice.Order && !(*choice.Order > 1 && *choice.Order <= 3)) {

@@ -16,14 +16,9 @@
 #include <vector>
 
 #include "model/heating.h"
+#include "model/kinetics.h"
 
 namespace tscsim {
-
-enum class EKinetics { First, Second, General, Mixed, Gaussian, Otor };
-
-// First -> "first"; "gaussian" -> Gaussian, empty for a name the fit does not know.
-std::string KineticsName(EKinetics kinetics);
-std::optional<EKinetics> KineticsNamed(std::string_view name);
 
 inline constexpr std::size_t MaxExtraParameters = 2;
 
@@ -59,7 +54,7 @@ struct TLevelShape {
 class TLevelKinetics {
  public:
   virtual ~TLevelKinetics() = default;
-  virtual EKinetics Kind() const = 0;
+  virtual TKinetics Kind() const = 0;
   // The extra parameters fitted, in the order of TLevelValues::Extra.
   virtual const std::vector<TExtraParameter>& Extras() const = 0;
   virtual TLevelShape Shape(const TLevelValues& level) const = 0;
@@ -79,7 +74,7 @@ class TLevelKinetics {
 // these are fitted. The filling F of OTOR is never fitted (one curve cannot
 // tell it from R and s): 1 unless given.
 struct TKineticsChoice {
-  EKinetics Kinetics = EKinetics::First;
+  TKinetics Kinetics = TKinetics::First;
   std::optional<double> Order, Mixing;
   std::optional<double> Retrapping = std::nullopt, Filling = std::nullopt;
 };

@@ -14,15 +14,6 @@ namespace {
 
 constexpr double ZeroCelsius = 273.15;  // K
 
-constexpr std::array<std::pair<std::string_view, TKinetics>, 6> KineticsNames = {{
-    {"first", TKinetics::First},
-    {"second", TKinetics::Second},
-    {"general", TKinetics::General},
-    {"mixed", TKinetics::Mixed},
-    {"gaussian", TKinetics::Gaussian},
-    {"otor", TKinetics::Otor},
-}};
-
 // The text of a line before any "#".
 std::string_view WithoutComment(std::string_view line) {
   return line.substr(0, line.find('#'));
@@ -81,7 +72,7 @@ EDataFault RecordFault(ERecordFault fault) {
 
 TTrapLevel ReadLevelLine(const std::vector<std::string>& columns) {
   TTrapLevel level;
-  level.Kinetics = KineticsNamed(columns[0]);
+  level.Kinetics = KineticsRequired(columns[0]);
   const bool parameter = level.Kinetics == TKinetics::General ||
                          level.Kinetics == TKinetics::Mixed ||
                          level.Kinetics == TKinetics::Gaussian;
@@ -121,19 +112,9 @@ TTrapLevel ReadLevelLine(const std::vector<std::string>& columns) {
 
 }  // namespace
 
-TKinetics KineticsNamed(const std::string& name) {
-  for (const auto& [text, kinetics] : KineticsNames) {
-    if (name == text) return kinetics;
-  }
-  throw EModelInput("unknown kinetics " + name +
-                    " (first, second, general, mixed, gaussian or otor)");
-}
-
-const char* KineticsName(TKinetics kinetics) {
-  for (const auto& [text, value] : KineticsNames) {
-    if (value == kinetics) return text.data();
-  }
-  return "";
+TKinetics KineticsRequired(std::string_view name) {
+  if (const std::optional<TKinetics> kinetics = KineticsNamed(name)) return *kinetics;
+  throw EModelInput("unknown kinetics " + std::string(name) + " (" + KineticsNameList() + ")");
 }
 
 std::vector<TTrapLevel> ReadLevelsTable(const std::string& text) {

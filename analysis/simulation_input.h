@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/heating.h"
@@ -11,10 +12,9 @@
 
 namespace tscsim {
 
-// "first", "second", "general", "mixed", "gaussian", "otor" -> the kinetics; throws
-// EModelInput naming the word otherwise.
-TKinetics KineticsNamed(const std::string& name);
-const char* KineticsName(TKinetics kinetics);
+// The kinetics of that name (model/kinetics.h); throws EModelInput naming the
+// word and the names there are otherwise.
+TKinetics KineticsRequired(std::string_view name);
 
 // A table of levels, one a line: kinetics, energy [eV], frequency [Hz],
 // density [cm-2], and for general, mixed and gaussian kinetics the order b,

@@ -143,9 +143,9 @@ T ReadChoice(const std::string& name, const std::string& text,
 // --kinetics first (every level) or first,second (one per level; without
 // --levels the list sets their number).
 void ReadKinetics(const std::string& text, bool levelsGiven, TFitSettings& settings) {
-  std::vector<EKinetics> kinds;
+  std::vector<TKinetics> kinds;
   for (const std::string& name : SplitList(text)) {
-    const std::optional<EKinetics> kind = KineticsNamed(name);
+    const std::optional<TKinetics> kind = KineticsNamed(name);
     if (!kind) {
       throw TUsageError("--kinetics takes first|second|general|mixed|gaussian|otor, not " + name);
     }
@@ -169,8 +169,8 @@ void ReadKinetics(const std::string& text, bool levelsGiven, TFitSettings& setti
   settings.KineticsPerLevel = std::move(kinds);
 }
 
-bool UsesKinetics(const TFitSettings& settings, EKinetics kind) {
-  const std::vector<EKinetics>& list = settings.KineticsPerLevel;
+bool UsesKinetics(const TFitSettings& settings, TKinetics kind) {
+  const std::vector<TKinetics>& list = settings.KineticsPerLevel;
   return list.empty() ? settings.Kinetics == kind
                       : std::find(list.begin(), list.end(), kind) != list.end();
 }
@@ -196,7 +196,7 @@ TFitRequest ReadRequest(TFitOptions& options, char separator) {
     if (!(*settings.Order > 1 && *settings.Order <= 3)) {
       throw TUsageError("--order must lie in (1, 3], not " + named["order"]);
     }
-    if (!UsesKinetics(settings, EKinetics::General)) {
+    if (!UsesKinetics(settings, TKinetics::General)) {
       throw TUsageError("--order needs --kinetics general");
     }
   }
@@ -205,7 +205,7 @@ TFitRequest ReadRequest(TFitOptions& options, char separator) {
     if (!(*settings.Mixing >= 0 && *settings.Mixing <= 1)) {
       throw TUsageError("--mixing must lie in [0, 1], not " + named["mixing"]);
     }
-    if (!UsesKinetics(settings, EKinetics::Mixed)) {
+    if (!UsesKinetics(settings, TKinetics::Mixed)) {
       throw TUsageError("--mixing needs --kinetics mixed");
     }
   }
@@ -214,7 +214,7 @@ TFitRequest ReadRequest(TFitOptions& options, char separator) {
     if (!(*settings.Retrapping > 0 && std::isfinite(*settings.Retrapping))) {
       throw TUsageError("--retrapping must be above 0, not " + named["retrapping"]);
     }
-    if (!UsesKinetics(settings, EKinetics::Otor)) {
+    if (!UsesKinetics(settings, TKinetics::Otor)) {
       throw TUsageError("--retrapping needs --kinetics otor");
     }
   }
@@ -223,7 +223,7 @@ TFitRequest ReadRequest(TFitOptions& options, char separator) {
     if (!(*settings.Filling > 0 && *settings.Filling <= 1)) {
       throw TUsageError("--filling must lie in (0, 1], not " + named["filling"]);
     }
-    if (!UsesKinetics(settings, EKinetics::Otor)) {
+    if (!UsesKinetics(settings, TKinetics::Otor)) {
       throw TUsageError("--filling needs --kinetics otor");
     }
   }

@@ -156,7 +156,7 @@ std::string ReadFile(const std::string& name) {
 TTrapLevel ReadSingleLevel(const TOptionReader& read) {
   TTrapLevel level;
   try {
-    level.Kinetics = KineticsNamed(read.Text("kinetics", "first"));
+    level.Kinetics = KineticsRequired(read.Text("kinetics", "first"));
   } catch (const EModelInput& fault) {
     throw TUsageError(fault.what());
   }

@@ -1,7 +1,9 @@
 #include "model/kinetics.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "model/model_input.h"
 #include "model/otor_kinetics.h"
@@ -9,6 +11,15 @@
 namespace tscsim {
 
 namespace {
+
+constexpr std::array<std::pair<std::string_view, TKinetics>, 6> Names = {{
+    {"first", TKinetics::First},
+    {"second", TKinetics::Second},
+    {"general", TKinetics::General},
+    {"mixed", TKinetics::Mixed},
+    {"gaussian", TKinetics::Gaussian},
+    {"otor", TKinetics::Otor},
+}};
 
 // Beyond this ln x the depletion x = s G is taken in logarithms only.
 constexpr long double LargeLog = 1000;
@@ -111,6 +122,29 @@ long double LogReleaseRate(const TTrapLevel& level, long double theta, long doub
   const long double logRate = logFrequency - theta / t;     // ln(s f)
   if (std::isnan(logX)) return logX;
   return logRate + LogReleaseFactor(level, LogTrappedFraction(level, logX));
+}
+
+std::string KineticsName(TKinetics kinetics) {
+  for (const auto& [name, value] : Names) {
+    if (value == kinetics) return std::string(name);
+  }
+  return {};
+}
+
+std::optional<TKinetics> KineticsNamed(std::string_view name) {
+  for (const auto& [text, value] : Names) {
+    if (text == name) return value;
+  }
+  return std::nullopt;
+}
+
+std::string KineticsNameList() {
+  std::string list;
+  for (std::size_t i = 0; i < Names.size(); ++i) {
+    if (i > 0) list += i + 1 == Names.size() ? " or " : ", ";
+    list += Names[i].first;
+  }
+  return list;
 }
 
 }  // namespace tscsim

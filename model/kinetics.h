@@ -27,11 +27,22 @@
 // order (1 - e^-c)/c through expm1.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "model/constants.h"
 
 namespace tscsim {
 
 enum class TKinetics { First, Second, General, Mixed, Gaussian, Otor };
+
+// The kinetics' names in files, options and keywords: First -> "first",
+// "gaussian" -> Gaussian; nullopt for a name that is none of them.
+std::string KineticsName(TKinetics kinetics);
+std::optional<TKinetics> KineticsNamed(std::string_view name);
+// "first, second, general, mixed, gaussian or otor", for messages.
+std::string KineticsNameList();
 
 struct TTrapLevel {
   TKinetics Kinetics = TKinetics::First;

@@ -63,19 +63,19 @@ std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSepa
       lines.push_back(prefix + name + " = " + plain(value) + (*unit ? " " : "") + unit +
                       " (fixed)");
     };
-    if (level.Kinetics != EKinetics::First) {
+    if (level.Kinetics != TKinetics::First) {
       lines.push_back(prefix + "kinetics = " + KineticsName(level.Kinetics));
     }
-    if (level.Kinetics == EKinetics::General) {
+    if (level.Kinetics == TKinetics::General) {
       shape("order b", level.Shape.Order, level.ShapeError.Order, "");
     }
-    if (level.Kinetics == EKinetics::Mixed) {
+    if (level.Kinetics == TKinetics::Mixed) {
       shape("mixing alpha", level.Shape.Mixing, level.ShapeError.Mixing, "");
     }
-    if (level.Kinetics == EKinetics::Gaussian) {
+    if (level.Kinetics == TKinetics::Gaussian) {
       shape("width sigma", level.Shape.Sigma, level.ShapeError.Sigma, "eV");
     }
-    if (level.Kinetics == EKinetics::Otor) {
+    if (level.Kinetics == TKinetics::Otor) {
       shape("retrapping R", level.Shape.Retrapping, level.ShapeError.Retrapping, "");
       shape("filling F", level.Shape.Filling, 0, "");
     }
@@ -130,16 +130,16 @@ namespace {
 // spread in energy), "mixing" of mixed order, "sigma" [eV] of Gaussian,
 // "retrapping" R and "filling" F of OTOR.
 std::string ShapeJson(const TLevelFit& level) {
-  if (level.Kinetics == EKinetics::Otor) {
+  if (level.Kinetics == TKinetics::Otor) {
     return ", \"retrapping\": " +
            FormatValueJson(level.Shape.Retrapping, level.ShapeError.Retrapping) +
            ", \"filling\": " + FormatValueJson(level.Shape.Filling, 0);
   }
-  if (level.Kinetics == EKinetics::Mixed) {
+  if (level.Kinetics == TKinetics::Mixed) {
     return ", \"mixing\": " + FormatValueJson(level.Shape.Mixing, level.ShapeError.Mixing);
   }
   std::string out = ", \"order\": " + FormatValueJson(level.Shape.Order, level.ShapeError.Order);
-  if (level.Kinetics == EKinetics::Gaussian) {
+  if (level.Kinetics == TKinetics::Gaussian) {
     out += ", \"sigma\": " + FormatValueJson(level.Shape.Sigma, level.ShapeError.Sigma);
   }
   return out;

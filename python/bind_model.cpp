@@ -25,7 +25,7 @@ using TLevelTuple = std::tuple<std::string, double, double, double, double, doub
 
 TTrapLevel LevelOf(const TLevelTuple& values) {
   const auto& [kinetics, energy, frequency, density, order, mixing, sigma] = values;
-  return {KineticsNamed(kinetics), energy, frequency, density, order, mixing, sigma};
+  return {KineticsRequired(kinetics), energy, frequency, density, order, mixing, sigma};
 }
 
 // "linear" or "hyperbolic" from start at rate (K/s); or a record of times and

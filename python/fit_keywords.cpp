@@ -105,9 +105,9 @@ T ReadChoice(const std::string& name, const std::string& text,
 // kinetics="first" (every level) or "first,second" (one per level; without
 // levels the list sets their number).
 void ReadKinetics(const std::string& text, bool levelsGiven, TFitSettings& settings) {
-  std::vector<EKinetics> kinds;
+  std::vector<TKinetics> kinds;
   for (const std::string& name : SplitList(text)) {
-    const std::optional<EKinetics> kind = KineticsNamed(std::string_view(name));
+    const std::optional<TKinetics> kind = KineticsNamed(std::string_view(name));
     if (!kind) {
       throw EOptionError("--kinetics takes first|second|general|mixed|gaussian|otor, not " + name);
     }
@@ -131,8 +131,8 @@ void ReadKinetics(const std::string& text, bool levelsGiven, TFitSettings& setti
   settings.KineticsPerLevel = std::move(kinds);
 }
 
-bool UsesKinetics(const TFitSettings& settings, EKinetics kind) {
-  const std::vector<EKinetics>& list = settings.KineticsPerLevel;
+bool UsesKinetics(const TFitSettings& settings, TKinetics kind) {
+  const std::vector<TKinetics>& list = settings.KineticsPerLevel;
   return list.empty() ? settings.Kinetics == kind
                       : std::find(list.begin(), list.end(), kind) != list.end();
 }
@@ -176,7 +176,7 @@ void ReadSettings(std::map<std::string, std::string>& named, TFitSettings& setti
     if (!(*settings.Order > 1 && *settings.Order <= 3)) {
       throw EOptionError("--order must lie in (1, 3], not " + named["order"]);
     }
-    if (!UsesKinetics(settings, EKinetics::General)) {
+    if (!UsesKinetics(settings, TKinetics::General)) {
       throw EOptionError("--order needs --kinetics general");
     }
   }
@@ -185,7 +185,7 @@ void ReadSettings(std::map<std::string, std::string>& named, TFitSettings& setti
     if (!(*settings.Mixing >= 0 && *settings.Mixing <= 1)) {
       throw EOptionError("--mixing must lie in [0, 1], not " + named["mixing"]);
     }
-    if (!UsesKinetics(settings, EKinetics::Mixed)) {
+    if (!UsesKinetics(settings, TKinetics::Mixed)) {
       throw EOptionError("--mixing needs --kinetics mixed");
     }
   }
@@ -194,7 +194,7 @@ void ReadSettings(std::map<std::string, std::string>& named, TFitSettings& setti
     if (!(*settings.Retrapping > 0 && std::isfinite(*settings.Retrapping))) {
       throw EOptionError("--retrapping must be above 0, not " + named["retrapping"]);
     }
-    if (!UsesKinetics(settings, EKinetics::Otor)) {
+    if (!UsesKinetics(settings, TKinetics::Otor)) {
       throw EOptionError("--retrapping needs --kinetics otor");
     }
   }
@@ -203,7 +203,7 @@ void ReadSettings(std::map<std::string, std::string>& named, TFitSettings& setti
     if (!(*settings.Filling > 0 && *settings.Filling <= 1)) {
       throw EOptionError("--filling must lie in (0, 1], not " + named["filling"]);
     }
-    if (!UsesKinetics(settings, EKinetics::Otor)) {
+    if (!UsesKinetics(settings, TKinetics::Otor)) {
       throw EOptionError("--filling needs --kinetics otor");
     }
   }

@@ -66,11 +66,11 @@ py::dict LevelDict(const TLevelFit& level, bool si) {
   dict[si ? "density" : "scale"] = ValueDict(level.Level.TrapDensity, level.Error.TrapDensity);
   // "order" of first, second, general and Gaussian levels, "mixing" of mixed
   // order, "sigma" [eV] of Gaussian.
-  if (level.Kinetics == EKinetics::Mixed) {
+  if (level.Kinetics == TKinetics::Mixed) {
     dict["mixing"] = ValueDict(level.Shape.Mixing, level.ShapeError.Mixing);
   } else {
     dict["order"] = ValueDict(level.Shape.Order, level.ShapeError.Order);
-    if (level.Kinetics == EKinetics::Gaussian) {
+    if (level.Kinetics == TKinetics::Gaussian) {
       dict["sigma"] = ValueDict(level.Shape.Sigma, level.ShapeError.Sigma);
     }
   }

@@ -32,21 +32,21 @@ TFitWarning TriedAdvice(const TProblem& base, const TTrial& best,
     warning.Value = best.Bic - trial.Bic;
     chosen = warning;
   };
-  if (oneKinetics && base.Models[0]->Kind() != EKinetics::General) {
+  if (oneKinetics && base.Models[0]->Kind() != TKinetics::General) {
     TProblem general = base;
-    general.Models = {LevelKinetics({EKinetics::General, {}, {}})};
+    general.Models = {LevelKinetics({TKinetics::General, {}, {}})};
     consider(FitLevels(general, levels, best.Problem.Background, peaks, nullptr, absolute,
                        settings.Weights),
              {.Kind = EFitWarning::ResidualGeneralOrder});
   }
-  if (oneKinetics && base.Models[0]->Kind() != EKinetics::Gaussian) {
+  if (oneKinetics && base.Models[0]->Kind() != TKinetics::Gaussian) {
     // Each point of a Gaussian level is a quadrature over E: the two are
     // compared on every m-th point (60 or fewer), and the gain scaled to
     // all points, as BIC's fit term grows with their number.
     const std::size_t m = (base.Points + 59) / 60;
     const TProblem fewer = EveryMth(base, m), fewerGaussian = [&] {
       TProblem gaussian = EveryMth(base, m);
-      gaussian.Models = {LevelKinetics({EKinetics::Gaussian, {}, {}})};
+      gaussian.Models = {LevelKinetics({TKinetics::Gaussian, {}, {}})};
       return gaussian;
     }();
     const double own = FitLevels(fewer, levels, best.Problem.Background, peaks, nullptr, absolute,

@@ -154,7 +154,7 @@ TLevelFit AssembleLevel(TFitResult& result, const TProblem& problem, const TEsti
                   .Index = static_cast<int>(rank + 1),
                   .Value = fit.Level.ActivationEnergy,
                   .Frequency = fit.Level.EscapeFrequency});
-  } else if (fit.Kinetics == EKinetics::First && fit.Level.EscapeFrequency > HighestFrequency) {
+  } else if (fit.Kinetics == TKinetics::First && fit.Level.EscapeFrequency > HighestFrequency) {
     Warn(result, {.Kind = EFitWarning::NarrowLevel,
                   .Index = static_cast<int>(rank + 1),
                   .Value = fit.Level.ActivationEnergy,

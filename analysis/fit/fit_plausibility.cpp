@@ -137,8 +137,8 @@ std::vector<TFitWarning> PlausibilityWarnings(const TFitResult& fit, const TFitD
   // a tail, or (OTOR) a broad peak of strong retrapping read as a shallow level.
   for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
     const TLevelFit& level = fit.Levels[l];
-    if (level.Kinetics != EKinetics::First && level.Kinetics != EKinetics::Gaussian &&
-        level.Kinetics != EKinetics::Otor) {
+    if (level.Kinetics != TKinetics::First && level.Kinetics != TKinetics::Gaussian &&
+        level.Kinetics != TKinetics::Otor) {
       continue;
     }
     const double nu = level.Level.EscapeFrequency;

@@ -10,14 +10,14 @@
 namespace tscsim::fit {
 
 std::vector<TKineticsChoice> KineticsChoices(const TFitSettings& settings) {
-  std::vector<EKinetics> kinds = settings.KineticsPerLevel;
+  std::vector<TKinetics> kinds = settings.KineticsPerLevel;
   if (kinds.empty()) kinds.push_back(settings.Kinetics);
   std::vector<TKineticsChoice> choices;
-  for (const EKinetics kind : kinds) {
+  for (const TKinetics kind : kinds) {
     TKineticsChoice choice{kind, {}, {}, {}, {}};
-    if (kind == EKinetics::General) choice.Order = settings.Order;
-    if (kind == EKinetics::Mixed) choice.Mixing = settings.Mixing;
-    if (kind == EKinetics::Otor) {
+    if (kind == TKinetics::General) choice.Order = settings.Order;
+    if (kind == TKinetics::Mixed) choice.Mixing = settings.Mixing;
+    if (kind == TKinetics::Otor) {
       choice.Retrapping = settings.Retrapping;
       choice.Filling = settings.Filling;
     }
@@ -52,17 +52,17 @@ void CheckSettings(const std::vector<TFitData>& curves, const TFitSettings& sett
                     " levels)");
   }
   const std::vector<TKineticsChoice> choices = KineticsChoices(settings);
-  const auto uses = [&](EKinetics kind) {
+  const auto uses = [&](TKinetics kind) {
     return std::any_of(choices.begin(), choices.end(),
                        [&](const TKineticsChoice& c) { return c.Kinetics == kind; });
   };
-  if (settings.Order && !uses(EKinetics::General)) {
+  if (settings.Order && !uses(TKinetics::General)) {
     throw EFitError("a fixed order b needs general-order levels");
   }
-  if (settings.Mixing && !uses(EKinetics::Mixed)) {
+  if (settings.Mixing && !uses(TKinetics::Mixed)) {
     throw EFitError("a fixed mixing alpha needs mixed-order levels");
   }
-  if ((settings.Retrapping || settings.Filling) && !uses(EKinetics::Otor)) {
+  if ((settings.Retrapping || settings.Filling) && !uses(TKinetics::Otor)) {
     throw EFitError("a fixed retrapping ratio R or filling F needs OTOR levels");
   }
   for (const TKineticsChoice& choice : choices) {

@@ -173,7 +173,7 @@ std::vector<std::vector<double>> SpreadStarts(const TProblem& problem, const TSo
 std::vector<double> FirstOrderStart(const TProblem& problem,
                                     const std::vector<std::vector<double>>& starts) {
   TProblem first = problem;
-  first.Models = {LevelKinetics({EKinetics::First, {}, {}})};
+  first.Models = {LevelKinetics({TKinetics::First, {}, {}})};
   SetBounds(first);
   std::vector<std::vector<double>> firstStarts;
   for (const std::vector<double>& start : starts) {

@@ -10,21 +10,21 @@ namespace tscsim {
 
 namespace {
 
-EKinetics FitKineticsOf(const std::string& id) {
-  if (const std::optional<EKinetics> kinetics = KineticsNamed(id)) return *kinetics;
+TKinetics FitKineticsOf(const std::string& id) {
+  if (const std::optional<TKinetics> kinetics = KineticsNamed(id)) return *kinetics;
   throw EAnalysisModelError("反応次数「" + id + "」はありません");
 }
 
 // The b-or-sigma column of a kinetics from the fit's shape: 0 where unused.
-double ShapeOf(EKinetics kinetics, const TLevelShape& shape) {
+double ShapeOf(TKinetics kinetics, const TLevelShape& shape) {
   switch (kinetics) {
-    case EKinetics::General:
+    case TKinetics::General:
       return shape.Order;
-    case EKinetics::Mixed:
+    case TKinetics::Mixed:
       return shape.Mixing;
-    case EKinetics::Gaussian:
+    case TKinetics::Gaussian:
       return shape.Sigma;
-    case EKinetics::Otor:
+    case TKinetics::Otor:
       return shape.Retrapping;
     default:
       return 0;
@@ -47,7 +47,7 @@ EWeights FitWeights(const std::string& name) {
   throw EAnalysisModelError("重みの種類「" + name + "」はありません");
 }
 
-TLevelParameters LevelParameters(EKinetics kinetics, const TFittedLevel& level,
+TLevelParameters LevelParameters(TKinetics kinetics, const TFittedLevel& level,
                                  const TLevelShape& shape) {
   return {KineticsName(kinetics), level.ActivationEnergy, level.EscapeFrequency, level.TrapDensity,
           ShapeOf(kinetics, shape)};

@@ -112,7 +112,7 @@ TEST(FitCurve, StopsWhenCancelled) {
 
   cancel = false;
   settings.Levels = 0;
-  settings.Kinetics = EKinetics::Gaussian;
+  settings.Kinetics = TKinetics::Gaussian;
   std::thread raise([&cancel] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     cancel = true;

@@ -37,7 +37,7 @@ std::vector<TCurvePoint> ModelCurve(const std::vector<TTrapLevel>& levels, doubl
   return points;
 }
 
-TFitSettings Settings(EKinetics kinetics, double start) {
+TFitSettings Settings(TKinetics kinetics, double start) {
   TFitSettings settings;
   settings.HeatingRate = Rate;
   settings.ElectrodeArea = 1;
@@ -49,7 +49,7 @@ TFitSettings Settings(EKinetics kinetics, double start) {
 struct TKineticsCase {
   const char* Name;
   TTrapLevel Truth;
-  EKinetics Kinetics;
+  TKinetics Kinetics;
   double Step;                  // K between points
   double EnergyTolerance;       // relative
   double ShapeTolerance;        // absolute, of b, alpha or sigma (eV) when fitted
@@ -80,7 +80,7 @@ TEST_P(FitKinetics_, RecoversTheLevelWithinItsErrors) {
   EXPECT_NEAR(std::log(level.Level.EscapeFrequency / c.Truth.Frequency), 0,
               4 * level.Error.EscapeFrequency / level.Level.EscapeFrequency);
   switch (c.Kinetics) {
-    case EKinetics::General:
+    case TKinetics::General:
       if (c.Order) {
         EXPECT_EQ(level.Shape.Order, *c.Order);
         EXPECT_EQ(level.ShapeError.Order, 0);
@@ -88,18 +88,18 @@ TEST_P(FitKinetics_, RecoversTheLevelWithinItsErrors) {
         within("b", level.Shape.Order, level.ShapeError.Order, c.Truth.Order, c.ShapeTolerance);
       }
       break;
-    case EKinetics::Mixed:
+    case TKinetics::Mixed:
       within("alpha", level.Shape.Mixing, level.ShapeError.Mixing, c.Truth.Mixing,
              c.ShapeTolerance);
       break;
-    case EKinetics::Gaussian:
+    case TKinetics::Gaussian:
       within("sigma", level.Shape.Sigma, level.ShapeError.Sigma, c.Truth.Sigma, c.ShapeTolerance);
       break;
-    case EKinetics::Second:
+    case TKinetics::Second:
       EXPECT_EQ(level.Shape.Order, 2);
       break;
-    case EKinetics::First:
-    case EKinetics::Otor:  // FitOtor below
+    case TKinetics::First:
+    case TKinetics::Otor:  // FitOtor below
       break;
   }
   for (const std::string& warning : fit.Warnings) ADD_FAILURE() << "warning: " << warning;
@@ -112,19 +112,19 @@ TTrapLevel Level(TKinetics kinetics, double order = 1, double mixing = 0, double
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FitKinetics_,
     testing::Values(
-        TKineticsCase{"first", Level(TKinetics::First), EKinetics::First, 1, 0.005, 0, {}},
-        TKineticsCase{"second", Level(TKinetics::Second), EKinetics::Second, 1, 0.005, 0, {}},
+        TKineticsCase{"first", Level(TKinetics::First), TKinetics::First, 1, 0.005, 0, {}},
+        TKineticsCase{"second", Level(TKinetics::Second), TKinetics::Second, 1, 0.005, 0, {}},
         TKineticsCase{
-            "general", Level(TKinetics::General, 1.6), EKinetics::General, 1, 0.02, 0.05, {}},
-        TKineticsCase{"general_fixed_order", Level(TKinetics::General, 1.6), EKinetics::General, 1,
+            "general", Level(TKinetics::General, 1.6), TKinetics::General, 1, 0.02, 0.05, {}},
+        TKineticsCase{"general_fixed_order", Level(TKinetics::General, 1.6), TKinetics::General, 1,
                       0.005, 0, 1.6},
         TKineticsCase{
-            "mixed", Level(TKinetics::Mixed, 1, 0.4), EKinetics::Mixed, 1, 0.02, 0.05, {}},
+            "mixed", Level(TKinetics::Mixed, 1, 0.4), TKinetics::Mixed, 1, 0.02, 0.05, {}},
         // Each Gaussian point is a quadrature over the energies: a coarser
         // grid. E and sigma are nearly one parameter (correlation 0.99).
         TKineticsCase{"gaussian",
                       Level(TKinetics::Gaussian, 1, 0, 0.04),
-                      EKinetics::Gaussian,
+                      TKinetics::Gaussian,
                       3,
                       0.05,
                       0.005,
@@ -138,12 +138,12 @@ bool Says(const TFitResult& fit, const std::string& text) {
 
 TEST(FitKinetics, SaysWrongKineticsAndWhereAShapeParameterSitsAtItsBound) {
   const auto second = ModelCurve({Level(TKinetics::Second)}, 250, 460, 1, 0.005, 3);
-  EXPECT_TRUE(Says(FitCurve(second, Settings(EKinetics::First, 250)),
+  EXPECT_TRUE(Says(FitCurve(second, Settings(TKinetics::First, 250)),
                    "the residuals say wrong kinetics: general order fits clearly better"));
   const auto first = ModelCurve({Level(TKinetics::First)}, 250, 460, 1, 0, 3);
-  EXPECT_TRUE(Says(FitCurve(first, Settings(EKinetics::Mixed, 250)),
+  EXPECT_TRUE(Says(FitCurve(first, Settings(TKinetics::Mixed, 250)),
                    "the mixing alpha ended at its bound (0): the peak is first order"));
-  EXPECT_TRUE(Says(FitCurve(first, Settings(EKinetics::General, 250)),
+  EXPECT_TRUE(Says(FitCurve(first, Settings(TKinetics::General, 250)),
                    "the order b ended at its bound (1)"));
 }
 
@@ -168,7 +168,7 @@ TEST(FitOtor, RecoversEnergyAndRetrappingWithinTheirErrorsOrWarns) {
     int warned = 0;
     for (unsigned seed = 1; seed <= 5; ++seed) {
       const auto data = ModelCurve({OtorLevel(c.Retrapping)}, 250, 480, 1, 0.05, seed);
-      const TFitResult fit = FitCurve(data, Settings(EKinetics::Otor, 250));
+      const TFitResult fit = FitCurve(data, Settings(TKinetics::Otor, 250));
       ASSERT_EQ(fit.Levels.size(), 1u);
       if (!fit.Warnings.empty()) {
         ++warned;
@@ -194,7 +194,7 @@ TEST(FitOtor, RecoversEnergyAndRetrappingWithinTheirErrorsOrWarns) {
 // R given: fixed, no error, and E and s recovered.
 TEST(FitOtor, KeepsAGivenRetrappingRatio) {
   const auto data = ModelCurve({OtorLevel(0.5)}, 250, 480, 1, 0.05, 7);
-  TFitSettings settings = Settings(EKinetics::Otor, 250);
+  TFitSettings settings = Settings(TKinetics::Otor, 250);
   settings.Retrapping = 0.5;
   const TFitResult fit = FitCurve(data, settings);
   ASSERT_EQ(fit.Levels.size(), 1u);
@@ -210,7 +210,7 @@ TEST(FitOtor, KeepsAGivenRetrappingRatio) {
   settings.Filling = 1.5;
   EXPECT_THROW(FitCurve(data, settings), EFitError);
   settings.Filling = 0.5;
-  settings.Kinetics = EKinetics::First;
+  settings.Kinetics = TKinetics::First;
   EXPECT_THROW(FitCurve(data, settings), EFitError);
 }
 
@@ -221,22 +221,22 @@ TEST(FitKinetics, FitsOneKineticsPerLevel) {
   high.Energy = 1.0;
   high.Frequency = 1e10;
   const auto data = ModelCurve({low, high}, 250, 480, 1, 0.005, 5);
-  TFitSettings settings = Settings(EKinetics::First, 250);
+  TFitSettings settings = Settings(TKinetics::First, 250);
   settings.Levels = 2;
-  settings.KineticsPerLevel = {EKinetics::First, EKinetics::Second};
+  settings.KineticsPerLevel = {TKinetics::First, TKinetics::Second};
   const TFitResult fit = FitCurve(data, settings);
   ASSERT_EQ(fit.Levels.size(), 2u);
-  EXPECT_EQ(fit.Levels[0].Kinetics, EKinetics::First);
-  EXPECT_EQ(fit.Levels[1].Kinetics, EKinetics::Second);
+  EXPECT_EQ(fit.Levels[0].Kinetics, TKinetics::First);
+  EXPECT_EQ(fit.Levels[1].Kinetics, TKinetics::Second);
   EXPECT_NEAR(fit.Levels[0].Level.ActivationEnergy, 0.7, 0.01);
   EXPECT_NEAR(fit.Levels[1].Level.ActivationEnergy, 1.0, 0.01);
 
-  settings.KineticsPerLevel = {EKinetics::First};
+  settings.KineticsPerLevel = {TKinetics::First};
   EXPECT_THROW(FitCurve(data, settings), EFitError);
   settings.KineticsPerLevel.clear();
   settings.Order = 1.5;  // with no general-order level
   EXPECT_THROW(FitCurve(data, settings), EFitError);
-  settings.Kinetics = EKinetics::General;
+  settings.Kinetics = TKinetics::General;
   settings.Order = 3.5;
   EXPECT_THROW(FitCurve(data, settings), EFitError);
 }
@@ -274,7 +274,7 @@ TEST_P(ShapeWarning_, FiresOnAWrongModelAndRarelyOnNoise) {
   int fired = 0;
   for (unsigned seed = 1; seed <= static_cast<unsigned>(c.Draws); ++seed) {
     const auto data = ModelCurve(c.Truth, 250, 460, c.Step, 0.1, seed);
-    if (SaysShape(FitCurve(data, Settings(EKinetics::First, 250)))) ++fired;
+    if (SaysShape(FitCurve(data, Settings(TKinetics::First, 250)))) ++fired;
   }
   EXPECT_LE(fired, c.AtMost);
   EXPECT_GE(fired, c.AtLeast);
@@ -294,14 +294,14 @@ TEST(BackgroundWarning, FiresOnADarkCurrentAndRarelyOnNoise) {
   int clean = 0, dark = 0;
   for (unsigned seed = 1; seed <= 40; ++seed) {
     const auto data = ModelCurve({Level(TKinetics::First)}, 250, 460, 1, 0.1, seed);
-    clean += says(FitCurve(data, Settings(EKinetics::First, 250)));
+    clean += says(FitCurve(data, Settings(TKinetics::First, 250)));
   }
   for (unsigned seed = 1; seed <= 6; ++seed) {
     auto data = ModelCurve({Level(TKinetics::First)}, 250, 460, 1, 0.1, seed);
     double top = 0;
     for (const TCurvePoint& p : data) top = std::max(top, p.Current);
     for (TCurvePoint& p : data) p.Current += 0.2 * top;
-    dark += says(FitCurve(data, Settings(EKinetics::First, 250)));
+    dark += says(FitCurve(data, Settings(TKinetics::First, 250)));
   }
   EXPECT_LE(clean, 2);
   EXPECT_GE(dark, 5);
@@ -332,7 +332,7 @@ namespace {
 TEST(FitKinetics, AdvisesOnlyAFitItTriedAndNamesItsGain) {
   const auto data =
       ModelCurve({Level(TKinetics::Gaussian, 1, 0, 0.08)}, 250, 460, 0.5, 1.0 / 30, 5);
-  for (const EKinetics kinetics : {EKinetics::First, EKinetics::General, EKinetics::Gaussian}) {
+  for (const TKinetics kinetics : {TKinetics::First, TKinetics::General, TKinetics::Gaussian}) {
     const TFitResult fit = FitCurve(data, Settings(kinetics, 250));
     std::vector<TFitWarning> advice;
     std::copy_if(fit.WarningKinds.begin(), fit.WarningKinds.end(), std::back_inserter(advice),
@@ -343,10 +343,10 @@ TEST(FitKinetics, AdvisesOnlyAFitItTriedAndNamesItsGain) {
                           w.Kind == EFitWarning::ResidualMoreLevels ||
                           w.Kind == EFitWarning::ResidualLinearBackground;
                  });
-    if (kinetics != EKinetics::First) {
+    if (kinetics != TKinetics::First) {
       // General order fits it within the noise, or is sent to the Gaussian.
       for (const TFitWarning& w : advice) {
-        EXPECT_TRUE(kinetics == EKinetics::General && w.Kind == EFitWarning::ResidualGaussian)
+        EXPECT_TRUE(kinetics == TKinetics::General && w.Kind == EFitWarning::ResidualGaussian)
             << KineticsName(kinetics) << ": " << FitWarningText(w);
       }
       continue;
