@@ -50,6 +50,7 @@
 #include "app/error_display.h"
 #include "core/parse_real.h"
 #include "model/constants.h"
+#include "presentation/value_with_error.h"
 
 namespace tscsim {
 
@@ -499,15 +500,19 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
                   QStringLiteral("準位 %1 の %2").arg(row + 1).arg(ColumnTitles[column]));
     table_->setItem(row, column, item);
   };
-  cell(EnergyColumn, Shown(level.Energy), true);
-  cell(FrequencyColumn, Shown(level.Frequency), true);
-  cell(DensityColumn, Shown(level.Density), true);
-  const bool shaped = HasShape(level.Kinetics);
-  cell(ShapeColumn, shaped ? Shown(level.Shape) : QString(), shaped);
-  cell(EnergyErrorColumn, result ? Shown(result->Error.Energy) : QString(), false);
-  cell(FrequencyErrorColumn, result ? Shown(result->Error.Frequency) : QString(), false);
-  cell(DensityErrorColumn, result ? Shown(result->Error.Density) : QString(), false);
-  cell(ShapeErrorColumn, result && shaped ? Shown(result->Error.Shape) : QString(), false);
+  // A fitted value shows the digits its error leaves it; the model keeps them all.
+  const auto pair = [&](int column, int errorColumn, double value, double error, bool used) {
+    const TValueWithError shown =
+        result ? RoundedToError(value, error) : TValueWithError{Shown(value).toStdString(), {}};
+    cell(column, used ? QString::fromStdString(shown.Value) : QString(), used);
+    cell(errorColumn, used ? QString::fromStdString(shown.Error) : QString(), false);
+  };
+  const TLevelParameters noError;
+  const TLevelParameters& error = result ? result->Error : noError;
+  pair(EnergyColumn, EnergyErrorColumn, level.Energy, error.Energy, true);
+  pair(FrequencyColumn, FrequencyErrorColumn, level.Frequency, error.Frequency, true);
+  pair(DensityColumn, DensityErrorColumn, level.Density, error.Density, true);
+  pair(ShapeColumn, ShapeErrorColumn, level.Shape, error.Shape, HasShape(level.Kinetics));
   if (result && result->Undetermined) {
     for (int column = EnergyColumn; column < ColumnCount; ++column) {
       table_->item(row, column)->setBackground(QColor(255, 225, 200));

@@ -17,6 +17,7 @@
 #include "app/analysis_window/curve_reading.h"
 #include "app/analysis_window/fit_runner.h"
 #include "app/analysis_window/window_texts.h"
+#include "presentation/value_with_error.h"
 
 namespace tscsim {
 
@@ -36,22 +37,24 @@ QString TAnalysisWindow::ResultTableText() const {
   lines << QStringLiteral(
       "準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\tNt [cm-2]\t"
       "誤差 Nt [cm-2]\tb / α / σ [eV]\t誤差 b / α / σ");
+  // Values rounded to their errors, as the table shows them; the files keep every digit.
   for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
     const TLevelParameters& v = model_.Levels[l];
     const TLevelResult* r = result_ && l < result_->Levels.size() ? &result_->Levels[l] : nullptr;
-    const auto error = [&](double e) { return r ? QString::fromStdString(Exact(e)) : QString(); };
-    const bool shaped = HasShape(v.Kinetics);
-    lines << QStringList{QString::number(l + 1),
-                         QString::fromStdString(v.Kinetics),
-                         QString::fromStdString(Exact(v.Energy)),
-                         error(r ? r->Error.Energy : 0),
-                         QString::fromStdString(Exact(v.Frequency)),
-                         error(r ? r->Error.Frequency : 0),
-                         QString::fromStdString(Exact(v.Density)),
-                         error(r ? r->Error.Density : 0),
-                         shaped ? QString::fromStdString(Exact(v.Shape)) : QString(),
-                         shaped ? error(r ? r->Error.Shape : 0) : QString()}
-                 .join(QLatin1Char('\t'));
+    QStringList row{QString::number(l + 1), QString::fromStdString(v.Kinetics)};
+    const auto pair = [&](double value, double error, bool used) {
+      const TValueWithError shown =
+          r ? RoundedToError(value, error) : TValueWithError{Shown(value).toStdString(), {}};
+      row << (used ? QString::fromStdString(shown.Value) : QString())
+          << (used ? QString::fromStdString(shown.Error) : QString());
+    };
+    const TLevelParameters noError;
+    const TLevelParameters& e = r ? r->Error : noError;
+    pair(v.Energy, e.Energy, true);
+    pair(v.Frequency, e.Frequency, true);
+    pair(v.Density, e.Density, true);
+    pair(v.Shape, e.Shape, HasShape(v.Kinetics));
+    lines << row.join(QLatin1Char('\t'));
   }
   if (result_) {
     const QString unit = result_->Weighted ? QString() : QStringLiteral(" [A²]");

@@ -307,7 +307,10 @@ class AnalysisWindowTest : public QObject {
     const QStringList rows = window.ResultTableText().split('\n', Qt::SkipEmptyParts);
     QVERIFY(rows.size() >= 3);
     QCOMPARE(rows[1].split('\t').size(), 10);
-    QCOMPARE(rows[1].split('\t')[2].toDouble(), result.Levels[0].Value.Energy);
+    // Values rounded to their errors: within a twentieth of the error, the error to 5 %.
+    const double energy = result.Levels[0].Value.Energy, error = result.Levels[0].Error.Energy;
+    QVERIFY(std::fabs(rows[1].split('\t')[2].toDouble() - energy) <= 0.05 * error);
+    QVERIFY(std::fabs(rows[1].split('\t')[3].toDouble() - error) <= 0.05 * error);
   }
 
   // A background under the peak is fitted with it; the model then carries it,
@@ -916,10 +919,11 @@ class AnalysisWindowTest : public QObject {
     // The model and the table carry the fitted shape and its error.
     QCOMPARE(window.Model().Levels[0].Shape, r.Value.Shape);
     QTableWidget* table = window.LevelTable();
-    QCOMPARE(table->item(0, TAnalysisWindow::ShapeColumn)->text().toDouble(),
-             Shown(r.Value.Shape).toDouble());
-    QCOMPARE(table->item(0, TAnalysisWindow::ShapeErrorColumn)->text().toDouble(),
-             Shown(r.Error.Shape).toDouble());
+    // Shown to the error's second digit.
+    QVERIFY(std::fabs(table->item(0, TAnalysisWindow::ShapeColumn)->text().toDouble() -
+                      r.Value.Shape) <= 0.05 * r.Error.Shape);
+    QVERIFY(std::fabs(table->item(0, TAnalysisWindow::ShapeErrorColumn)->text().toDouble() -
+                      r.Error.Shape) <= 0.05 * r.Error.Shape);
     for (const std::string& warning : window.Result()->Warnings) {
       QVERIFY2(!QString::fromStdString(warning).contains(EnglishWords), warning.c_str());
     }
