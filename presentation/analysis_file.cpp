@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "model/kinetics.h"
 #include "presentation/json_text.h"
 
 namespace tscsim {
@@ -23,6 +24,12 @@ TJsonValue Str(const std::string& s) {
   return TJsonValue::String(s);
 }
 
+TJsonValue NumberArray(const std::vector<double>& values) {
+  TJsonValue array = TJsonValue::Array();
+  for (const double v : values) array.Append(Num(v));
+  return array;
+}
+
 TJsonValue LevelJson(const TLevelParameters& level) {
   TJsonValue o = TJsonValue::Object();
   o.Set("kinetics", Str(level.Kinetics));
@@ -41,9 +48,18 @@ TJsonValue SummaryJson(const TFitSummary& s) {
     l.Set("value", LevelJson(level.Value));
     l.Set("error", LevelJson(level.Error));
     l.Set("undetermined", TJsonValue::Bool(level.Undetermined));
+    l.Set("peak_temperature_K", Num(level.PeakTemperature));
+    l.Set("peak_current", Num(level.PeakCurrent));
+    l.Set("densities", NumberArray(level.Densities));
+    l.Set("density_errors", NumberArray(level.DensityErrors));
     levels.Append(std::move(l));
   }
   o.Set("levels", std::move(levels));
+  o.Set("curve", Num(s.Curve));
+  o.Set("series", TJsonValue::Bool(s.Series));
+  o.Set("background_kind", Str(s.BackgroundKind));
+  o.Set("background_values", NumberArray(s.BackgroundValues));
+  o.Set("background_errors", NumberArray(s.BackgroundErrors));
   o.Set("points", Num(s.Points));
   o.Set("chi_square", Num(s.ChiSquare));
   o.Set("reduced_chi_square", Num(s.ReducedChiSquare));
@@ -124,10 +140,7 @@ constexpr std::size_t MaxFitParameters = 8 * AnalysisMaxLevels + 2 * AnalysisMax
 TLevelParameters ReadLevel(const TJsonValue& o, const std::string& where, bool isError) {
   TLevelParameters level;
   level.Kinetics = TextIn(o, where, "kinetics", 32);
-  if (level.Kinetics != "first" && level.Kinetics != "second" && level.Kinetics != "general" &&
-      level.Kinetics != "mixed" && level.Kinetics != "gaussian" && level.Kinetics != "otor") {
-    Refuse(where + ".kinetics", "が不明な反応次数です");
-  }
+  if (!KineticsNamed(level.Kinetics)) Refuse(where + ".kinetics", "が不明な反応次数です");
   // A value must lie where the model can compute it; an error only be finite.
   const double low = isError ? 0 : 1e-300;
   level.Energy = NumberIn(o, where, "energy_eV", isError ? 0 : 1e-3, isError ? Huge : 20);
@@ -150,6 +163,18 @@ auto ReadArray(const TJsonValue& object, const std::string& where, const std::st
     out.push_back(read(array.Items()[i], at));
   }
   return out;
+}
+
+// An array of finite numbers from low up.
+std::vector<double> NumbersIn(const TJsonValue& object, const std::string& where,
+                              const std::string& name, std::size_t maxCount, double low) {
+  return ReadArray(
+      object, where, name, maxCount, [low](const TJsonValue& v, const std::string& at) {
+        if (v.Kind() != TKind::Number || !(v.NumberValue() >= low && v.NumberValue() <= Huge)) {
+          Refuse(at, "が範囲外です");
+        }
+        return v.NumberValue();
+      });
 }
 
 const TJsonValue& AsObject(const TJsonValue& v, const std::string& where) {
@@ -190,8 +215,26 @@ TFitSummary ReadSummary(const TJsonValue& o, const std::string& where) {
         r.Error =
             ReadLevel(AsObject(Member(l, at, "error", TKind::Object), at), at + ".error", true);
         r.Undetermined = FlagIn(l, at, "undetermined");
+        // Members of later versions of the program: absent in older files.
+        if (l.Find("peak_temperature_K") != nullptr) {
+          r.PeakTemperature = NumberIn(l, at, "peak_temperature_K", 0, 1e5);
+          r.PeakCurrent = NumberIn(l, at, "peak_current", -Huge, Huge);
+          r.Densities = NumbersIn(l, at, "densities", AnalysisMaxCurves, 0);
+          r.DensityErrors = NumbersIn(l, at, "density_errors", AnalysisMaxCurves, 0);
+        }
         return r;
       });
+  if (o.Find("curve") != nullptr) {
+    s.Curve = IntegerIn(o, where, "curve", 0, AnalysisMaxCurves - 1);
+    s.Series = FlagIn(o, where, "series");
+    s.BackgroundKind =
+        OneOf(o, where, "background_kind", {"none", "constant", "linear", "exponential"});
+    s.BackgroundValues = NumbersIn(o, where, "background_values", 2 * AnalysisMaxCurves, -Huge);
+    s.BackgroundErrors = NumbersIn(o, where, "background_errors", 2 * AnalysisMaxCurves, 0);
+    if (s.BackgroundErrors.size() != s.BackgroundValues.size()) {
+      Refuse(where + ".background_errors", "の長さが違います");
+    }
+  }
   s.Points = IntegerIn(o, where, "points", 0, 1 << 30);
   s.ChiSquare = NumberIn(o, where, "chi_square", 0, Huge);
   s.ReducedChiSquare = NumberIn(o, where, "reduced_chi_square", 0, Huge);
@@ -283,6 +326,19 @@ std::string WriteAnalysisFile(const TAnalysisFile& file) {
   fit.Set("series_rates_K_per_min", std::move(rates));
   root.Set("fit", std::move(fit));
   root.Set("result", file.Result ? SummaryJson(*file.Result) : TJsonValue());
+  return WriteJson(root);
+}
+
+std::string WriteResultJson(const TAnalysisFile& file) {
+  TAnalysisFile settings = file;
+  settings.Result.reset();
+  const TJsonValue analysis = ParseJson(WriteAnalysisFile(settings));
+  TJsonValue root = TJsonValue::Object();
+  root.Set("format", Str("tscsim-fit-result"));
+  for (const char* name : {"curves", "model", "fit"}) root.Set(name, *analysis.Find(name));
+  root.Set("result", file.Result && !file.Result->CommandLineJson.empty()
+                         ? ParseJson(file.Result->CommandLineJson)
+                         : TJsonValue());
   return WriteJson(root);
 }
 

@@ -85,11 +85,23 @@ struct TLevelResult {
   TLevelParameters Value;
   TLevelParameters Error;  // one standard error of energy, frequency and density
   bool Undetermined = false;
+  double PeakTemperature = 0;  // K, Tm of the level's own current on the shown curve
+  double PeakCurrent = 0;      // A (a.u. for glow curves), Im there
+  // Per fitted curve (one, or every curve of a series): the density and its error.
+  std::vector<double> Densities, DensityErrors;
   bool operator==(const TLevelResult&) const = default;
 };
 
 struct TFitSummary {
   std::vector<TLevelResult> Levels;
+  int Curve = 0;        // the curve fitted, or shown of a series
+  bool Series = false;  // every curve at once
+  // The background fitted: "none" (the model's, fixed), "constant", "linear",
+  // "exponential"; per fitted curve its value [A] at the curve's first
+  // temperature, and for linear its slope [A/K], for exponential its rate
+  // [1/K], with their errors.
+  std::string BackgroundKind = "none";
+  std::vector<double> BackgroundValues, BackgroundErrors;
   int Points = 0;
   // Unweighted: the sum of squared residuals in A2; weighted: chi2, no unit.
   double ChiSquare = 0;
@@ -117,6 +129,10 @@ inline constexpr int AnalysisMaxLevels = 12;
 inline constexpr int AnalysisMaxCurves = 64;
 
 std::string WriteAnalysisFile(const TAnalysisFile& file);
+// The result of the analysis (file.Result) as JSON for other programs: the
+// curves read and how, the model and the fit's settings as in the analysis
+// file, and under "result" the fit as the command line writes it.
+std::string WriteResultJson(const TAnalysisFile& file);
 // Throws EAnalysisFileError (also for a text that is not JSON).
 TAnalysisFile ReadAnalysisFile(const std::string& text);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -171,8 +172,37 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
     }
     const TLevelParameters fitted = LevelParameters(level.Kinetics, value, level.Shape);
     outcome.Model.Levels.push_back(fitted);
-    s.Levels.push_back(
-        {fitted, LevelParameters(level.Kinetics, error, level.ShapeError), level.Undetermined});
+    TLevelResult result;
+    result.Value = fitted;
+    result.Error = LevelParameters(level.Kinetics, error, level.ShapeError);
+    result.Undetermined = level.Undetermined;
+    result.Densities = level.Densities;
+    result.DensityErrors = level.DensityErrors;
+    s.Levels.push_back(std::move(result));
+  }
+  // Each level's peak on the shown curve: the fit's own on the first curve,
+  // else the top of the level's current at the data's temperatures.
+  const TCurveFit& shownFit = fit.Curves.at(shown);
+  for (std::size_t l = 0; l < s.Levels.size() && l < shownFit.LevelCurrents.size(); ++l) {
+    if (shown == 0) {
+      s.Levels[l].PeakTemperature = fit.Levels[l].PeakTemperature;
+      s.Levels[l].PeakCurrent = fit.Levels[l].MaximumCurrent;
+      continue;
+    }
+    const std::vector<double>& current = shownFit.LevelCurrents[l];
+    const auto top = std::max_element(current.begin(), current.end());
+    if (top == current.end()) continue;
+    const std::size_t i = static_cast<std::size_t>(top - current.begin());
+    s.Levels[l].PeakTemperature = curve.at(i).Temperature;
+    s.Levels[l].PeakCurrent = *top;
+  }
+  s.Curve = request.Curve;
+  s.Series = request.Series;
+  if (!fixedBackground) {
+    static const char* const kinds[] = {"none", "constant", "linear", "exponential", "none"};
+    s.BackgroundKind = kinds[static_cast<int>(fit.Background)];
+    s.BackgroundValues = fit.BackgroundParameters;
+    s.BackgroundErrors = fit.BackgroundErrors;
   }
   for (const TFitData& d : data) s.Points += static_cast<int>(d.Points.size());
   // The fit's chi2 of an unweighted fit is relative to each curve's top; the
@@ -206,8 +236,8 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   }
   if (settings.Background == EBackground::Auto) {
     static const char* const names[] = {"なし", "定数", "線形", "指数", "自動"};
-    s.Warnings.push_back(std::string("自動: 背景は「") +
-                         names[static_cast<int>(fit.Background)] + "」を選びました");
+    s.Warnings.push_back(std::string("自動: 背景は「") + names[static_cast<int>(fit.Background)] +
+                         "」を選びました");
   }
   for (const TFitWarning& warning : fit.WarningKinds) {
     s.Warnings.push_back(FitWarningJapanese(warning));

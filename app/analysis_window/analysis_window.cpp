@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -254,6 +255,7 @@ QWidget* TAnalysisWindow::BuildDataBox() {
   curveList_->setObjectName(QStringLiteral("CurveList"));
   curveList_->setAccessibleName(QStringLiteral("測定曲線の一覧"));
   curveList_->setMaximumHeight(80);
+  connect(curveList_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseCurve(row); });
   layout->addWidget(curveList_);
   auto* buttons = new QHBoxLayout;
   QPushButton* open = Button(QStringLiteral("開く(&O)..."), "OpenCurvesButton");
@@ -271,7 +273,7 @@ QWidget* TAnalysisWindow::BuildModelBox() {
   auto* box = new QGroupBox(QStringLiteral("モデル"));
   auto* layout = new QVBoxLayout(box);
   auto* form = new QFormLayout;
-  heatingRate_ = new QLineEdit(QString::fromStdString(Exact(model_.HeatingRate)));
+  heatingRate_ = new QLineEdit(Typed(model_.HeatingRate));
   heatingRate_->setObjectName(QStringLiteral("HeatingRate"));
   heatingUnit_ = new QComboBox;
   heatingUnit_->setObjectName(QStringLiteral("HeatingUnit"));
@@ -313,7 +315,7 @@ QWidget* TAnalysisWindow::BuildModelBox() {
     heatingRecord_->setText(name);
     HeatingEdited();
   });
-  area_ = new QLineEdit(QString::fromStdString(Exact(model_.ElectrodeArea)));
+  area_ = new QLineEdit(Typed(model_.ElectrodeArea));
   area_->setObjectName(QStringLiteral("ElectrodeArea"));
   form->addRow(BuddyLabel(QStringLiteral("電極面積 [mm²](&M):"), area_), area_);
   startTemperature_ = new QLineEdit;
@@ -377,6 +379,8 @@ QWidget* TAnalysisWindow::BuildFitBox() {
   form->addRow(BuddyLabel(QStringLiteral("準位の数(&N):"), fitLevels_), levels);
   fitCurve_ = new QComboBox;
   fitCurve_->setObjectName(QStringLiteral("FitCurve"));
+  connect(fitCurve_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { ChooseCurve(index); });
   form->addRow(BuddyLabel(QStringLiteral("フィットする曲線(&V):"), fitCurve_), fitCurve_);
   const auto choices = [](const char* name,
                           std::initializer_list<std::pair<const char*, const char*>> items) {
@@ -684,11 +688,12 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
   Guarded([&] {
     if (files.isEmpty()) return;
     if (!options) {
-      TCurveOpenDialog dialog(files, lastOptions_, this);
+      // Every file starts from the plain options: a comma or °C chosen for one
+      // instrument's file would misread the next one's without a word.
+      TCurveOpenDialog dialog(files, TCurveSource{}, this);
       if (dialog.exec() != QDialog::Accepted) return;
       options = dialog.Options();
     }
-    lastOptions_ = *options;
     QStringList failures, repairs;
     for (const QString& file : files) {
       if (static_cast<int>(curves_.size()) >= AnalysisMaxCurves) {
@@ -725,6 +730,14 @@ void TAnalysisWindow::RemoveCurve(int index) {
     if (index < 0 || index >= static_cast<int>(curves_.size())) return;
     curves_.erase(curves_.begin() + index);
     sources_.erase(sources_.begin() + index);
+    // A result of the removed curve (or of a series it was part of) goes with it.
+    if (result_ && (result_->Series || result_->Curve == index)) {
+      result_.reset();
+      FillLevelTable(model_.Levels, result_);
+      ShowResultSummary();
+    } else if (result_ && result_->Curve > index) {
+      --result_->Curve;
+    }
     ShowCurves();
     Redraw();
   });
@@ -732,6 +745,7 @@ void TAnalysisWindow::RemoveCurve(int index) {
 
 void TAnalysisWindow::ShowCurves() {
   const int chosen = fitCurve_->currentIndex();
+  const QSignalBlocker quietList(curveList_), quietChoice(fitCurve_);
   curveList_->clear();
   fitCurve_->clear();
   for (std::size_t c = 0; c < curves_.size(); ++c) {
@@ -744,8 +758,56 @@ void TAnalysisWindow::ShowCurves() {
     curveList_->addItem(item);
     fitCurve_->addItem(name);
   }
-  if (chosen >= 0 && chosen < fitCurve_->count()) fitCurve_->setCurrentIndex(chosen);
+  const int shown = std::min(std::max(chosen, 0), fitCurve_->count() - 1);
+  fitCurve_->setCurrentIndex(shown);
+  curveList_->setCurrentRow(shown);
   chart_->SetMeasuredCurves(curves_);
+}
+
+// One chosen curve for every panel: the list, the fit's box, the model's
+// start, the residuals, a series' densities and the classic tab.
+void TAnalysisWindow::ChooseCurve(int index) {
+  if (index < 0 || index >= static_cast<int>(curves_.size())) return;
+  Guarded([&] {
+    const QSignalBlocker quietList(curveList_), quietChoice(fitCurve_);
+    curveList_->setCurrentRow(index);
+    fitCurve_->setCurrentIndex(index);
+    if (result_ && result_->Series) ShowSeriesCurve(static_cast<std::size_t>(index));
+    Redraw();
+    if (!classic_->ResultText().isEmpty()) {
+      try {
+        classic_->Analyse(curves_, ClassicSettings());
+      } catch (const Exception& error) {
+        ShowStatus(QString::fromUtf8(error.what()));
+      }
+    }
+  });
+}
+
+// A series' model of one of its curves: that curve's densities, rate and background.
+void TAnalysisWindow::ShowSeriesCurve(std::size_t c) {
+  for (std::size_t l = 0; l < model_.Levels.size() && l < result_->Levels.size(); ++l) {
+    TLevelResult& level = result_->Levels[l];
+    if (c >= level.Densities.size() || c >= level.DensityErrors.size()) return;
+    model_.Levels[l].Density = level.Value.Density = level.Densities[c];
+    level.Error.Density = level.DensityErrors[c];
+  }
+  const TFitSetup request = CurrentFitRequest();
+  if (c < request.SeriesRates.size()) model_.HeatingRate = request.SeriesRates[c];
+  const std::size_t terms = result_->BackgroundKind == "constant" ? 1
+                            : result_->BackgroundKind == "none"   ? 0
+                                                                  : 2;
+  if (terms > 0 && (c + 1) * terms <= result_->BackgroundValues.size()) {
+    model_.Background = result_->BackgroundValues[c * terms];
+    if (terms == 2) {
+      model_.BackgroundSlope = result_->BackgroundValues[c * terms + 1];
+      model_.BackgroundReference = curves_[c].front().Temperature;
+    }
+  }
+  result_->Curve = static_cast<int>(c);
+  ShowModelSettings();
+  FillLevelTable(model_.Levels, result_);
+  ShowResultSummary();
 }
 
 // ---- The model's curve and the residuals ----
@@ -864,20 +926,35 @@ void TAnalysisWindow::ShowFitRequest(const TFitSetup& request) {
       std::max(0, fitWeights_->findData(QString::fromStdString(request.Weights))));
   fitSeries_->setChecked(request.Series);
   QStringList rates;
-  for (const double rate : request.SeriesRates) rates << QString::fromStdString(Exact(rate));
+  for (const double rate : request.SeriesRates) rates << Typed(rate);
   seriesRates_->setText(rates.join(QStringLiteral(", ")));
 }
 
 // The model's settings in their fields, as after a fit or an opened file.
 void TAnalysisWindow::ShowModelSettings() {
+  // A field keeps the user's text, and the rate its unit, while they say the
+  // model's value: "19.6" stays "19.6", 8.4 K/s stays 8.4 K/s.
   filling_ = true;
-  heatingUnit_->setCurrentIndex(0);
-  heatingRate_->setText(QString::fromStdString(Exact(model_.HeatingRate)));
-  area_->setText(QString::fromStdString(Exact(model_.ElectrodeArea)));
-  startTemperature_->setText(model_.StartTemperature
-                                 ? QString::fromStdString(Exact(*model_.StartTemperature))
-                                 : QString());
-  background_->setText(QString::fromStdString(Exact(model_.Background)));
+  const auto show = [](QLineEdit* field, std::optional<double> value) {
+    std::optional<double> typed;
+    try {
+      typed = FieldNumber(field, "");
+    } catch (const Exception&) {
+    }
+    if (typed != value) field->setText(value ? Typed(*value) : QString());
+  };
+  const bool perSecond = heatingUnit_->currentIndex() == 1;
+  std::optional<double> typedRate;
+  try {
+    typedRate = FieldNumber(heatingRate_, "");
+  } catch (const Exception&) {
+  }
+  if (!typedRate || (perSecond ? *typedRate * 60 : *typedRate) != model_.HeatingRate) {
+    heatingRate_->setText(Typed(perSecond ? model_.HeatingRate / 60 : model_.HeatingRate));
+  }
+  show(area_, model_.ElectrodeArea);
+  show(startTemperature_, model_.StartTemperature);
+  show(background_, model_.Background);
   filling_ = false;
   ShowHeating();
   const QString from = QStringLiteral("（T₀ = %1 K）").arg(Shown(model_.BackgroundReference));
@@ -957,6 +1034,31 @@ void TAnalysisWindow::ShowResultSummary() {
                     Shown(result_->FigureOfMerit))
                .arg(result_->Points);
   lines << QStringLiteral("AIC = %1   BIC = %2").arg(Shown(result_->Aic), Shown(result_->Bic));
+  lines << (result_->Series ? QStringLiteral("全ての曲線の同時フィット（表示は曲線 %1）")
+                            : QStringLiteral("曲線 %1 のフィット"))
+               .arg(result_->Curve + 1);
+  const auto withError = [](double value, double error) {
+    return QString::fromStdString(ValueAndError(value, error));
+  };
+  for (std::size_t l = 0; l < result_->Levels.size(); ++l) {
+    const TLevelResult& level = result_->Levels[l];
+    if (level.PeakTemperature > 0) {
+      lines << QStringLiteral("準位 %1: Tm = %2 K   Im = %3 A")
+                   .arg(l + 1)
+                   .arg(Shown(level.PeakTemperature), Shown(level.PeakCurrent));
+    }
+    if (result_->Series && level.Densities.size() > 1) {
+      QStringList densities;
+      for (std::size_t c = 0; c < level.Densities.size() && c < level.DensityErrors.size(); ++c) {
+        densities << QStringLiteral("曲線 %1: %2")
+                         .arg(c + 1)
+                         .arg(withError(level.Densities[c], level.DensityErrors[c]));
+      }
+      lines << QStringLiteral("準位 %1 の Nt [cm⁻²]  ").arg(l + 1) +
+                   densities.join(QStringLiteral("、"));
+    }
+  }
+  for (const QString& line : BackgroundLines(*result_)) lines << line;
   for (const std::string& warning : result_->Warnings) {
     lines << QStringLiteral("警告: ") + QString::fromStdString(warning);
   }
@@ -972,6 +1074,38 @@ void TAnalysisWindow::ShowResultSummary() {
     }
   }
   resultText_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+// The fitted background of each curve with its errors: "背景（線形）曲線 1: 3.0e-14 ± 1.0e-15 A、
+// 傾き 1.0e-16 ± 2.0e-18 A/K（T₀ = 250 K）".
+QStringList BackgroundLines(const TFitSummary& result) {
+  QStringList lines;
+  const std::size_t terms = result.BackgroundKind == "constant" ? 1
+                            : result.BackgroundKind == "none"   ? 0
+                                                                : 2;
+  if (terms == 0) return lines;
+  const QString kind = result.BackgroundKind == "constant" ? QStringLiteral("定数")
+                       : result.BackgroundKind == "linear" ? QStringLiteral("線形")
+                                                           : QStringLiteral("指数");
+  const QString second = result.BackgroundKind == "linear" ? QStringLiteral("傾き %1 A/K")
+                                                           : QStringLiteral("率 %1 /K");
+  for (std::size_t c = 0; (c + 1) * terms <= result.BackgroundValues.size() &&
+                          (c + 1) * terms <= result.BackgroundErrors.size();
+       ++c) {
+    const std::size_t at = c * terms;
+    QString line = QStringLiteral("背景（%1）").arg(kind) +
+                   (result.Series ? QStringLiteral("曲線 %1: ").arg(c + 1) : QStringLiteral(": ")) +
+                   QString::fromStdString(
+                       ValueAndError(result.BackgroundValues[at], result.BackgroundErrors[at])) +
+                   QStringLiteral(" A");
+    if (terms == 2) {
+      line += QStringLiteral("、") +
+              second.arg(QString::fromStdString(
+                  ValueAndError(result.BackgroundValues[at + 1], result.BackgroundErrors[at + 1])));
+    }
+    lines << line;
+  }
+  return lines;
 }
 
 QString TAnalysisWindow::ResultText() const {
@@ -1043,18 +1177,22 @@ void TAnalysisWindow::ShowAnalyticPeaks() {
 void TAnalysisWindow::RunClassicAnalysis() {
   Guarded([&] {
     tabs_->setCurrentWidget(classic_);
-    // The chosen curve, the model's rate and area, the dragged range, and for
-    // the heating-rate method the rates of the series fit.
-    TClassicSettings settings;
-    settings.Chosen = static_cast<std::size_t>(std::max(0, fitCurve_->currentIndex()));
-    settings.HeatingRate = model_.HeatingRate;
-    settings.AreaMm2 = model_.ElectrodeArea;
-    settings.Range = chart_->SelectedRange();
-    if (classic_->Method() == TClassicMethod::HeatingRate) {
-      settings.SeriesRates = CurrentFitRequest().SeriesRates;
-    }
-    classic_->Analyse(curves_, settings);
+    classic_->Analyse(curves_, ClassicSettings());
   });
+}
+
+// The chosen curve, the model's rate and area, the dragged range, and for
+// the heating-rate method the rates of the series fit.
+TClassicSettings TAnalysisWindow::ClassicSettings() const {
+  TClassicSettings settings;
+  settings.Chosen = static_cast<std::size_t>(std::max(0, fitCurve_->currentIndex()));
+  settings.HeatingRate = model_.HeatingRate;
+  settings.AreaMm2 = model_.ElectrodeArea;
+  settings.Range = chart_->SelectedRange();
+  if (classic_->Method() == TClassicMethod::HeatingRate) {
+    settings.SeriesRates = CurrentFitRequest().SeriesRates;
+  }
+  return settings;
 }
 
 QString TAnalysisWindow::AnalysesText() const {

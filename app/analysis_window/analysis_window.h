@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/analysis_window/analysis_engine.h"
+#include "app/analysis_window/classic_analysis_views.h"
 #include "core/curve.h"
 #include "presentation/analysis_file.h"
 
@@ -130,6 +131,9 @@ class TAnalysisWindow : public QMainWindow {
   void ShowHeating();
   void EnableHeatingFields();
   void ShowCurves();
+  void ChooseCurve(int index);
+  void ShowSeriesCurve(std::size_t curve);
+  TClassicSettings ClassicSettings() const;
   void Redraw();
   void ShowResidualsAndSummary();
   void FitFinished(const TFitOutcome& outcome);
@@ -151,7 +155,6 @@ class TAnalysisWindow : public QMainWindow {
   std::vector<std::vector<TCurvePoint>> curves_;
   TModelSetup model_;
   std::optional<TFitSummary> result_;
-  TCurveSource lastOptions_;
   bool filling_ = false;
   std::string savedState_;  // the analysis file of what was last saved or opened
 
@@ -192,6 +195,9 @@ class TAnalysisWindow : public QMainWindow {
   QTimer elapsedTimer_;
   QElapsedTimer fitClock_;
 };
+
+// The fitted background of each curve with its errors, a line per curve.
+QStringList BackgroundLines(const TFitSummary& result);
 
 // Shows a message in the program's error box as plain text.
 void ShowPlainErrorBox(QWidget* owner, const QString& message);

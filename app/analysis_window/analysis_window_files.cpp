@@ -36,7 +36,7 @@ QString TAnalysisWindow::ResultTableText() const {
   QStringList lines;
   lines << QStringLiteral(
       "準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\tNt [cm-2]\t"
-      "誤差 Nt [cm-2]\tb / α / σ [eV]\t誤差 b / α / σ");
+      "誤差 Nt [cm-2]\tb / α / σ [eV]\t誤差 b / α / σ\tTm [K]\tIm [A]");
   // Values rounded to their errors, as the table shows them; the files keep every digit.
   for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
     const TLevelParameters& v = model_.Levels[l];
@@ -54,7 +54,41 @@ QString TAnalysisWindow::ResultTableText() const {
     pair(v.Frequency, e.Frequency, true);
     pair(v.Density, e.Density, true);
     pair(v.Shape, e.Shape, HasShape(v.Kinetics));
+    const bool peak = r && r->PeakTemperature > 0;
+    row << (peak ? Shown(r->PeakTemperature) : QString())
+        << (peak ? Shown(r->PeakCurrent) : QString());
     lines << row.join(QLatin1Char('\t'));
+  }
+  // A series: each curve's density of each level.
+  if (result_ && result_->Series) {
+    for (std::size_t l = 0; l < result_->Levels.size(); ++l) {
+      const TLevelResult& level = result_->Levels[l];
+      for (std::size_t c = 0; c < level.Densities.size() && c < level.DensityErrors.size(); ++c) {
+        const TValueWithError shown = RoundedToError(level.Densities[c], level.DensityErrors[c]);
+        lines << QStringLiteral("準位 %1 曲線 %2\tNt [cm-2]\t%3\t%4")
+                     .arg(l + 1)
+                     .arg(c + 1)
+                     .arg(QString::fromStdString(shown.Value), QString::fromStdString(shown.Error));
+      }
+    }
+  }
+  // The fitted background, a row per term and curve: value and error.
+  if (result_ && result_->BackgroundKind != "none") {
+    const bool constant = result_->BackgroundKind == "constant";
+    const std::size_t terms = constant ? 1 : 2;
+    const QString units[] = {QStringLiteral("[A]"), result_->BackgroundKind == "linear"
+                                                        ? QStringLiteral("傾き [A/K]")
+                                                        : QStringLiteral("率 [1/K]")};
+    for (std::size_t i = 0;
+         i < result_->BackgroundValues.size() && i < result_->BackgroundErrors.size(); ++i) {
+      const TValueWithError shown =
+          RoundedToError(result_->BackgroundValues[i], result_->BackgroundErrors[i]);
+      lines << QStringLiteral("背景 %1 曲線 %2\t%3\t%4\t%5")
+                   .arg(QString::fromStdString(result_->BackgroundKind))
+                   .arg(i / terms + 1)
+                   .arg(units[i % terms], QString::fromStdString(shown.Value),
+                        QString::fromStdString(shown.Error));
+    }
   }
   if (result_) {
     const QString unit = result_->Weighted ? QString() : QStringLiteral(" [A²]");
@@ -85,15 +119,17 @@ void TAnalysisWindow::SaveCsv(const QString& fileName) {
     const auto& curve = curves_[static_cast<std::size_t>(c)];
     std::vector<double> temperatures;
     for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
-    const TSimulation simulation = Simulate(ModelOfChosenCurve(), temperatures);
-    std::string text = "T [K],I measured [A],I model [A],residual [A]";
+    const TModelSetup model = ModelOfChosenCurve();
+    const TSimulation simulation = Simulate(model, temperatures);
+    std::string text = "T [K],I measured [A],I model [A],residual [A],background [A]";
     for (std::size_t l = 0; l < simulation.LevelCurrents.size(); ++l) {
       text += ",I level " + std::to_string(l + 1) + " [A]";
     }
     text += "\n";
     for (std::size_t i = 0; i < curve.size(); ++i) {
       text += Exact(curve[i].Temperature) + "," + Exact(curve[i].Current) + "," +
-              Exact(simulation.Total[i]) + "," + Exact(curve[i].Current - simulation.Total[i]);
+              Exact(simulation.Total[i]) + "," + Exact(curve[i].Current - simulation.Total[i]) +
+              "," + Exact(BackgroundAt(model, curve[i].Temperature));
       for (const auto& level : simulation.LevelCurrents) text += "," + Exact(level[i]);
       text += "\n";
     }
@@ -106,7 +142,7 @@ void TAnalysisWindow::SaveResultJson(const QString& fileName) {
     if (!result_ || result_->CommandLineJson.empty()) {
       throw EAnalysisModelError("保存するフィットの結果がありません");
     }
-    WriteFile(fileName, QByteArray::fromStdString(result_->CommandLineJson));
+    WriteFile(fileName, QByteArray::fromStdString(WriteResultJson(CurrentAnalysis())));
   });
 }
 

@@ -3,8 +3,10 @@
 
 #include <QFile>
 #include <QString>
+#include <charconv>
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 namespace tscsim {
 
@@ -25,6 +27,15 @@ inline std::string Exact(double value) {
     if (c == ',') c = '.';
   }
   return s;
+}
+
+// The shortest text that reads back to the same double, for fields the user
+// reads and edits: 19.6 -> "19.6", 504.00000000000006 -> "504.00000000000006".
+inline QString Typed(double value) {
+  char text[40];
+  const auto [end, fault] = std::to_chars(text, text + sizeof text, value);
+  return fault == std::errc() ? QString::fromLatin1(text, static_cast<int>(end - text))
+                              : QString::fromStdString(Exact(value));
 }
 
 // The name as the file system spells it.

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -38,6 +39,7 @@
 #include "modal_answerer.h"
 #include "model/heating.h"
 #include "model/simulation.h"
+#include "presentation/json_text.h"
 #include "window_fixture.h"
 
 using namespace tscsim;
@@ -306,7 +308,7 @@ class AnalysisWindowTest : public QObject {
     // The tab-separated table pastes into a spreadsheet: a row per level.
     const QStringList rows = window.ResultTableText().split('\n', Qt::SkipEmptyParts);
     QVERIFY(rows.size() >= 3);
-    QCOMPARE(rows[1].split('\t').size(), 10);
+    QCOMPARE(rows[1].split('\t').size(), 12);
     // Values rounded to their errors: within a twentieth of the error, the error to 5 %.
     const double energy = result.Levels[0].Value.Energy, error = result.Levels[0].Error.Energy;
     QVERIFY(std::fabs(rows[1].split('\t')[2].toDouble() - energy) <= 0.05 * error);
@@ -446,7 +448,58 @@ class AnalysisWindowTest : public QObject {
       QVERIFY(std::fabs(result.Correlation[a][a] - 1) < 1e-12);
     }
     QVERIFY(window.ResultText().contains(QStringLiteral("相関行列")));
+    QVERIFY(window.ResultText().contains(QStringLiteral("Tm = ")));
+    QVERIFY(window.ResultText().contains(QStringLiteral("曲線 3: ")));
+    QCOMPARE(result.Levels[0].Densities.size(), std::size_t{3});
     Picture(window, "8_series");
+
+    // Choosing another curve anywhere shows its model: its density, its rate,
+    // its residuals, in every panel.
+    const std::vector<double> densities = result.Levels[0].Densities;
+    window.findChild<QListWidget*>(QStringLiteral("CurveList"))->setCurrentRow(0);
+    QCOMPARE(Named<QComboBox>(window, "FitCurve")->currentIndex(), 0);
+    QCOMPARE(window.Model().HeatingRate, 1.0);
+    QCOMPARE(window.Model().Levels[0].Density, densities[0]);
+    QCPGraph* residuals = window.ResidualPlot()->graph(0);
+    QCOMPARE(residuals->dataCount(), 150);
+    double largest = 0;
+    for (int i = 0; i < residuals->dataCount(); ++i) {
+      largest = std::max(largest, std::fabs(residuals->data()->at(i)->value));
+    }
+    double top = 0;
+    for (const TCurvePoint& p : window.Curves()[0]) top = std::max(top, p.Current);
+    QVERIFY2(largest < 0.05 * top, qPrintable(QString::number(largest / top)));
+
+    // Removing a curve of the series takes the series' result with it.
+    window.RemoveCurve(1);
+    QVERIFY(!window.Result().has_value());
+    QVERIFY(window.LevelTable()->item(0, TAnalysisWindow::EnergyErrorColumn)->text().isEmpty());
+  }
+
+  // A fit changes the model, not how the user wrote its settings: the
+  // numbers stay as typed and the rate keeps its unit.
+  void typedSettingsStayAsTyped() {
+    TTruth truth = OneLevel;
+    truth.HeatingRate = 8.4 * 60;
+    truth.Area = 19.6;
+    const QString file =
+        WriteCurve(Path("typed.txt"), SyntheticCurve(truth, 300, 480, 200, 0.01, 5));
+    TAnalysisWindow window;
+    window.OpenCurves({file}, TCurveSource{});
+    auto* rate = Named<QLineEdit>(window, "HeatingRate");
+    auto* area = Named<QLineEdit>(window, "ElectrodeArea");
+    Named<QComboBox>(window, "HeatingUnit")->setCurrentIndex(1);  // K/s
+    for (const auto& [field, text] : {std::pair{rate, "8.4"}, std::pair{area, "19.6"}}) {
+      field->setText(QLatin1String(text));
+      emit field->textEdited(field->text());
+    }
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    QCOMPARE(rate->text(), QStringLiteral("8.4"));
+    QCOMPARE(Named<QComboBox>(window, "HeatingUnit")->currentText(), QStringLiteral("K/s"));
+    QCOMPARE(area->text(), QStringLiteral("19.6"));
+    QVERIFY(std::fabs(window.Result()->Levels[0].Value.Energy - 0.8) < 0.02);
   }
 
   // Auto picks the number of levels by BIC.
@@ -845,11 +898,16 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(row[1].toDouble() - row[2].toDouble(), row[3].toDouble());
     QVERIFY(QImage(Path("out.png")).width() > 100);
     QVERIFY(QFileInfo(Path("out.svg")).size() > 1000);
-    // The result as the command line writes it, byte for byte.
+    // The files and settings, and the result as the command line writes it.
     QFile json(Path("out.json"));
     QVERIFY(json.open(QIODevice::ReadOnly));
     const QByteArray jsonText = json.readAll();
-    QCOMPARE(jsonText.toStdString(), window.Result()->CommandLineJson);
+    const TJsonValue written = ParseJson(jsonText.toStdString());
+    QCOMPARE(WriteJson(*written.Find("result")),
+             WriteJson(ParseJson(window.Result()->CommandLineJson)));
+    QCOMPARE(written.Find("curves")->Items().at(0).Find("path")->StringValue(),
+             window.Sources().at(0).Path);
+    QCOMPARE(written.Find("fit")->Find("weights")->StringValue(), std::string("relative"));
     QVERIFY(jsonText.contains("\"chi2\"") && jsonText.contains("\"correlation\""));
     QVERIFY(jsonText.contains("\"kind\": \"linear\""));
 
