@@ -1,6 +1,7 @@
 #include "presentation/analysis_file.h"
 
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 
 #include "model/kinetics.h"
@@ -14,6 +15,24 @@ constexpr const char* FormatName = "tscsim-analysis";
 constexpr int FormatVersion = 1;
 
 using TKind = TJsonValue::TKind;
+
+// ---- Paths ----
+
+// path as written in a file saved in folder: relative to it where both are
+// absolute and it can be, else as it is.
+std::string RelativePath(const std::string& path, const std::string& folder) {
+  const std::filesystem::path p(path), base(folder);
+  if (folder.empty() || !p.is_absolute() || !base.is_absolute()) return path;
+  const std::filesystem::path relative = p.lexically_normal().lexically_relative(base);
+  return relative.empty() ? path : relative.string();
+}
+
+// path read from a file in folder: absolute as it is, relative from folder.
+std::string PathFrom(const std::string& path, const std::string& folder) {
+  const std::filesystem::path p(path);
+  if (folder.empty() || p.is_absolute()) return path;
+  return (std::filesystem::path(folder) / p).lexically_normal().string();
+}
 
 // ---- Writing ----
 
@@ -194,6 +213,7 @@ TCurveSource ReadCurve(const TJsonValue& v, const std::string& where) {
   const TJsonValue& o = AsObject(v, where);
   TCurveSource c;
   c.Path = ReadPath(o, where, "path");
+  if (o.Find("absolute_path") != nullptr) c.FallbackPath = ReadPath(o, where, "absolute_path");
   const std::string decimal = TextIn(o, where, "decimal_separator", 1);
   if (decimal != "." && decimal != ",") Refuse(where + ".decimal_separator", "が不正です");
   c.DecimalSeparator = decimal[0];
@@ -276,14 +296,15 @@ TFitSummary ReadSummary(const TJsonValue& o, const std::string& where) {
 
 }  // namespace
 
-std::string WriteAnalysisFile(const TAnalysisFile& file) {
+std::string WriteAnalysisFile(const TAnalysisFile& file, const std::string& folder) {
   TJsonValue root = TJsonValue::Object();
   root.Set("format", Str(FormatName));
   root.Set("version", Num(FormatVersion));
   TJsonValue curves = TJsonValue::Array();
   for (const TCurveSource& c : file.Curves) {
     TJsonValue o = TJsonValue::Object();
-    o.Set("path", Str(c.Path));
+    o.Set("path", Str(RelativePath(c.Path, folder)));
+    if (!folder.empty()) o.Set("absolute_path", Str(c.Path));
     o.Set("decimal_separator", Str(std::string(1, c.DecimalSeparator)));
     o.Set("celsius", TJsonValue::Bool(c.Celsius));
     o.Set("current_scale", Num(c.CurrentScale));
@@ -301,7 +322,8 @@ std::string WriteAnalysisFile(const TAnalysisFile& file) {
   TJsonValue heating = TJsonValue::Object();
   heating.Set("kind", Str(file.Model.Heating.Kind));
   if (file.Model.Heating.Kind == "record") {
-    heating.Set("record_path", Str(file.Model.Heating.RecordPath));
+    heating.Set("record_path", Str(RelativePath(file.Model.Heating.RecordPath, folder)));
+    if (!folder.empty()) heating.Set("record_absolute_path", Str(file.Model.Heating.RecordPath));
     heating.Set("record_celsius", TJsonValue::Bool(file.Model.Heating.RecordCelsius));
   }
   model.Set("heating", std::move(heating));
@@ -342,7 +364,7 @@ std::string WriteResultJson(const TAnalysisFile& file) {
   return WriteJson(root);
 }
 
-TAnalysisFile ReadAnalysisFile(const std::string& text) {
+TAnalysisFile ReadAnalysisFile(const std::string& text, const std::string& folder) {
   if (text.size() > AnalysisFileMaxBytes) Refuse("全体", "が大きすぎます");
   TJsonValue root;
   try {
@@ -357,6 +379,7 @@ TAnalysisFile ReadAnalysisFile(const std::string& text) {
   }
   TAnalysisFile file;
   file.Curves = ReadArray(root, "全体", "curves", AnalysisMaxCurves, ReadCurve);
+  for (TCurveSource& curve : file.Curves) curve.Path = PathFrom(curve.Path, folder);
 
   const std::string m = "model";
   const TJsonValue& model = Member(root, "全体", m, TKind::Object);
@@ -371,7 +394,10 @@ TAnalysisFile ReadAnalysisFile(const std::string& text) {
     const TJsonValue& heating = AsObject(*model.Find("heating"), h);
     file.Model.Heating.Kind = OneOf(heating, h, "kind", {"linear", "hyperbolic", "record"});
     if (file.Model.Heating.Kind == "record") {
-      file.Model.Heating.RecordPath = ReadPath(heating, h, "record_path");
+      file.Model.Heating.RecordPath = PathFrom(ReadPath(heating, h, "record_path"), folder);
+      if (heating.Find("record_absolute_path") != nullptr) {
+        file.Model.Heating.RecordFallbackPath = ReadPath(heating, h, "record_absolute_path");
+      }
       file.Model.Heating.RecordCelsius = FlagIn(heating, h, "record_celsius");
     }
   }

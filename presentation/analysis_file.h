@@ -21,6 +21,9 @@ class EAnalysisFileError : public Exception {
 // How a measured curve file is read.
 struct TCurveSource {
   std::string Path;
+  // Where the file was when the analysis was saved, absolute; tried when Path
+  // (relative to the analysis file when read from one) is not there.
+  std::string FallbackPath;
   char DecimalSeparator = '.';  // '.' or ','
   bool Celsius = false;         // temperatures in °C rather than K
   double CurrentScale = 1;      // A per unit of the current column
@@ -46,6 +49,7 @@ struct TLevelParameters {
 struct THeatingSetup {
   std::string Kind = "linear";
   std::string RecordPath;
+  std::string RecordFallbackPath;  // as a curve's FallbackPath
   bool RecordCelsius = false;
   std::vector<double> RecordTimes, RecordTemperatures;  // s, K, as read; not written
   bool operator==(const THeatingSetup&) const = default;
@@ -128,12 +132,17 @@ inline constexpr std::size_t AnalysisFileMaxBytes = 4 << 20;
 inline constexpr int AnalysisMaxLevels = 12;
 inline constexpr int AnalysisMaxCurves = 64;
 
-std::string WriteAnalysisFile(const TAnalysisFile& file);
+// Paths are written relative to folder (the analysis file's own, absolute)
+// when one is given, each with its absolute path beside it as a fallback: the
+// analysis opens again after its folder has moved as a whole.
+std::string WriteAnalysisFile(const TAnalysisFile& file, const std::string& folder = {});
 // The result of the analysis (file.Result) as JSON for other programs: the
 // curves read and how, the model and the fit's settings as in the analysis
 // file, and under "result" the fit as the command line writes it.
 std::string WriteResultJson(const TAnalysisFile& file);
-// Throws EAnalysisFileError (also for a text that is not JSON).
-TAnalysisFile ReadAnalysisFile(const std::string& text);
+// Relative paths are taken from folder (the analysis file's own); the
+// absolute ones saved beside them become the fallbacks. Throws
+// EAnalysisFileError (also for a text that is not JSON).
+TAnalysisFile ReadAnalysisFile(const std::string& text, const std::string& folder = {});
 
 }  // namespace tscsim

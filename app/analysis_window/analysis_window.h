@@ -145,6 +145,8 @@ class TAnalysisWindow : public QMainWindow {
   void ShowStatus(const QString& text);
   void WriteFile(const QString& fileName, const QByteArray& bytes);
   TAnalysisFile CurrentAnalysis() const;
+  enum class TMissingFile { Found, Skipped, Cancelled };
+  TMissingFile LocateMissingFile(std::string& path);
   TFitSetup CurrentFitRequest() const;  // throws for rates that are not numbers
   void ShowFitRequest(const TFitSetup& request);
   void ShowModelSettings();

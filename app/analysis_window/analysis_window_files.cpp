@@ -5,11 +5,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QSvgGenerator>
+#include <algorithm>
 
 #include "analysis/measured_curve.h"
 #include "app/analysis_window/analysis_chart.h"
@@ -180,9 +184,42 @@ TAnalysisFile TAnalysisWindow::CurrentAnalysis() const {
 
 void TAnalysisWindow::SaveAnalysis(const QString& fileName) {
   Guarded([&] {
-    WriteFile(fileName, QByteArray::fromStdString(WriteAnalysisFile(CurrentAnalysis())));
+    const std::string folder = LocalName(QFileInfo(fileName).absolutePath());
+    WriteFile(fileName, QByteArray::fromStdString(WriteAnalysisFile(CurrentAnalysis(), folder)));
     MarkSaved();
   });
+}
+
+namespace {
+
+bool FileThere(const std::string& path) {
+  return !path.empty() && QFileInfo::exists(QFile::decodeName(path.c_str()));
+}
+
+}  // namespace
+
+// A data file of an analysis that is not where it was: asks where it went.
+TAnalysisWindow::TMissingFile TAnalysisWindow::LocateMissingFile(std::string& path) {
+  const QString name = QFile::decodeName(path.c_str());
+  QMessageBox box(QMessageBox::Question, QStringLiteral("測定曲線が見つかりません"),
+                  QStringLiteral("測定曲線「%1」が見つかりません。どこにあるか選びますか。"
+                                 "飛ばすと、モデルと結果はその曲線なしで開きます。")
+                      .arg(name),
+                  QMessageBox::NoButton, this);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* find = box.addButton(QStringLiteral("探す(&F)..."), QMessageBox::AcceptRole);
+  QPushButton* skip = box.addButton(QStringLiteral("飛ばす(&S)"), QMessageBox::DestructiveRole);
+  box.addButton(QStringLiteral("中止"), QMessageBox::RejectRole);
+  box.setDefaultButton(find);
+  box.exec();
+  if (box.clickedButton() == skip) return TMissingFile::Skipped;
+  if (box.clickedButton() != find) return TMissingFile::Cancelled;
+  const QString chosen = QFileDialog::getOpenFileName(
+      this, QStringLiteral("「%1」を探す").arg(QFileInfo(name).fileName()),
+      QFileInfo(name).absolutePath());
+  if (chosen.isEmpty()) return TMissingFile::Cancelled;
+  path = LocalName(QFileInfo(chosen).absoluteFilePath());
+  return TMissingFile::Found;
 }
 
 void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
@@ -190,18 +227,44 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
     if (runner_->Running()) throw EAnalysisModelError("フィットの間は解析ファイルを開けません");
     // Everything is read and checked before anything on screen changes.
     const std::string path = LocalName(fileName);
-    TAnalysisFile file = ReadAnalysisFile(ReadTextFile(path, AnalysisFileMaxBytes));
+    TAnalysisFile file = ReadAnalysisFile(ReadTextFile(path, AnalysisFileMaxBytes),
+                                          LocalName(QFileInfo(fileName).absolutePath()));
+    if (!file.Curves.empty() && file.Fit.Curve >= static_cast<int>(file.Curves.size())) {
+      throw EAnalysisFileError("解析ファイルの fit.curve が測定曲線の数を超えています");
+    }
+    // A data file found beside the analysis, or where it was saved, or where
+    // the user says; one the user skips leaves the model and result as saved.
+    std::vector<TCurveSource> sources;
     std::vector<std::vector<TCurvePoint>> curves;
-    for (const TCurveSource& source : file.Curves) {
+    int fitted = file.Fit.Curve;
+    for (std::size_t c = 0; c < file.Curves.size(); ++c) {
+      TCurveSource source = file.Curves[c];
+      if (!FileThere(source.Path) && FileThere(source.FallbackPath)) {
+        source.Path = source.FallbackPath;
+      }
+      if (!FileThere(source.Path)) {
+        const TMissingFile answer = LocateMissingFile(source.Path);
+        if (answer == TMissingFile::Cancelled) return;
+        if (answer == TMissingFile::Skipped) {
+          if (static_cast<int>(c) < file.Fit.Curve) --fitted;
+          continue;
+        }
+      }
+      source.FallbackPath.clear();
       curves.push_back(ReadCurveFile(source).Points);
       if (curves.back().empty()) {
         throw EDataError("測定曲線「" + source.Path + "」に点がありません");
       }
+      sources.push_back(source);
     }
+    file.Curves = std::move(sources);
+    file.Fit.Curve = std::clamp(fitted, 0, std::max(0, static_cast<int>(curves.size()) - 1));
+    THeatingSetup& heating = file.Model.Heating;
+    if (!FileThere(heating.RecordPath) && FileThere(heating.RecordFallbackPath)) {
+      heating.RecordPath = heating.RecordFallbackPath;
+    }
+    heating.RecordFallbackPath.clear();
     file.Model.Heating = WithRecordRead(file.Model.Heating);
-    if (!file.Curves.empty() && file.Fit.Curve >= static_cast<int>(file.Curves.size())) {
-      throw EAnalysisFileError("解析ファイルの fit.curve が測定曲線の数を超えています");
-    }
     sources_ = std::move(file.Curves);
     curves_ = std::move(curves);
     model_ = file.Model;

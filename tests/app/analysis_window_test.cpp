@@ -1196,13 +1196,57 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(window.Model().Levels.size(), std::size_t{1});
   }
 
+  // An analysis keeps its data files relative to itself: its folder can move.
+  // A data file that has gone is asked for; skipped, the model and the result
+  // still open.
+  void analysisFolderMovesAndAFileGoes() {
+    QDir(dir_.path()).mkpath(QStringLiteral("run/data"));
+    const QString curve =
+        WriteCurve(Path("run/data/curve.txt"), SyntheticCurve(OneLevel, 300, 460, 120, 0.01, 4));
+    {
+      TAnalysisWindow window;
+      window.OpenCurves({curve}, TCurveSource{});
+      window.StartFit();
+      QVERIFY(WaitForFit(window));
+      window.SaveAnalysis(Path("run/fit.tscana"));
+    }
+    QVERIFY(QDir(dir_.path()).rename(QStringLiteral("run"), QStringLiteral("moved")));
+    {
+      TModalAnswerer answerer;
+      TAnalysisWindow window;
+      window.OpenAnalysis(Path("moved/fit.tscana"));
+      QCOMPARE(answerer.Unexpected(), 0);
+      QCOMPARE(window.Curves().size(), std::size_t{1});
+      QCOMPARE(QFile::decodeName(window.Sources()[0].Path.c_str()),
+               QFileInfo(Path("moved/data/curve.txt")).absoluteFilePath());
+      QVERIFY(window.Result().has_value());
+    }
+    QVERIFY(QFile::remove(Path("moved/data/curve.txt")));
+    TModalAnswerer answerer;
+    QString asked;
+    answerer.Then([&asked](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      QVERIFY(box != nullptr);
+      asked = box->text();
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text().startsWith(QStringLiteral("飛ばす"))) button->click();
+      }
+    });
+    TAnalysisWindow window;
+    window.OpenAnalysis(Path("moved/fit.tscana"));
+    QVERIFY(answerer.AllAnswered());
+    QVERIFY2(asked.contains(QStringLiteral("curve.txt")), qPrintable(asked));
+    QVERIFY(window.Curves().empty());
+    QVERIFY(window.Result().has_value());
+    QCOMPARE(window.Model().Levels.size(), std::size_t{1});
+    QVERIFY(std::fabs(window.Model().Levels[0].Energy - 0.8) < 0.02);
+  }
+
   // Broken or hostile analysis files: a clear message, nothing on screen lost.
   void brokenAnalysisFiles_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
     const QByteArray good = FirstAnalysisFile();
-    QTest::newRow("missing data file")
-        << QByteArray(good).replace("CURVE", "/nonexistent/curve.txt") << "がありません";
     QTest::newRow("data file is a device")
         << QByteArray(good).replace("CURVE", "/dev/zero") << "通常のファイルではありません";
     QTest::newRow("wrong type") << QByteArray(good).replace("\"energy_eV\": 0.8",

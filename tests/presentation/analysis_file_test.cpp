@@ -9,9 +9,21 @@
 namespace tscsim {
 namespace {
 
+TCurveSource Source(const std::string& path) {
+  TCurveSource source;
+  source.Path = path;
+  return source;
+}
+
 TAnalysisFile FullAnalysis() {
   TAnalysisFile file;
-  file.Curves = {{"curves/a.txt", ',', true, 1e-12, 2, 3}, {"/data/b.txt"}};
+  TCurveSource comma = Source("curves/a.txt");
+  comma.DecimalSeparator = ',';
+  comma.Celsius = true;
+  comma.CurrentScale = 1e-12;
+  comma.TemperatureColumn = 2;
+  comma.CurrentColumn = 3;
+  file.Curves = {comma, Source("/data/b.txt")};
   file.Model.Levels = {{"general", 0.93, 1.5e9, 2e13, 1.6}, {"otor", 1.1, 1e11, 5e12, 0.4}};
   file.Model.HeatingRate = 8.4 * 60;
   file.Model.StartTemperature = 250;
@@ -53,6 +65,26 @@ TEST(AnalysisFile, ReadsBackWhatItWrote) {
   EXPECT_TRUE(ReadAnalysisFile(WriteAnalysisFile(file)) == file);
   TAnalysisFile empty;
   EXPECT_TRUE(ReadAnalysisFile(WriteAnalysisFile(empty)) == empty);
+}
+
+// Paths are saved relative to the analysis file, with the absolute ones
+// beside them: the folder can move as a whole.
+TEST(AnalysisFile, KeepsPathsRelativeToItsFolder) {
+  TAnalysisFile file;
+  file.Curves = {Source("/work/run 1/data/a.txt"), Source("/elsewhere/b.txt")};
+  file.Model.Heating.Kind = "record";
+  file.Model.Heating.RecordPath = "/work/run 1/heating.txt";
+  const std::string text = WriteAnalysisFile(file, "/work/run 1");
+  EXPECT_NE(text.find("\"path\": \"data/a.txt\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"path\": \"../../elsewhere/b.txt\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"record_path\": \"heating.txt\""), std::string::npos) << text;
+
+  const TAnalysisFile moved = ReadAnalysisFile(text, "/archive/run 1");
+  EXPECT_EQ(moved.Curves[0].Path, "/archive/run 1/data/a.txt");
+  EXPECT_EQ(moved.Curves[0].FallbackPath, "/work/run 1/data/a.txt");
+  EXPECT_EQ(moved.Curves[1].Path, "/elsewhere/b.txt");
+  EXPECT_EQ(moved.Model.Heating.RecordPath, "/archive/run 1/heating.txt");
+  EXPECT_EQ(moved.Model.Heating.RecordFallbackPath, "/work/run 1/heating.txt");
 }
 
 // A file of the first version: no heating, background kind, fit settings
