@@ -125,7 +125,8 @@ TLevelParameters ReadLevel(const TJsonValue& o, const std::string& where, bool i
   TLevelParameters level;
   level.Kinetics = TextIn(o, where, "kinetics", 32);
   if (level.Kinetics != "first" && level.Kinetics != "second" && level.Kinetics != "general" &&
-      level.Kinetics != "mixed" && level.Kinetics != "gaussian" && level.Kinetics != "otor") {
+      level.Kinetics != "mixed" && level.Kinetics != "gaussian" && level.Kinetics != "otor" &&
+      level.Kinetics != "exponential") {
     Refuse(where + ".kinetics", "が不明な反応次数です");
   }
   // A value must lie where the model can compute it; an error only be finite.
