@@ -9,6 +9,7 @@
 #include "core/extended_precision.h"
 #include "model/constants.h"
 #include "model/energy_distribution.h"
+#include "model/exponential_distribution.h"
 #include "model/heating.h"
 #include "model/kinetics.h"
 #include "model/temperature_integral.h"
@@ -42,6 +43,8 @@ TKinetics ModelKinetics(TKinetics kinetics) {
       return TKinetics::Mixed;
     case TKinetics::Gaussian:
       return TKinetics::Gaussian;
+    case TKinetics::Exponential:
+      return TKinetics::Exponential;
     case TKinetics::Otor:
       return TKinetics::Otor;
     default:
@@ -73,8 +76,8 @@ long double GeneralOrderSlope(long double d, long double logX) {
 // mixed order and OTOR from one E2 per point with analytic derivatives,
 // except those in alpha and ln R, central differences (the model has no
 // closed form for them).
-// The Gaussian distribution by its quadrature over the energies, all its
-// derivatives by central differences (seven curves).
+// The Gaussian and the exponential distribution by their quadratures over the
+// energies, all their derivatives by central differences (seven curves).
 class TModelKinetics : public TLevelKinetics {
  public:
   explicit TModelKinetics(const TKineticsChoice& choice) : kind_(choice.Kinetics) {
@@ -98,6 +101,7 @@ class TModelKinetics : public TLevelKinetics {
         }
         break;
       case TKinetics::Gaussian:
+      case TKinetics::Exponential:
         extras_.push_back(FittedSigma);
         break;
       case TKinetics::Otor:
@@ -114,7 +118,7 @@ class TModelKinetics : public TLevelKinetics {
   }
 
   TKinetics Kind() const override { return kind_; }
-  bool CostlyDerivatives() const override { return kind_ == TKinetics::Gaussian; }
+  bool CostlyDerivatives() const override { return Distribution(); }
   const std::vector<TExtraParameter>& Extras() const override { return extras_; }
 
   TLevelShape Shape(const TLevelValues& values) const override {
@@ -128,14 +132,19 @@ class TModelKinetics : public TLevelKinetics {
                 std::span<const double> temperatures, std::span<TLevelPoint> points,
                 bool derivatives) const override {
     TFloatEnvironmentGuard environment;
-    if (kind_ == TKinetics::Gaussian) {
-      EvaluateGaussian(values, heating, temperatures, points, derivatives);
+    if (Distribution()) {
+      EvaluateDistribution(values, heating, temperatures, points, derivatives);
     } else {
       EvaluateDiscrete(values, heating, temperatures, points);
     }
   }
 
  private:
+  // Whether the level is a distribution of energies, a quadrature per point.
+  bool Distribution() const {
+    return kind_ == TKinetics::Gaussian || kind_ == TKinetics::Exponential;
+  }
+
   TTrapLevel WithExtras(const TLevelValues& values) const {
     TTrapLevel level = level_;
     for (std::size_t k = 0; k < extras_.size(); ++k) {
@@ -257,16 +266,18 @@ class TModelKinetics : public TLevelKinetics {
            (2 * Step);
   }
 
-  void EvaluateGaussian(const TLevelValues& values, const THeating& heating,
-                        std::span<const double> temperatures, std::span<TLevelPoint> points,
-                        bool derivatives) const {
+  void EvaluateDistribution(const TLevelValues& values, const THeating& heating,
+                            std::span<const double> temperatures, std::span<TLevelPoint> points,
+                            bool derivatives) const {
     TTrapLevel level = WithExtras(values);
     level.Energy = static_cast<double>(values.Theta * BoltzmannEv);
     level.Frequency = static_cast<double>(std::exp(values.LogFrequency));
     level.Density = 1;
     constexpr double EnergyStep = 2e-5, LogFrequencyStep = 1e-4, SigmaStep = 1e-5;  // eV, 1, eV
     const auto rates = [&](const TTrapLevel& changed) {
-      return LogGaussianReleaseRates(changed, heating, temperatures, SIConstants);
+      return kind_ == TKinetics::Gaussian
+                 ? LogGaussianReleaseRates(changed, heating, temperatures, SIConstants)
+                 : LogExponentialReleaseRates(changed, heating, temperatures, SIConstants);
     };
     // d ln(-du/dt) along one parameter at every temperature, changed by
     // +-step in the copies.

@@ -45,7 +45,8 @@ struct TExtraParameter {
 };
 
 // The shape parameters of a level as the model uses them: b (1 first, 2
-// second order), alpha (mixed order), sigma in eV (Gaussian), and the
+// second order), alpha (mixed order), sigma in eV (the width of a Gaussian
+// or exponential distribution of E), and the
 // retrapping ratio R and filling F of OTOR.
 struct TLevelShape {
   double Order = 1, Mixing = 0, Sigma = 0, Retrapping = 0, Filling = 0;

@@ -73,9 +73,9 @@ EDataFault RecordFault(ERecordFault fault) {
 TTrapLevel ReadLevelLine(const std::vector<std::string>& columns) {
   TTrapLevel level;
   level.Kinetics = KineticsRequired(columns[0]);
-  const bool parameter = level.Kinetics == TKinetics::General ||
-                         level.Kinetics == TKinetics::Mixed ||
-                         level.Kinetics == TKinetics::Gaussian;
+  const bool parameter =
+      level.Kinetics == TKinetics::General || level.Kinetics == TKinetics::Mixed ||
+      level.Kinetics == TKinetics::Gaussian || level.Kinetics == TKinetics::Exponential;
   // OTOR: the retrapping ratio R, and the filling F unless it is 1.
   if (level.Kinetics == TKinetics::Otor) {
     if (columns.size() != 5 && columns.size() != 6) {
@@ -101,7 +101,9 @@ TTrapLevel ReadLevelLine(const std::vector<std::string>& columns) {
   level.Density = numbers[2];
   if (level.Kinetics == TKinetics::General) level.Order = numbers[3];
   if (level.Kinetics == TKinetics::Mixed) level.Mixing = numbers[3];
-  if (level.Kinetics == TKinetics::Gaussian) level.Sigma = numbers[3];
+  if (level.Kinetics == TKinetics::Gaussian || level.Kinetics == TKinetics::Exponential) {
+    level.Sigma = numbers[3];
+  }
   if (level.Kinetics == TKinetics::Otor) {
     level.Retrapping = numbers[3];
     level.Filling = columns.size() == 6 ? numbers[4] : 1;

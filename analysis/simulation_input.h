@@ -17,8 +17,9 @@ namespace tscsim {
 TKinetics KineticsRequired(std::string_view name);
 
 // A table of levels, one a line: kinetics, energy [eV], frequency [Hz],
-// density [cm-2], and for general, mixed and gaussian kinetics the order b,
-// the mixing alpha or the width sigma [eV]; for otor the retrapping ratio R
+// density [cm-2], and for general, mixed, gaussian and exponential kinetics
+// the order b, the mixing alpha or the width sigma [eV] (the energy then the
+// threshold of the exponential distribution); for otor the retrapping ratio R
 // and, when not 1, the filling F (the density is then n0 = F N):
 //   # kinetics energy frequency density parameter
 //   first    0.8  1e8   1e13

@@ -1,6 +1,7 @@
 // The model's curves: 1,000 points from 200 K to 450 K of one level of each
-// kinetics heated at 2 K/min (OTOR below, above and at R = 1), of the Gaussian distribution, and of
-// a first-order level and the Gaussian distribution under a heating record of 1,000 rows.
+// kinetics heated at 2 K/min (OTOR below, above and at R = 1), of the Gaussian and the
+// exponential distribution, and of a first-order level and the Gaussian distribution under a
+// heating record of 1,000 rows.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -47,6 +48,9 @@ BENCHMARK_CAPTURE(TimeModelCurve, mixed, TTrapLevel{TKinetics::Mixed, 0.8, 1e8, 
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TimeModelCurve, gaussian,
                   TTrapLevel{TKinetics::Gaussian, 0.8, 1e8, 1e13, 1, 0, 0.05}, Linear)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TimeModelCurve, exponential,
+                  TTrapLevel{TKinetics::Exponential, 0.8, 1e8, 1e13, 1, 0, 0.05}, Linear)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TimeModelCurve, otor_r0_5_f0_5,
                   TTrapLevel{TKinetics::Otor, 0.8, 1e8, 1e13, 1, 0, 0, 0.5, 0.5}, Linear)

@@ -147,7 +147,8 @@ void ReadKinetics(const std::string& text, bool levelsGiven, TFitSettings& setti
   for (const std::string& name : SplitList(text)) {
     const std::optional<TKinetics> kind = KineticsNamed(name);
     if (!kind) {
-      throw TUsageError("--kinetics takes first|second|general|mixed|gaussian|otor, not " + name);
+      throw TUsageError(
+          "--kinetics takes first|second|general|mixed|gaussian|otor|exponential, not " + name);
     }
     kinds.push_back(*kind);
   }

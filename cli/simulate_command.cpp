@@ -35,11 +35,14 @@ constexpr std::string_view kSimulateUsage =
     "(to standard output without --csv), from the closed forms of the kinetics.\n"
     "  --kinetics    first (default), second, general (order b, 1 < b <= 3), mixed\n"
     "                (mixing alpha, 0 <= alpha <= 1), gaussian (first-order levels with\n"
-    "                energies spread normally, width sigma > 0 eV), otor (one trap, one\n"
+    "                energies spread normally, width sigma > 0 eV), exponential\n"
+    "                (first-order levels with energies spread as exp(-(E' - E)/sigma)\n"
+    "                above E, width sigma > 0 eV), otor (one trap, one\n"
     "                recombination centre: retrapping ratio R > 0, R = 1 second order;\n"
     "                filling F = n0/N, 0 < F <= 1, default 1)\n"
     "  --energy      activation energy E [eV] (0.8)  --frequency  s [Hz] (1e8); s'' for\n"
-    "                general order, s'(n0 + m) for mixed order\n"
+    "                general order, s'(n0 + m) for mixed order; the mean of a gaussian\n"
+    "                distribution, the threshold of an exponential one\n"
     "  --density     trapped density Nt [cm-2] (1e13); in arbitrary units the amount;\n"
     "                for otor n0, with N = n0/F the trap concentration\n"
     "  --levels-file FILE  several levels, one a line: kinetics E s Nt [b|alpha|sigma],\n"
@@ -160,18 +163,23 @@ TTrapLevel ReadSingleLevel(const TOptionReader& read) {
   } catch (const EModelInput& fault) {
     throw TUsageError(fault.what());
   }
+  // Each shape option and the kinetics it belongs to (the width to both
+  // distributions of E).
   const struct {
     const char* Option;
     TKinetics Kinetics;
-  } parameters[] = {{"order", TKinetics::General},
-                    {"mixing", TKinetics::Mixed},
-                    {"sigma", TKinetics::Gaussian},
-                    {"retrapping", TKinetics::Otor},
-                    {"filling", TKinetics::Otor}};
+    std::optional<TKinetics> Also;
+  } parameters[] = {{"order", TKinetics::General, {}},
+                    {"mixing", TKinetics::Mixed, {}},
+                    {"sigma", TKinetics::Gaussian, TKinetics::Exponential},
+                    {"retrapping", TKinetics::Otor, {}},
+                    {"filling", TKinetics::Otor, {}}};
   for (const auto& parameter : parameters) {
-    if (read.Has(parameter.Option) && level.Kinetics != parameter.Kinetics) {
+    if (read.Has(parameter.Option) && level.Kinetics != parameter.Kinetics &&
+        level.Kinetics != parameter.Also) {
       throw TUsageError(std::string("--") + parameter.Option + " applies to --kinetics " +
-                        KineticsName(parameter.Kinetics));
+                        KineticsName(parameter.Kinetics) +
+                        (parameter.Also ? " or " + KineticsName(*parameter.Also) : ""));
     }
   }
   level.Energy = read.Number("energy", 0.8);
@@ -185,8 +193,10 @@ TTrapLevel ReadSingleLevel(const TOptionReader& read) {
     if (!read.Has("mixing")) throw TUsageError("--kinetics mixed needs --mixing alpha");
     level.Mixing = read.Number("mixing", 0);
   }
-  if (level.Kinetics == TKinetics::Gaussian) {
-    if (!read.Has("sigma")) throw TUsageError("--kinetics gaussian needs --sigma s");
+  if (level.Kinetics == TKinetics::Gaussian || level.Kinetics == TKinetics::Exponential) {
+    if (!read.Has("sigma")) {
+      throw TUsageError("--kinetics " + KineticsName(level.Kinetics) + " needs --sigma s");
+    }
     level.Sigma = read.Number("sigma", 0);
   }
   if (level.Kinetics == TKinetics::Otor) {
@@ -288,7 +298,7 @@ std::string FormatSimulationCsv(const TSimulation& s, const std::vector<TCurvePo
         " Hz, density Nt = " + number(level.Density) + (s.units.Arbitrary ? " (a.u.)" : " cm-2");
     if (level.Kinetics == TKinetics::General) text += ", order b = " + number(level.Order);
     if (level.Kinetics == TKinetics::Mixed) text += ", mixing alpha = " + number(level.Mixing);
-    if (level.Kinetics == TKinetics::Gaussian)
+    if (level.Kinetics == TKinetics::Gaussian || level.Kinetics == TKinetics::Exponential)
       text += ", width sigma = " + number(level.Sigma) + " eV";
     if (level.Kinetics == TKinetics::Otor) {
       text +=

@@ -12,13 +12,14 @@ namespace tscsim {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, TKinetics>, 6> Names = {{
+constexpr std::array<std::pair<std::string_view, TKinetics>, 7> Names = {{
     {"first", TKinetics::First},
     {"second", TKinetics::Second},
     {"general", TKinetics::General},
     {"mixed", TKinetics::Mixed},
     {"gaussian", TKinetics::Gaussian},
     {"otor", TKinetics::Otor},
+    {"exponential", TKinetics::Exponential},
 }};
 
 // Beyond this ln x the depletion x = s G is taken in logarithms only.
@@ -67,6 +68,7 @@ void CheckTrapLevel(const TTrapLevel& level) {
       }
       break;
     case TKinetics::Gaussian:
+    case TKinetics::Exponential:
       if (!PositiveFinite(level.Sigma)) {
         throw EModelInput("the width sigma of the energy distribution must be above 0 eV");
       }

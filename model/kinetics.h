@@ -20,6 +20,9 @@
 //   Gaussian        first-order levels whose energies spread as a normal distribution of mean E
 //     and width sigma, all with the frequency s: I = integral of N(E'; E, sigma) I1(E') dE'
 //     (model/energy_distribution.h).
+//   Exponential     first-order levels whose energies spread above a threshold E as
+//     exp(-(E' - E)/sigma)/sigma, all with the frequency s: I = integral over E' >= E of
+//     that density times I1(E') dE' (model/exponential_distribution.h).
 //
 // Everything is computed in logarithms, so that neither the Boltzmann factor
 // nor the depletion leave the range, and the forms join without cancellation:
@@ -35,23 +38,24 @@
 
 namespace tscsim {
 
-enum class TKinetics { First, Second, General, Mixed, Gaussian, Otor };
+enum class TKinetics { First, Second, General, Mixed, Gaussian, Otor, Exponential };
 
 // The kinetics' names in files, options and keywords: First -> "first",
 // "gaussian" -> Gaussian; nullopt for a name that is none of them.
 std::string KineticsName(TKinetics kinetics);
 std::optional<TKinetics> KineticsNamed(std::string_view name);
-// "first, second, general, mixed, gaussian or otor", for messages.
+// "first, second, general, mixed, gaussian, otor or exponential", for messages.
 std::string KineticsNameList();
 
 struct TTrapLevel {
   TKinetics Kinetics = TKinetics::First;
-  double Energy = 0;      // eV; the mean for a Gaussian distribution
+  double Energy =
+      0;  // eV; the mean for a Gaussian distribution, the threshold for an exponential one
   double Frequency = 0;   // Hz: s (also OTOR's), s'' for general order, s'(n0 + m) mixed
   double Density = 0;     // cm-2 trapped at the start (in arbitrary units: the amount)
   double Order = 1;       // b, general order only
   double Mixing = 0;      // a in [0, 1], mixed order only
-  double Sigma = 0;       // eV, Gaussian only
+  double Sigma = 0;       // eV, the width of a Gaussian or exponential distribution
   double Retrapping = 0;  // R > 0, OTOR only
   double Filling = 1;     // F = Nt / N in (0, 1], OTOR only
 };
@@ -64,7 +68,7 @@ void CheckTrapLevel(const TTrapLevel& level);
 // The order b that the level's kinetics use: 1, 2, or Order.
 double KineticOrder(const TTrapLevel& level);
 
-// ln u, the fraction still trapped, for the discrete kinetics (not Gaussian)
+// ln u, the fraction still trapped, for the discrete kinetics (not the distributions)
 // from logDepletion = ln(s G): -s G for first order, -ln[1 + (b-1) s G]/(b-1)
 // for general order, the Lambert W form for OTOR. A fit's derivatives build on it: d ln u / d ln(s
 // G) is -s G u^(b-1) for general order and -s G (1 - a + a u) for mixed order.
@@ -74,7 +78,7 @@ long double LogTrappedFraction(const TTrapLevel& level, long double logDepletion
 // mixed order ln u + ln(1 - a + a u), for OTOR 2 ln u - ln((1 - R) u + R/F).
 long double LogReleaseFactor(const TTrapLevel& level, long double logFraction);
 
-// ln(-du/dt) in ln(1/s) for the discrete kinetics (not Gaussian): theta = E/k
+// ln(-du/dt) in ln(1/s) for the discrete kinetics (not the distributions): theta = E/k
 // (K), logFrequency = ln s, logTimeIntegral = ln G(T) (-inf at the start).
 // Like the other per-point functions of the model it leaves the floating-point
 // environment to its caller (a TFloatEnvironmentGuard around the whole curve,

@@ -5,6 +5,7 @@
 
 #include "core/extended_precision.h"
 #include "model/energy_distribution.h"
+#include "model/exponential_distribution.h"
 #include "model/first_order.h"
 #include "model/model_input.h"
 
@@ -49,6 +50,11 @@ std::vector<long double> LogLevelCurrents(const TTrapLevel& level, const THeatin
   currents.reserve(temperatures.size());
   if (level.Kinetics == TKinetics::Gaussian) {
     currents = LogGaussianReleaseRates(level, heating, temperatures, constants);
+    for (long double& current : currents) current += logCharge;
+    return currents;
+  }
+  if (level.Kinetics == TKinetics::Exponential) {
+    currents = LogExponentialReleaseRates(level, heating, temperatures, constants);
     for (long double& current : currents) current += logCharge;
     return currents;
   }

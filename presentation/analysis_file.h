@@ -32,7 +32,8 @@ struct TCurveSource {
   bool operator==(const TCurveSource&) const = default;
 };
 
-// Kinetics by name: "first", "second", "general", "mixed", "gaussian", "otor".
+// Kinetics by name: "first", "second", "general", "mixed", "gaussian", "otor",
+// "exponential".
 struct TLevelParameters {
   std::string Kinetics = "first";
   double Energy = 0;     // eV

@@ -72,7 +72,7 @@ std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSepa
     if (level.Kinetics == TKinetics::Mixed) {
       shape("mixing alpha", level.Shape.Mixing, level.ShapeError.Mixing, "");
     }
-    if (level.Kinetics == TKinetics::Gaussian) {
+    if (level.Kinetics == TKinetics::Gaussian || level.Kinetics == TKinetics::Exponential) {
       shape("width sigma", level.Shape.Sigma, level.ShapeError.Sigma, "eV");
     }
     if (level.Kinetics == TKinetics::Otor) {
@@ -126,8 +126,9 @@ std::string FormatValueJson(double value, double error) {
 
 namespace {
 
-// "order" of first, second, general and Gaussian levels (first-order levels
-// spread in energy), "mixing" of mixed order, "sigma" [eV] of Gaussian,
+// "order" of first, second, general, Gaussian and exponential levels
+// (first-order levels spread in energy), "mixing" of mixed order, "sigma"
+// [eV] of Gaussian and exponential,
 // "retrapping" R and "filling" F of OTOR.
 std::string ShapeJson(const TLevelFit& level) {
   if (level.Kinetics == TKinetics::Otor) {
@@ -139,7 +140,7 @@ std::string ShapeJson(const TLevelFit& level) {
     return ", \"mixing\": " + FormatValueJson(level.Shape.Mixing, level.ShapeError.Mixing);
   }
   std::string out = ", \"order\": " + FormatValueJson(level.Shape.Order, level.ShapeError.Order);
-  if (level.Kinetics == TKinetics::Gaussian) {
+  if (level.Kinetics == TKinetics::Gaussian || level.Kinetics == TKinetics::Exponential) {
     out += ", \"sigma\": " + FormatValueJson(level.Shape.Sigma, level.ShapeError.Sigma);
   }
   return out;

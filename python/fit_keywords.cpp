@@ -109,7 +109,8 @@ void ReadKinetics(const std::string& text, bool levelsGiven, TFitSettings& setti
   for (const std::string& name : SplitList(text)) {
     const std::optional<TKinetics> kind = KineticsNamed(std::string_view(name));
     if (!kind) {
-      throw EOptionError("--kinetics takes first|second|general|mixed|gaussian|otor, not " + name);
+      throw EOptionError(
+          "--kinetics takes first|second|general|mixed|gaussian|otor|exponential, not " + name);
     }
     kinds.push_back(*kind);
   }

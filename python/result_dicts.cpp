@@ -65,12 +65,12 @@ py::dict LevelDict(const TLevelFit& level, bool si) {
   dict["frequency"] = ValueDict(level.Level.EscapeFrequency, level.Error.EscapeFrequency);
   dict[si ? "density" : "scale"] = ValueDict(level.Level.TrapDensity, level.Error.TrapDensity);
   // "order" of first, second, general and Gaussian levels, "mixing" of mixed
-  // order, "sigma" [eV] of Gaussian.
+  // order, "sigma" [eV] of Gaussian and exponential.
   if (level.Kinetics == TKinetics::Mixed) {
     dict["mixing"] = ValueDict(level.Shape.Mixing, level.ShapeError.Mixing);
   } else {
     dict["order"] = ValueDict(level.Shape.Order, level.ShapeError.Order);
-    if (level.Kinetics == TKinetics::Gaussian) {
+    if (level.Kinetics == TKinetics::Gaussian || level.Kinetics == TKinetics::Exponential) {
       dict["sigma"] = ValueDict(level.Shape.Sigma, level.ShapeError.Sigma);
     }
   }

@@ -138,7 +138,7 @@ std::vector<TFitWarning> PlausibilityWarnings(const TFitResult& fit, const TFitD
   for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
     const TLevelFit& level = fit.Levels[l];
     if (level.Kinetics != TKinetics::First && level.Kinetics != TKinetics::Gaussian &&
-        level.Kinetics != TKinetics::Otor) {
+        level.Kinetics != TKinetics::Exponential && level.Kinetics != TKinetics::Otor) {
       continue;
     }
     const double nu = level.Level.EscapeFrequency;

@@ -24,6 +24,7 @@ double ShapeOf(TKinetics kinetics, const TLevelShape& shape) {
     case TKinetics::Mixed:
       return shape.Mixing;
     case TKinetics::Gaussian:
+    case TKinetics::Exponential:
       return shape.Sigma;
     case TKinetics::Otor:
       return shape.Retrapping;

@@ -39,6 +39,9 @@ TTrapLevel TrapLevel(const TLevelParameters& level) {
   } else if (level.Kinetics == "gaussian") {
     trap.Kinetics = TKinetics::Gaussian;
     trap.Sigma = level.Shape;
+  } else if (level.Kinetics == "exponential") {
+    trap.Kinetics = TKinetics::Exponential;
+    trap.Sigma = level.Shape;
   } else if (level.Kinetics == "otor") {
     trap.Kinetics = TKinetics::Otor;  // filled to the top: F = 1
     trap.Retrapping = level.Shape;
@@ -59,6 +62,7 @@ const std::vector<TKineticsEntry>& KineticsChoices() {
         {"mixed", "混合次数", "混合比 α (0 ≤ α ≤ 1)", 0.5},
         {"gaussian", "ガウス分布", "幅 σ [eV]", 0.05},
         {"otor", "OTOR（一捕獲準位・一再結合中心）", "再捕獲比 R (R > 0)", 0.5},
+        {"exponential", "指数分布", "幅 σ [eV]", 0.05},
     };
   }();
   return choices;
@@ -94,6 +98,9 @@ void CheckModel(const TModelSetup& model) {
     }
     if (level.Kinetics == "gaussian" && !PositiveFinite(level.Shape)) {
       throw EAnalysisModelError("ガウス分布の幅 σ は正の数でなければなりません");
+    }
+    if (level.Kinetics == "exponential" && !PositiveFinite(level.Shape)) {
+      throw EAnalysisModelError("指数分布の幅 σ は正の数でなければなりません");
     }
     if (level.Kinetics == "otor" && !PositiveFinite(level.Shape)) {
       throw EAnalysisModelError("OTOR の再捕獲比 R は正の数でなければなりません");

@@ -24,6 +24,7 @@ def agrees_to_printed_digits(printed, value):
     ("general", {"order": 1.6}),
     ("mixed", {"mixing": 0.4}),
     ("gaussian", {"sigma": 0.03}),
+    ("exponential", {"sigma": 0.03}),
 ])
 def test_simulate_matches_cli_csv(cli, kinetics, extra):
     options = {"kinetics": kinetics, "energy": 0.9, "frequency": 1e10, "density": 2e12,

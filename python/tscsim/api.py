@@ -16,7 +16,8 @@ from . import _tscsim
 @dataclasses.dataclass
 class Level:
     """One trap level: kinetics first, second, general (order b), mixed
-    (mixing alpha) or gaussian (width sigma in eV); energy in eV, frequency in
+    (mixing alpha), gaussian or exponential (width sigma in eV); energy in eV
+    (the threshold of an exponential distribution), frequency in
     Hz, density in cm-2 (the amount in arbitrary units)."""
     energy: float
     frequency: float

@@ -99,7 +99,8 @@ TEST_P(FitKinetics_, RecoversTheLevelWithinItsErrors) {
       EXPECT_EQ(level.Shape.Order, 2);
       break;
     case TKinetics::First:
-    case TKinetics::Otor:  // FitOtor below
+    case TKinetics::Otor:         // FitOtor below
+    case TKinetics::Exponential:  // FitExponential below
       break;
   }
   for (const std::string& warning : fit.Warnings) ADD_FAILURE() << "warning: " << warning;
@@ -188,6 +189,41 @@ TEST(FitOtor, RecoversEnergyAndRetrappingWithinTheirErrorsOrWarns) {
       EXPECT_EQ(level.Shape.Filling, 1);
     }
     EXPECT_LE(warned, c.MostWarned) << "R " << c.Retrapping;
+  }
+}
+
+// An exponential distribution of E above E0 at signal-to-noise 20 over seeded
+// draws, the width below, near and above kT at the peak: E0, ln s and sigma
+// within 4 reported standard errors of the truth, or the fit warns (at most
+// one draw in five).
+TEST(FitExponential, RecoversThresholdFrequencyAndWidthWithinTheirErrorsOrWarns) {
+  for (const double sigma : {0.01, 0.03, 0.06}) {
+    int warned = 0;
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+      const TTrapLevel truth = Level(TKinetics::Exponential, 1, 0, sigma);
+      const auto data = ModelCurve({truth}, 250, 520, 2, 0.05, seed);
+      const TFitResult fit = FitCurve(data, Settings(TKinetics::Exponential, 250));
+      ASSERT_EQ(fit.Levels.size(), 1u);
+      if (!fit.Warnings.empty()) {
+        ++warned;
+        continue;
+      }
+      const TLevelFit& level = fit.Levels[0];
+      const std::string where = "sigma " + std::to_string(sigma) + ", seed " + std::to_string(seed);
+      EXPECT_EQ(level.Kinetics, TKinetics::Exponential) << where;
+      ASSERT_GT(level.Error.ActivationEnergy, 0) << where;
+      EXPECT_LT(std::fabs(level.Level.ActivationEnergy - truth.Energy),
+                4 * level.Error.ActivationEnergy)
+          << where << ": E0 " << level.Level.ActivationEnergy << " ± "
+          << level.Error.ActivationEnergy;
+      EXPECT_LT(std::fabs(std::log(level.Level.EscapeFrequency / truth.Frequency)),
+                4 * level.Error.EscapeFrequency / level.Level.EscapeFrequency)
+          << where << ": s " << level.Level.EscapeFrequency;
+      ASSERT_GT(level.ShapeError.Sigma, 0) << where;
+      EXPECT_LT(std::fabs(level.Shape.Sigma - sigma), 4 * level.ShapeError.Sigma)
+          << where << ": sigma " << level.Shape.Sigma << " ± " << level.ShapeError.Sigma;
+    }
+    EXPECT_LE(warned, 1) << "sigma " << sigma;
   }
 }
 

@@ -194,6 +194,34 @@ TEST_F(ExtrasCli, FitsGeneralOrderAndReportsTheOrderWithItsError) {
   EXPECT_NEAR(std::strtod(text.c_str() + order + key.size(), nullptr), 1.6, 1e-9) << text;
 }
 
+// An exponential distribution of E simulated and fitted back: the threshold and
+// the width with its error in the report and the JSON.
+TEST_F(ExtrasCli, FitsAnExponentialDistributionBackToItsWidth) {
+  const std::string data = Path("exponential.csv"), json = Path("fit.json");
+  const TCliResult run = RunCliWith(
+      {"simulate", "--kinetics", "exponential", "--sigma", "0.03", "--end", "480", "--csv", data});
+  ASSERT_EQ(run.Status, ExitCompleted) << run.Err;
+  const TCliResult fit = RunCliWith(
+      {"fit", data, "--rate", "2", "--area", "1", "--kinetics", "exponential", "--json", json});
+  ASSERT_EQ(fit.Status, ExitCompleted) << fit.Err;
+  const std::size_t energy = fit.Out.find("energy = ");
+  ASSERT_NE(energy, std::string::npos) << fit.Out;
+  EXPECT_NEAR(std::strtod(fit.Out.c_str() + energy + 9, nullptr), 0.8, 1e-6) << fit.Out;
+  const std::string line = "\nkinetics = exponential\nwidth sigma = ";
+  const std::size_t at = fit.Out.find(line);
+  ASSERT_NE(at, std::string::npos) << fit.Out;
+  const std::size_t begin = at + line.size();
+  EXPECT_NEAR(std::strtod(fit.Out.c_str() + begin, nullptr), 0.03, 1e-7) << fit.Out;
+  EXPECT_NE(fit.Out.substr(begin, fit.Out.find('\n', begin) - begin).find(" ± "),
+            std::string::npos);
+  const std::string text = ReadFile(json);
+  EXPECT_NE(text.find("\"kinetics\": \"exponential\""), std::string::npos) << text;
+  const std::string key = "\"sigma\": {\"value\": ";
+  const std::size_t sigma = text.find(key);
+  ASSERT_NE(sigma, std::string::npos) << text;
+  EXPECT_NEAR(std::strtod(text.c_str() + sigma + key.size(), nullptr), 0.03, 1e-7) << text;
+}
+
 // An OTOR curve of the simulation fitted back, R fitted and R given.
 TEST_F(ExtrasCli, FitsOtorBackToItsEnergy) {
   const std::string data = Path("otor.csv");
@@ -245,7 +273,7 @@ TEST_F(ExtrasCli, FitNamesWhatIsWrongWithItsInput) {
        "needs at least 7 points"},
       {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "third"},
        ExitUsage,
-       "--kinetics takes first|second|general|mixed|gaussian|otor, not third"},
+       "--kinetics takes first|second|general|mixed|gaussian|otor|exponential, not third"},
       {{"fit", data, "--rate", "2", "--area", "1", "--kinetics", "first,second", "--levels", "3"},
        ExitUsage,
        "--kinetics names 2 kinetics for 3 levels"},

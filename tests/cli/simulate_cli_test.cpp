@@ -134,6 +134,9 @@ TEST_F(SimulateCli, RefusesBadInputWithItsStatus) {
       {{"--kinetics", "general", "--order", "3.5"}, ExitFailed, "(1, 3]"},
       {{"--kinetics", "general", "--order", "1"}, ExitFailed, "(1, 3]"},
       {{"--kinetics", "gaussian", "--sigma", "0"}, ExitFailed, "sigma"},
+      {{"--kinetics", "exponential", "--sigma", "-0.1"}, ExitFailed, "sigma"},
+      {{"--kinetics", "exponential"}, ExitUsage, "--kinetics exponential needs --sigma s"},
+      {{"--sigma", "0.1"}, ExitUsage, "--sigma applies to --kinetics gaussian or exponential"},
       {{"--kinetics", "mixed", "--mixing", "-0.1"}, ExitFailed, "[0, 1]"},
       {{"--energy", "0,8"}, ExitFailed, "--energy is not a number: 0,8"},
       {{"--interval", "0"}, ExitFailed, "interval"},
@@ -205,10 +208,13 @@ TEST_F(SimulateCli, SimulatesOtorFromOptionsAndLevelsFile) {
 TEST_F(SimulateCli, SumsTheLevelsOfALevelsFile) {
   const std::string levels = Write("levels.txt",
                                    "# kinetics E s Nt parameter\nfirst 0.8 1e8 1e13\n\n"
-                                   "gaussian,0.9,1e9,5e12,0.03 # a second peak\n");
+                                   "gaussian,0.9,1e9,5e12,0.03 # a second peak\n"
+                                   "exponential 0.7 1e8 2e12 0.02\n");
   const TSimulateResult result = Simulate({"--levels-file", levels, "--interval", "20"});
   ASSERT_EQ(result.Status, ExitCompleted) << result.Err;
   EXPECT_NE(result.Out.find("# level 2: kinetics gaussian"), std::string::npos);
+  EXPECT_NE(result.Out.find("# level 3: kinetics exponential, energy E = 0.7 eV"),
+            std::string::npos);
   const auto points = CsvPoints(result.Out);
   std::vector<double> temperatures;
   for (const auto& point : points) temperatures.push_back(point.first);
@@ -217,8 +223,10 @@ TEST_F(SimulateCli, SumsTheLevelsOfALevelsFile) {
       LevelCurrents({TKinetics::First, 0.8, 1e8, 1e13}, heating, temperatures);
   const std::vector<double> second =
       LevelCurrents({TKinetics::Gaussian, 0.9, 1e9, 5e12, 1, 0, 0.03}, heating, temperatures);
+  const std::vector<double> third =
+      LevelCurrents({TKinetics::Exponential, 0.7, 1e8, 2e12, 1, 0, 0.02}, heating, temperatures);
   for (std::size_t i = 0; i < points.size(); ++i) {
-    EXPECT_NEAR(points[i].second / (first[i] + second[i]), 1, 6e-15) << temperatures[i];
+    EXPECT_NEAR(points[i].second / (first[i] + second[i] + third[i]), 1, 6e-15) << temperatures[i];
   }
 }
 
