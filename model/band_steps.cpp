@@ -77,7 +77,9 @@ std::vector<double> StepOutputTimes(const TBandStep& step) {
   const double to = HoldsTemperature(step) ? duration : step.EndTemperature;
   for (int k = 1; k < n; ++k) {
     const double at = from + (to - from) * k / n;
-    times.push_back(HoldsTemperature(step) ? at : TimeAtTemperature(step, at));
+    const double t = HoldsTemperature(step) ? at : TimeAtTemperature(step, at);
+    // Points closer than the doubles can tell apart are left out.
+    if (t > (times.empty() ? 0 : times.back()) && t < duration) times.push_back(t);
   }
   times.push_back(duration);
   return times;

@@ -25,7 +25,7 @@ double StepPairRate(const TBandStep& step);
 // The step's output times after its start: Points of them, the last at its
 // end; equal in time for irradiation and pause, in temperature for heating
 // and cooling (1 K apart for a heating of 100 K in 100 points, whatever its
-// form).
+// form). Rising: of points too close for a double to tell apart, only one.
 std::vector<double> StepOutputTimes(const TBandStep& step);
 
 }  // namespace tscsim
