@@ -3,9 +3,8 @@ irradiation, pause, linear heating) solved by scipy's solve_ivp with Radau
 at the same tolerances (rtol 1e-10, atol 1e-14 of each concentration and
 1e-30 of the largest for n_c) and the analytic Jacobian, restarted at every
 step as tscsim is. Prints the mean processor time of a run in ms (as
-tscsim_bench reports its own), and the largest
-relative difference of the TL intensity over the peak from the CSV of
-tscsim-cli when its path is given."""
+tscsim_bench reports its own) and, given the path of tscsim-cli, the largest
+relative difference of the TL intensity over the heated peak from its CSV."""
 import json
 import subprocess
 import sys

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -168,11 +169,18 @@ class TNeutralityCheck {
   long double charge_ = 0;
 };
 
+// A number in a message: 12.5, 3.2e-11.
+std::string Shown(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
 }  // namespace
 
 EChargeNotConserved::EChargeNotConserved(double time, double deviation)
-    : EBandSolverError("charge neutrality broken at t = " + std::to_string(time) +
-                       " s: relative deviation " + std::to_string(deviation)),
+    : EBandSolverError("charge neutrality broken at t = " + Shown(time) +
+                       " s: relative deviation " + Shown(deviation)),
       Time(time),
       Deviation(deviation) {}
 
@@ -222,7 +230,7 @@ std::vector<TBandPoint> RunBandModel(const TBandModel& model, const TBandToleran
       const int flag = cvode.Advance(t);
       if (flag < 0) {
         throw EBandSolverError("the band model's integration failed in step " +
-                               std::to_string(s + 1) + " at t = " + std::to_string(stepStart + t) +
+                               std::to_string(s + 1) + " at t = " + Shown(stepStart + t) +
                                " s: " + context.LastError);
       }
       record(stepStart, t, s);
