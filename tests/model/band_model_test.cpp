@@ -296,8 +296,8 @@ TEST(BandModel, JacobianMatchesTheRatesDifferences) {
 }
 
 // Every output point keeps sum m = n_c + sum n + sum d to 1e-12 of the charge,
-// with two centres sharing the holes and a deep trap capturing; a bound no
-// solution can keep is reported as the typed error.
+// with two centres sharing the holes and a deep trap capturing, through every
+// kind of step; a bound no solution can keep is reported as the typed error.
 TEST(BandModel, ConservesChargeAndReportsItsLoss) {
   TBandModel model;
   model.Traps.push_back({0.8, 1e10, 1e10, 2e9, 1e-9});
@@ -307,8 +307,25 @@ TEST(BandModel, ConservesChargeAndReportsItsLoss) {
   model.DeepTraps.push_back({1e10, 0.5e9, 5e-9});
   model.Conduction = {1, 1e5, 1};
   model.Steps.push_back(Hold(TBandStepKind::Irradiate, 200, 50, 1e8, 10));
-  model.Steps.push_back(Heat(200, 500, 1, 300));
+  model.Steps.push_back(Heat(200, 400, 1, 200));
+  TBandStep cool = Heat(400, 250, 0.5, 30);
+  cool.Kind = TBandStepKind::Cool;
+  model.Steps.push_back(cool);
+  TBandStep hyperbolic = Heat(250, 450, 1, 100);
+  hyperbolic.Heating = HyperbolicHeating(250, 1);
+  model.Steps.push_back(hyperbolic);
+  TBandStep record = Heat(0, 500, 0, 50);
+  record.Heating = RecordedHeating({0, 20, 60}, {450, 470, 500});
+  model.Steps.push_back(record);
   const std::vector<TBandPoint> points = RunBandModel(model);
+  // Every step ends where its program does.
+  const double ends[] = {200, 400, 250, 450, 500};
+  for (std::size_t step = 0; step < 5; ++step) {
+    const auto last = std::find_if(points.rbegin(), points.rend(),
+                                   [&](const TBandPoint& p) { return p.Step == step; });
+    ASSERT_NE(last, points.rend());
+    EXPECT_NEAR(last->Temperature, ends[step], 1e-9) << "step " << step + 1;
+  }
   double worst = 0;
   for (const TBandPoint& p : points) {
     const double holes = p.State[3] + p.State[4];
