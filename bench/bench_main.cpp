@@ -95,6 +95,23 @@ void PrintRunFigures(const TFiguresReporter& figures, const TBenchRun& run) {
   }
 }
 
+// The model's curves against their targets: a 1,000-point OTOR curve, and a
+// band model through three steps.
+void PrintModelFigures(const TFiguresReporter& figures) {
+  for (const char* otor :
+       {"TimeModelCurve/otor_r0_5_f0_5", "TimeModelCurve/otor_r10", "TimeModelCurve/otor_r1"}) {
+    if (!figures.Has(otor)) continue;
+    std::printf("OTOR curve of 1,000 points, %s: %.2f ms (target <= 2)\n", otor + 15,
+                figures.Seconds(otor) * 1e3);
+  }
+  if (figures.Has("band_model")) {
+    std::printf(
+        "band model, two traps and one centre through irradiation, pause and heating (221 "
+        "points), CVODE BDF at rtol 1e-10: %.2f ms (target <= 50)\n",
+        figures.Seconds("band_model") * 1e3);
+  }
+}
+
 // Heap allocations made inside ComputeCurve, whatever the number of points.
 void PrintAllocations() {
   const TMathErrorReport noReport = [](const std::string&) {};
@@ -129,6 +146,7 @@ int main(int argc, char** argv) {
   PrintExpFigures(figures, "random");
   PrintExpFigures(figures, "default-run");
   for (const TBenchRun& run : BenchRuns()) PrintRunFigures(figures, run);
+  PrintModelFigures(figures);
   PrintAllocations();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "analysis/data_file.h"
 #include "analysis/measured_curve.h"
 #include "analysis/simulation_input.h"
+#include "cli/band_model_command.h"
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/curve_picture.h"
@@ -31,8 +32,27 @@ constexpr std::string_view kSimulateUsage =
     "         [--heating linear|hyperbolic|FILE] [--temperature-unit K|C] [--area S]\n"
     "         [--units ampere|arbitrary] [--constants si|listing]\n"
     "         [--csv FILE] [--png FILE] [--svg FILE]\n"
+    "       tscsim-cli simulate --band-model FILE [--csv FILE]\n"
     "Simulates the current of trap levels emptied by heating and writes it as CSV\n"
     "(to standard output without --csv), from the closed forms of the kinetics.\n"
+    "  --band-model  FILE, a band model in JSON: traps, recombination centres, deep\n"
+    "                traps and the conduction band taken through a sequence of steps\n"
+    "                (irradiate, pause, heat, cool), the rate equations with the free\n"
+    "                carriers solved by a stiff integrator (relative tolerance 1e-10,\n"
+    "                charge neutrality checked at every point). The CSV has a row per\n"
+    "                time point: time [s], temperature [K], n_c, each trap's n, each\n"
+    "                centre's m, each deep trap's d [cm-3], the conduction current\n"
+    "                q n_c mu F S [A], the TL intensity and the released-charge rate\n"
+    "                [cm-3 s-1]. The file's keys:\n"
+    "                  traps: [{energy eV, frequency Hz, concentration cm-3, filled cm-3,\n"
+    "                           retrapping cm3/s}], centres: [{concentration, filled,\n"
+    "                  recombination cm3/s}], deep_traps (optional): [{concentration,\n"
+    "                  filled, capture cm3/s}], conduction: {mobility cm2/(V s), field V/m,\n"
+    "                  area mm2}, steps: [{irradiate: {temperature K, time s, rate\n"
+    "                  pairs/(cm3 s)}}, {pause: {temperature, time}}, {heat: {from K,\n"
+    "                  to K, rate K/s, heating linear|hyperbolic}}, {heat: {record:\n"
+    "                  [[s, K], ...], to K}}, {cool: {from, to, rate}}]; each step may\n"
+    "                  add points (10 for irradiate and pause, one per kelvin otherwise)\n"
     "  --kinetics    first (default), second, general (order b, 1 < b <= 3), mixed\n"
     "                (mixing alpha, 0 <= alpha <= 1), gaussian (first-order levels with\n"
     "                energies spread normally, width sigma > 0 eV), exponential\n"
@@ -60,8 +80,9 @@ constexpr std::string_view kSimulateUsage =
     "  --constants   si (default): exact SI values e = 1.602176634e-19 C,\n"
     "                k = 1.380649e-23 J/K; listing: those of the listing program\n"
     "Numbers are read with a decimal point. Exit status: 0 completed, 2 a value is\n"
-    "not a number or out of range, 64 usage error, 65 bad levels file or heating\n"
-    "record, 66 a file cannot be read, 74 an output file could not be written.\n";
+    "not a number or out of range (or the band model's integration failed), 64 usage\n"
+    "error, 65 bad levels file, heating record or band model file, 66 a file cannot\n"
+    "be read, 74 an output file could not be written.\n";
 
 // A value that cannot be used; exit 2.
 class EBadValue : public Exception {
@@ -81,11 +102,30 @@ struct TSimulateOptions {
   bool help = false;
 };
 
-constexpr std::string_view kValueOptions[] = {
-    "kinetics",  "order",   "mixing", "sigma",     "retrapping",       "filling",     "energy",
-    "frequency", "density", "start",  "end",       "interval",         "rate",        "rate-unit",
-    "heating",   "area",    "units",  "constants", "temperature-unit", "levels-file", "csv",
-    "png",       "svg"};
+constexpr std::string_view kValueOptions[] = {"kinetics",
+                                              "order",
+                                              "mixing",
+                                              "sigma",
+                                              "retrapping",
+                                              "filling",
+                                              "energy",
+                                              "frequency",
+                                              "density",
+                                              "start",
+                                              "end",
+                                              "interval",
+                                              "rate",
+                                              "rate-unit",
+                                              "heating",
+                                              "area",
+                                              "units",
+                                              "constants",
+                                              "temperature-unit",
+                                              "levels-file",
+                                              "csv",
+                                              "png",
+                                              "svg",
+                                              "band-model"};
 
 TSimulateOptions ParseSimulateOptions(const std::vector<std::string>& arguments) {
   const TCommandLine line = ReadCommandLine(arguments, kValueOptions);
@@ -341,6 +381,18 @@ int RunSimulateCommand(const std::vector<std::string>& arguments, std::ostream& 
     if (options.help) {
       out << kSimulateUsage;
       return ExitCompleted;
+    }
+    if (options.values.count("band-model")) {
+      for (const auto& [name, value] : options.values) {
+        if (name != "band-model" && name != "csv") {
+          throw TUsageError("--band-model gives the whole model; --" + name + " cannot be added");
+        }
+      }
+      const auto csv = options.values.find("csv");
+      return RunBandModelSimulation(
+          options.values.at("band-model"),
+          csv == options.values.end() ? std::nullopt : std::optional<std::string>(csv->second), out,
+          err);
     }
     simulation = ReadSimulation(options);
     const std::vector<double> temperatures = CurveTemperatures(simulation);

@@ -21,6 +21,19 @@ target_link_libraries(tscsim_mpfr INTERFACE
   "$<$<NOT:${static_program}>:PkgConfig::MPFR>"
   "$<${static_program}:${MPFR_STATIC_LIBRARY}>" "$<${static_program}:${GMP_STATIC_LIBRARY}>")
 target_include_directories(tscsim_mpfr INTERFACE ${MPFR_INCLUDE_DIRS})
+# SUNDIALS CVODE for the band model's rate equations (Debian's libsundials-dev
+# has no CMake package of its own): shared, or static for a static program.
+find_path(SUNDIALS_INCLUDE_DIR cvode/cvode.h REQUIRED)
+set(sundials_parts cvode nvecserial sunmatrixdense sunlinsoldense)
+add_library(tscsim_sundials INTERFACE)
+target_include_directories(tscsim_sundials INTERFACE ${SUNDIALS_INCLUDE_DIR})
+foreach(part ${sundials_parts})
+  find_library(SUNDIALS_${part}_LIBRARY sundials_${part} REQUIRED)
+  find_library(SUNDIALS_${part}_STATIC_LIBRARY libsundials_${part}.a REQUIRED)
+  target_link_libraries(tscsim_sundials INTERFACE
+    "$<$<NOT:${static_program}>:${SUNDIALS_${part}_LIBRARY}>"
+    "$<${static_program}:${SUNDIALS_${part}_STATIC_LIBRARY}>")
+endforeach()
 if(TSCSIM_BUILD_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Svg Test)
   find_package(QCustomPlotQt6 REQUIRED)

@@ -58,6 +58,15 @@ TJsonValue& TJsonValue::Set(std::string name, TJsonValue value) {
   return members_.back().second;
 }
 
+// The reader's way to mark a value with its line.
+class TJsonLineSetter {
+ public:
+  static TJsonValue WithLine(TJsonValue value, int line) {
+    value.line_ = line;
+    return value;
+  }
+};
+
 namespace {
 
 class TJsonReader {
@@ -83,12 +92,15 @@ class TJsonReader {
         ++column;
       }
     }
-    throw EJsonError(std::to_string(line) + " 行 " + std::to_string(column) + " 列: " + what);
+    throw EJsonError(std::to_string(line) + " 行 " + std::to_string(column) + " 列: " + what,
+                     static_cast<int>(line), static_cast<int>(column));
   }
 
   void SkipBlanks() {
     while (at_ < text_.size() &&
            (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r')) {
+      // Strings hold no raw line break, so the blanks count every line.
+      if (text_[at_] == '\n') ++line_;
       ++at_;
     }
   }
@@ -108,6 +120,11 @@ class TJsonReader {
 
   TJsonValue Value(int depth) {
     if (depth >= JsonMaxDepth) Fail("入れ子が深すぎます");
+    const int line = line_;
+    return TJsonLineSetter::WithLine(BareValue(depth), line);
+  }
+
+  TJsonValue BareValue(int depth) {
     switch (Peek()) {
       case '{':
         return ObjectValue(depth);
@@ -309,6 +326,7 @@ class TJsonReader {
 
   const std::string& text_;
   std::size_t at_ = 0;
+  int line_ = 1;
 };
 
 void WriteString(std::string& out, const std::string& s) {

@@ -14,10 +14,14 @@
 namespace tscsim {
 
 // A text that is not JSON, or nested deeper than the reader allows; the
-// message names the line and column.
+// message names the line and column, which are also kept (from 1) for a
+// reader that words its own message.
 class EJsonError : public Exception {
  public:
-  using Exception::Exception;
+  EJsonError(const std::string& message, int line, int column)
+      : Exception(message), Line(line), Column(column) {}
+  int Line = 0;
+  int Column = 0;
 };
 
 class TJsonValue {
@@ -33,6 +37,8 @@ class TJsonValue {
   static TJsonValue Object();
 
   TKind Kind() const { return kind_; }
+  // The line (from 1) where a value read by ParseJson starts; 0 for one built.
+  int Line() const { return line_; }
   bool IsNull() const { return kind_ == TKind::Null; }
   bool BoolValue() const { return bool_; }
   double NumberValue() const { return number_; }
@@ -46,7 +52,9 @@ class TJsonValue {
   TJsonValue& Set(std::string name, TJsonValue value);  // to an object
 
  private:
+  friend class TJsonLineSetter;
   TKind kind_ = TKind::Null;
+  int line_ = 0;
   bool bool_ = false;
   double number_ = 0;
   std::string string_;

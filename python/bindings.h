@@ -15,5 +15,7 @@ void BindModel(pybind11::module_& module);
 void BindAnalysis(pybind11::module_& module);
 // _analyze
 void BindClassicAnalyses(pybind11::module_& module);
+// _simulate_band_model
+void BindBandModel(pybind11::module_& module);
 
 }  // namespace tscsim::python

@@ -8,4 +8,5 @@ PYBIND11_MODULE(_tscsim, module) {
   tscsim::python::BindModel(module);
   tscsim::python::BindAnalysis(module);
   tscsim::python::BindClassicAnalyses(module);
+  tscsim::python::BindBandModel(module);
 }

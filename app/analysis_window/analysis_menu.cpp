@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "app/analysis_window/analysis_window.h"
+#include "app/analysis_window/band_model_dialog.h"
 
 namespace tscsim {
 
@@ -35,6 +36,14 @@ void AddAnalysisMenu(QMainWindow& window) {
   open->setObjectName(QStringLiteral("AnalysisWindow1"));
   QAction* curve = menu->addAction(QStringLiteral("測定曲線を開く"));
   curve->setObjectName(QStringLiteral("OpenMeasured1"));
+  QAction* band = menu->addAction(QStringLiteral("バンドモデル..."));
+  band->setObjectName(QStringLiteral("BandModel1"));
+  QObject::connect(band, &QAction::triggered, &window, [&window] {
+    auto* dialog = window.findChild<TBandModelDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (dialog == nullptr) dialog = new TBandModelDialog(&window);
+    dialog->show();
+    dialog->raise();
+  });
   QObject::connect(open, &QAction::triggered, &window,
                    [&window] { ShowWindow(AnalysisWindowOf(window)); });
   QObject::connect(curve, &QAction::triggered, &window, [&window] {

@@ -10,8 +10,10 @@ with the same numbers and messages as tscsim-cli.
 """
 from ._tscsim import DataError, Error, FitError, ModelError, OptionError
 from .api import FitResult, Level, analyze, fit, fit_file, read_curve, simulate
+from .band_model import simulate_band_model
 
 __all__ = [
     "DataError", "Error", "FitError", "ModelError", "OptionError",
     "FitResult", "Level", "analyze", "fit", "fit_file", "read_curve", "simulate",
+    "simulate_band_model",
 ]

@@ -184,8 +184,8 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(menu->objectName() + ":" + menu->title(), QStringLiteral("Analysis1:解析"));
     QStringList items;
     for (QAction* action : menu->actions()) items << action->objectName() + ":" + action->text();
-    QCOMPARE(items,
-             (QStringList{"AnalysisWindow1:解析ウィンドウ", "OpenMeasured1:測定曲線を開く"}));
+    QCOMPARE(items, (QStringList{"AnalysisWindow1:解析ウィンドウ", "OpenMeasured1:測定曲線を開く",
+                                 "BandModel1:バンドモデル..."}));
     windows.Choose("AnalysisWindow1");
     auto* analysis = windows.Main().findChild<TAnalysisWindow*>();
     QVERIFY(analysis != nullptr && analysis->isVisible());

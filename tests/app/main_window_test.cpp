@@ -219,7 +219,9 @@ class MainWindowTest : public QObject {
          {"Open1:開く", "Save1:計算結果を保存", "N4:デフォルトパラメータ", "Exit1:終了"}},
         {"Show1:表示", {"About1:バージョン情報", "N5:更新履歴等"}},
         {"N1:実行", {"N2:計算実行", "N3:オールクリア"}},
-        {"Analysis1:解析", {"AnalysisWindow1:解析ウィンドウ", "OpenMeasured1:測定曲線を開く"}}};
+        {"Analysis1:解析",
+         {"AnalysisWindow1:解析ウィンドウ", "OpenMeasured1:測定曲線を開く",
+          "BandModel1:バンドモデル..."}}};
     QCOMPARE(bar->actions().size(), menus.size());
     for (int i = 0; i < menus.size(); ++i) {
       QMenu* menu = bar->actions()[i]->menu();
