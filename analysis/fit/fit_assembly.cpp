@@ -305,6 +305,11 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
   }
   WarnTradingLevels(result, problem, estimates.Cz.get(), order);
   result.Correlation = InReportedOrder(Correlation(estimates.Cz.get(), np), problem, order);
+  std::vector<std::vector<double>> covariance(np, std::vector<double>(np));
+  for (std::size_t a = 0; a < np; ++a) {
+    for (std::size_t b = 0; b < np; ++b) covariance[a][b] = estimates.Cov(a, b);
+  }
+  result.Covariance = InReportedOrder(covariance, problem, order);
   AddBackground(result, problem, estimates);
   AddModelCurves(result, problem, estimates.P, order, curves, settings);
   return result;
