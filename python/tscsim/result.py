@@ -7,7 +7,7 @@ import copy
 import html
 import math
 from dataclasses import dataclass
-from typing import Any, List, Optional
+from typing import Any, List, Optional, Tuple
 
 import numpy as np
 
@@ -15,14 +15,20 @@ import numpy as np
 @dataclass(frozen=True)
 class CurveFit:
     """One curve as fitted: the points (T in K, I in A or a.u.), the model
-    there, each level's current (levels x points), the background and the
-    residuals I - model."""
+    there, each level's current (`levels`, one array per level, or
+    `level_currents`, levels x points), the background and the residuals
+    I - model."""
     temperatures: np.ndarray
     currents: np.ndarray
     model: np.ndarray
-    level_currents: np.ndarray
+    levels: Tuple[np.ndarray, ...]
     background: np.ndarray
     fom: Optional[float]
+
+    @property
+    def level_currents(self) -> np.ndarray:
+        # Stacked when asked for: held apart they take no second copy.
+        return np.vstack(self.levels) if self.levels else np.empty((0, self.model.size))
 
     @property
     def residuals(self) -> np.ndarray:
@@ -77,10 +83,8 @@ class FitResult:
             temperatures, currents = done["temperatures"][c], done["currents"][c]
             if temperatures is None:
                 temperatures, currents = curves[c][0], curves[c][1]
-            self.curves.append(CurveFit(
-                temperatures, currents, model,
-                np.vstack(levels) if levels else np.empty((0, model.size)),
-                done["background"][c], self._fields["curves_fom"][c]))
+            self.curves.append(CurveFit(temperatures, currents, model, tuple(levels),
+                                        done["background"][c], self._fields["curves_fom"][c]))
         self.fitted = [curve.model for curve in self.curves]
 
     def __getattr__(self, name: str) -> Any:
@@ -171,7 +175,7 @@ class FitResult:
             columns = {"curve": np.full(curve.model.size, c), "T": curve.temperatures,
                        "I": curve.currents, "model": curve.model,
                        "residual": curve.residuals, "background": curve.background}
-            for l, current in enumerate(curve.level_currents):
+            for l, current in enumerate(curve.levels):
                 columns[f"level_{l + 1}"] = current
             frames.append(pd.DataFrame(columns))
         return pd.concat(frames, ignore_index=True)
@@ -188,7 +192,7 @@ class FitResult:
         unit = "A" if self._fields["units"] == "SI" else "a.u."
         top.plot(fitted.temperatures, fitted.currents, ".", markersize=2, label="data")
         top.plot(fitted.temperatures, fitted.model, "-", label="model")
-        for l, current in enumerate(fitted.level_currents):
+        for l, current in enumerate(fitted.levels):
             top.plot(fitted.temperatures, current, "--", label=f"level {l + 1}")
         if np.any(fitted.background != 0):
             top.plot(fitted.temperatures, fitted.background, ":", label="background")
