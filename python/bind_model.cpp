@@ -26,6 +26,8 @@ namespace tscsim::python {
 
 namespace {
 
+// Level-points computed between two looks at the cancel flag: 60 ms or so
+// for Gaussian levels, the slowest (16 us a point).
 constexpr std::size_t SimulationChunk = 4096;
 
 // kinetics, E [eV], s [Hz], Nt [cm-2 or a.u.], b, alpha, sigma [eV]
@@ -59,19 +61,21 @@ py::array_t<double> Simulate(const std::vector<TLevelTuple>& levelValues,
   const TCurveUnits units{arbitrary, area};
   const TPhysicalConstants& constants = listingConstants ? ListingConstants : SIConstants;
   // Each temperature's current is computed on its own, so chunks of them give
-  // the same numbers; between chunks the run looks whether it was cancelled.
+  // the same numbers (a Gaussian level's to within an ulp); between chunks the
+  // run looks whether it was cancelled.
   std::atomic<bool> cancel = false;
+  const std::size_t chunk =
+      std::max<std::size_t>(256, SimulationChunk / std::max<std::size_t>(1, levels.size()));
   std::vector<double> currents = RunCancellable(
       [&] {
         std::vector<double> all;
         all.reserve(temperatures.size());
-        for (std::size_t from = 0; from < temperatures.size() || from == 0;
-             from += SimulationChunk) {
+        for (std::size_t from = 0; from < temperatures.size() || from == 0; from += chunk) {
           if (cancel) throw EModelInput("the simulation was cancelled");
-          const std::size_t to = std::min(temperatures.size(), from + SimulationChunk);
-          const std::vector<double> chunk(temperatures.begin() + static_cast<std::ptrdiff_t>(from),
-                                          temperatures.begin() + static_cast<std::ptrdiff_t>(to));
-          const std::vector<double> part = CurveCurrents(levels, heating, chunk, units, constants);
+          const std::size_t to = std::min(temperatures.size(), from + chunk);
+          const std::vector<double> some(temperatures.begin() + static_cast<std::ptrdiff_t>(from),
+                                         temperatures.begin() + static_cast<std::ptrdiff_t>(to));
+          const std::vector<double> part = CurveCurrents(levels, heating, some, units, constants);
           all.insert(all.end(), part.begin(), part.end());
           if (to == temperatures.size()) break;
         }

@@ -50,3 +50,23 @@ def test_sigint_stops_the_work_within_a_fifth_of_a_second(work):
         child.wait()
     assert said == "interrupted\n"
     assert stopped < 0.2
+
+
+@pytest.mark.parametrize("kinetics, extra, rtol", [
+    ("first", {}, 0.0),
+    ("second", {}, 0.0),
+    ("general", {"order": 1.5}, 0.0),
+    ("mixed", {"mixing": 0.3}, 0.0),
+    ("gaussian", {"sigma": 0.03}, 1e-15),
+])
+def test_simulation_in_chunks_gives_the_same_numbers(kinetics, extra, rtol):
+    """A long simulation runs in chunks to look for Ctrl-C between them: the
+    same numbers as short simulations of the same temperatures."""
+    import numpy as np
+    import tscsim
+    T = np.linspace(250.0, 500.0, 10_000)
+    levels = [tscsim.Level(0.8, 1e8, 1e13, kinetics=kinetics, **extra)] * 2
+    whole = tscsim.simulate(levels, T, rate=2, start=250.0)
+    pieces = np.concatenate([tscsim.simulate(levels, T[at:at + 100], rate=2, start=250.0)
+                             for at in range(0, T.size, 100)])
+    np.testing.assert_allclose(whole, pieces, rtol=rtol, atol=0)
