@@ -330,7 +330,13 @@ def fit(T: Union[ArrayLike, Sequence[Curve]], I: Optional[ArrayLike] = None,
                "heating": heating, "rate_unit": None if rate_unit == "K/min" else rate_unit,
                "starts": None if starts is None else _starts_text(starts)}
     done = _tscsim._fit(curves, _option_texts(options), constants == "listing")
-    return FitResult(done, constants, curves)
+    result = FitResult(done, constants, curves)
+    # No result without finite numbers: values that are not are no fit.
+    amount = "density" if units == "si" else "scale"
+    if result.fom is None or any(level[name]["value"] is None for level in result.levels
+                                 for name in ("energy", "frequency", amount)):
+        raise _tscsim.FitError("the fit ended on values that are not finite numbers")
+    return result
 
 def analyze(method: Literal["initial-rise", "bucci", "peak-shape", "heating-rate",
                              "thermal-sampling", "charge"],
