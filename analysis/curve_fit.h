@@ -222,6 +222,9 @@ struct TFitResult {
   std::vector<TFitWarning> WarningKinds;         // the same warnings as kinds and values
   std::vector<TCurvePoint> FittedOn;             // the binned points a long curve was fitted on
   std::vector<TModelTried> Models;               // what was tried, by background and count
+  // The covariance of ParameterNames, in their own units (eV, K, ln of the
+  // amount, the background's).
+  std::vector<std::vector<double>> Covariance;
 };
 
 // Fits settings.Levels levels to data (temperatures rising). Each level is

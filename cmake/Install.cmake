@@ -69,7 +69,10 @@ if(TARGET tscsim_python)
 python3 (<< ${Python3_VERSION_MAJOR}.${python_next_minor}), python3-numpy")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS python3-distributed)
   install(DIRECTORY ${PROJECT_BINARY_DIR}/python/tscsim/ DESTINATION ${python_dir}/tscsim
-          FILES_MATCHING PATTERN "*.py")
+          FILES_MATCHING PATTERN "*.py" PATTERN "*.pyi" PATTERN "py.typed")
+  # Its metadata, so that pip and importlib.metadata know the package and version.
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/python/tscsim-${PROJECT_VERSION}.dist-info
+          DESTINATION ${python_dir})
 endif()
 
 # The Debian package: its dependencies are the packages of the shared

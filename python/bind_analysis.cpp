@@ -1,10 +1,11 @@
 // _read_curve, _fit, _fit_file and _fit_file_line: the reader of data files
 // and the fit, with the fit's settings read from the keywords and the results
 // given as Python values. The GIL is released while a file is read or a fit
-// runs.
+// runs; a fit of arrays stops on Ctrl-C.
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
 #include <new>
 #include <optional>
 #include <string>
@@ -16,7 +17,11 @@
 #include "analysis/data_file.h"
 #include "analysis/measured_curve.h"
 #include "presentation/fit_batch_line.h"
+#include "presentation/fit_report.h"
+#include "python/array_check.h"
 #include "python/bindings.h"
+#include "python/cancellable.h"
+#include "python/fit_constants.h"
 #include "python/fit_keywords.h"
 #include "python/option_error.h"
 #include "python/result_dicts.h"
@@ -75,13 +80,57 @@ py::tuple ReadCurve(const std::string& path, char separator, bool celsius, doubl
   return py::make_tuple(Array(temperatures), Array(currents), sigmas, curve.Warnings);
 }
 
-// One curve of a fit from Python: temperatures, currents, sigmas (or None).
-using TCurveArrays =
-    std::tuple<std::vector<double>, std::vector<double>, std::optional<std::vector<double>>>;
+// A curve of a fit from Python: temperatures, currents, sigmas (or None),
+// as contiguous arrays of doubles.
+using TArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-// (the result's fields, the fitted model on each curve).
-std::pair<py::dict, std::vector<py::array_t<double>>> Fit(const std::vector<TCurveArrays>& arrays,
-                                                          const TKeywordTexts& keywords) {
+// The vector's values as a numpy array that owns them: no copy.
+py::array_t<double> Owning(std::vector<double>&& values) {
+  auto* held = new std::vector<double>(std::move(values));
+  py::capsule owner(held, [](void* p) { delete static_cast<std::vector<double>*>(p); });
+  return py::array_t<double>(static_cast<py::ssize_t>(held->size()), held->data(), owner);
+}
+
+py::array_t<double> Matrix(const std::vector<std::vector<double>>& rows) {
+  const auto n = static_cast<py::ssize_t>(rows.size());
+  py::array_t<double> matrix({n, n});
+  auto cells = matrix.mutable_unchecked<2>();
+  for (py::ssize_t a = 0; a < n; ++a) {
+    for (py::ssize_t b = 0; b < n; ++b) {
+      cells(a, b) = rows[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+    }
+  }
+  return matrix;
+}
+
+TMeasuredCurve CurveOfArrays(const py::tuple& arrays, std::size_t c, std::size_t curves) {
+  const auto temperatures = arrays[0].cast<TArray>();
+  const auto currents = arrays[1].cast<TArray>();
+  std::optional<TArray> sigmas;
+  if (!arrays[2].is_none()) sigmas = arrays[2].cast<TArray>();
+  const std::string curve = curves > 1 ? "curve " + std::to_string(c + 1) + ": " : "";
+  if (temperatures.ndim() != 1 || currents.ndim() != 1 || (sigmas && sigmas->ndim() != 1)) {
+    throw EOptionError(curve + "T, I and sigma are arrays of one dimension");
+  }
+  if (temperatures.size() != currents.size()) {
+    throw EOptionError(curve + std::to_string(temperatures.size()) + " temperatures but " +
+                       std::to_string(currents.size()) + " currents");
+  }
+  if (sigmas && sigmas->size() != temperatures.size()) {
+    throw EOptionError(curve + "one sigma per point is needed");
+  }
+  const TCurveArrayView view{temperatures.data(), currents.data(),
+                             sigmas ? sigmas->data() : nullptr,
+                             static_cast<std::size_t>(temperatures.size())};
+  return CheckedCurve(view, c, curves);
+}
+
+// The fit of curves ((T, I, sigma or None) each) with the keywords' settings:
+// {"fields": the JSON's fields, "report": the report's lines, "temperatures",
+// "currents" (the points fitted where NaN rows were skipped, else None: the
+// caller's arrays), "fitted", "level_currents", "background"
+// per curve, "names", "covariance", "correlation"}. Ctrl-C cancels it.
+py::dict Fit(const py::list& arrays, const TKeywordTexts& keywords, bool listingConstants) {
   const TFitKeywords request = ReadFitKeywords(keywords);
   const bool record = request.Heating != "linear" && request.Heating != "hyperbolic";
   if (record && arrays.size() != 1) {
@@ -93,45 +142,65 @@ std::pair<py::dict, std::vector<py::array_t<double>>> Fit(const std::vector<TCur
   }
   TFitSettings settings = request.Settings;
   std::vector<TFitData> curves;
+  std::vector<std::string> dataWarnings;
+  std::vector<bool> skipped;  // per curve: points were left out
   for (std::size_t c = 0; c < arrays.size(); ++c) {
-    const auto& [temperatures, currents, sigmas] = arrays[c];
-    if (temperatures.size() != currents.size()) {
-      throw EOptionError("curve " + std::to_string(c + 1) + ": " +
-                         std::to_string(temperatures.size()) + " temperatures but " +
-                         std::to_string(currents.size()) + " currents");
-    }
-    TMeasuredCurve measured;
-    measured.Sigmas = sigmas.value_or(std::vector<double>{});
-    for (std::size_t i = 0; i < temperatures.size(); ++i) {
-      measured.Points.push_back({temperatures[i], currents[i]});
-    }
-    TFitData curve;
-    try {
-      curve = FitDataOf(std::move(measured), request, c);
-    } catch (const EDataFileError& unread) {
-      RaiseOSError(unread.what());
-    }
-    if (sigmas) {
-      if (sigmas->size() != temperatures.size()) {
-        throw EOptionError("curve " + std::to_string(c + 1) + ": one sigma per point is needed");
-      }
+    const py::tuple curveArrays = arrays[c].cast<py::tuple>();
+    TMeasuredCurve measured = CurveOfArrays(curveArrays, c, arrays.size());
+    if (!measured.Sigmas.empty()) {
       if (settings.Weights != EWeights::Sigma && settings.Weights != EWeights::None) {
         throw EOptionError("sigmas and weights exclude each other");
       }
       settings.Weights = EWeights::Sigma;
     }
-    curves.push_back(std::move(curve));
+    skipped.push_back(!measured.Warnings.empty());
+    dataWarnings.insert(dataWarnings.end(), measured.Warnings.begin(), measured.Warnings.end());
+    try {
+      curves.push_back(FitDataOf(std::move(measured), request, c));
+    } catch (const EDataFileError& unread) {
+      RaiseOSError(unread.what());
+    }
   }
-  TFitResult fit;
-  {
-    py::gil_scoped_release released;
-    fit = FitCurves(curves, settings);
+  std::atomic<bool> cancel = false;
+  settings.Cancel = &cancel;
+  TFitResult fit = RunCancellable([&] { return FitCurves(curves, settings); }, cancel);
+  if (listingConstants) ExpressInConstants(fit, ListingConstants);
+
+  py::dict result;
+  result["fields"] = FitDict(fit, &dataWarnings);
+  result["report"] = FormatFitReport(fit, '.');
+  py::list temperatures, currents, fitted, levelCurrents, background;
+  for (std::size_t c = 0; c < fit.Curves.size(); ++c) {
+    TCurveFit& curve = fit.Curves[c];
+    if (skipped[c]) {
+      std::vector<double> t(curves[c].Points.size()), i(curves[c].Points.size());
+      for (std::size_t k = 0; k < t.size(); ++k) {
+        t[k] = curves[c].Points[k].Temperature;
+        i[k] = curves[c].Points[k].Current;
+      }
+      temperatures.append(Owning(std::move(t)));
+      currents.append(Owning(std::move(i)));
+    } else {
+      // The caller's own arrays hold the same points.
+      temperatures.append(py::none());
+      currents.append(py::none());
+    }
+    curves[c].Points = {};
+    fitted.append(Owning(std::move(curve.Fitted)));
+    py::list levels;
+    for (std::vector<double>& level : curve.LevelCurrents) levels.append(Owning(std::move(level)));
+    levelCurrents.append(levels);
+    background.append(Owning(std::move(curve.Background)));
   }
-  // The arrays' reader said its notes when it read them: none here.
-  const std::vector<std::string> dataWarnings;
-  std::vector<py::array_t<double>> fitted;
-  for (const TCurveFit& curve : fit.Curves) fitted.push_back(Array(curve.Fitted));
-  return {FitDict(fit, &dataWarnings), fitted};
+  result["temperatures"] = temperatures;
+  result["currents"] = currents;
+  result["fitted"] = fitted;
+  result["level_currents"] = levelCurrents;
+  result["background"] = background;
+  result["names"] = fit.ParameterNames;
+  result["covariance"] = Matrix(fit.Covariance);
+  result["correlation"] = Matrix(fit.Correlation);
+  return result;
 }
 
 // One data file fitted alone, as fit-batch fits it: the fit and the reader's
@@ -204,6 +273,19 @@ std::pair<std::string, bool> FitFileLine(const std::string& path, const TKeyword
   return {FitBatchLine(path, *done.Fit, done.Notes), true};
 }
 
+// fit-batch's lines for a chunk of files, the keywords read once.
+std::vector<std::string> FitFileLines(const std::vector<std::string>& paths,
+                                      const TKeywordTexts& keywords) {
+  const TFitKeywords request = FileKeywords(keywords);
+  std::vector<std::string> lines;
+  for (const std::string& path : paths) {
+    const TFileFit done = FitFile(path, request);
+    lines.push_back(done.Fit ? FitBatchLine(path, *done.Fit, done.Notes)
+                             : FitBatchErrorLine(path, done.Error, done.Status));
+  }
+  return lines;
+}
+
 }  // namespace
 
 void BindAnalysis(py::module_& module) {
@@ -211,10 +293,16 @@ void BindAnalysis(py::module_& module) {
              py::arg("current_scale"), py::arg("temperature_column"), py::arg("current_column"),
              py::arg("sigma_column"), py::arg("exact_columns"),
              "(T, I, sigmas or None, warnings) of a data file.");
-  module.def("_fit", &Fit, py::arg("curves"), py::arg("keywords"),
-             "(the result's fields, fitted currents per curve) of a fit.");
+  module.def("_fit", &Fit, py::arg("curves"), py::arg("keywords"), py::arg("listing_constants"),
+             "The fit of curves (T, I, sigma or None): fields, report, model curves, "
+             "covariance.");
   module.def("_fit_file", &FitFileDict, py::arg("path"), py::arg("keywords"),
              "The fields of fit-batch's line for the file.");
+  module.def("_fit_file_lines", &FitFileLines, py::arg("paths"), py::arg("keywords"),
+             "fit-batch's lines of the files, each fitted alone.");
+  module.def(
+      "_check_file_keywords", [](const TKeywordTexts& keywords) { FileKeywords(keywords); },
+      py::arg("keywords"), "Raises OptionError for keywords fit_file cannot take.");
   module.def("_fit_file_line", &FitFileLine, py::arg("path"), py::arg("keywords"),
              "(the line of fit-batch for the file, whether it was fitted).");
 }

@@ -3,11 +3,13 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "python/bindings.h"
+#include "python/cancellable.h"
 #include "python/classic_analyses.h"
 #include "python/option_error.h"
 #include "python/result_dicts.h"
@@ -44,11 +46,10 @@ std::pair<py::object, std::vector<std::string>> Analyze(const std::string& metho
                                                         const TKeywordTexts& keywords) {
   std::vector<TAnalysisCurve> curves;
   for (const py::handle& item : items) curves.push_back(CurveOf(item, curves.size() + 1));
-  TAnalysisOutcome outcome;
-  {
-    py::gil_scoped_release released;
-    outcome = AnalyzeCurves(method, std::move(curves), keywords);
-  }
+  // The analyses look at no cancel flag: Ctrl-C is raised once one ends.
+  std::atomic<bool> cancel = false;
+  TAnalysisOutcome outcome =
+      RunCancellable([&] { return AnalyzeCurves(method, std::move(curves), keywords); }, cancel);
   return {ToPython(outcome.Fields), std::move(outcome.Warnings)};
 }
 

@@ -4,6 +4,8 @@
 //   EFitError                 -> tscsim.FitError
 //   EOptionError              -> tscsim.OptionError (also a ValueError)
 //   any other tscsim error    -> tscsim.Error
+// Bad arrays are DataErrors with .index and .curve (from 0). Every message
+// names the keywords that set options ("rate_unit="), never a flag.
 #include <cstdlib>
 #include <string>
 
@@ -11,7 +13,9 @@
 #include "analysis/measured_curve.h"
 #include "core/errors.h"
 #include "model/model_input.h"
+#include "python/array_check.h"
 #include "python/bindings.h"
+#include "python/keyword_message.h"
 #include "python/option_error.h"
 
 namespace py = pybind11;
@@ -35,28 +39,36 @@ py::object LineOf(const std::string& message) {
 void BindErrors(py::module_& module) {
   // Static storage: the translator below lives as long as the interpreter.
   static py::exception<Exception> error(module, "Error");
-  static py::exception<EDataError> dataError(module, "DataError", error.ptr());
+  const py::tuple dataErrors = py::make_tuple(error, py::handle(PyExc_ValueError));
+  static py::exception<EDataError> dataError(module, "DataError", dataErrors.ptr());
   static py::exception<EFitError> fitError(module, "FitError", error.ptr());
   const py::tuple valueErrors = py::make_tuple(error, py::handle(PyExc_ValueError));
   static py::exception<EModelInput> modelError(module, "ModelError", valueErrors.ptr());
   static py::exception<EOptionError> optionError(module, "OptionError", valueErrors.ptr());
   dataError.attr("line") = py::none();
+  dataError.attr("index") = py::none();
+  dataError.attr("curve") = py::none();
 
   py::register_exception_translator([](std::exception_ptr thrown) {
     try {
       if (thrown) std::rethrow_exception(thrown);
+    } catch (const EArrayDataError& e) {
+      py::object raised = py::handle(dataError.ptr())(KeywordMessage(e.what()));
+      raised.attr("index") = e.Index;
+      raised.attr("curve") = e.Curve;
+      PyErr_SetObject(dataError.ptr(), raised.ptr());
     } catch (const EDataError& e) {
-      py::object raised = py::handle(dataError.ptr())(e.what());
+      py::object raised = py::handle(dataError.ptr())(KeywordMessage(e.what()));
       raised.attr("line") = LineOf(e.what());
       PyErr_SetObject(dataError.ptr(), raised.ptr());
     } catch (const EModelInput& e) {
-      modelError(e.what());
+      modelError(KeywordMessage(e.what()).c_str());
     } catch (const EFitError& e) {
-      fitError(e.what());
+      fitError(KeywordMessage(e.what()).c_str());
     } catch (const EOptionError& e) {
-      optionError(e.what());
+      optionError(KeywordMessage(e.what()).c_str());
     } catch (const Exception& e) {
-      error(e.what());
+      error(KeywordMessage(e.what()).c_str());
     }
   });
 }

@@ -1,10 +1,15 @@
 // _simulate: the current of trap levels at given temperatures
-// (model/simulation.h), with the GIL released while it is computed.
+// (model/simulation.h), with the GIL released while it is computed; Ctrl-C
+// stops it.
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "analysis/simulation_input.h"
@@ -13,12 +18,17 @@
 #include "model/model_input.h"
 #include "model/simulation.h"
 #include "python/bindings.h"
+#include "python/cancellable.h"
 
 namespace py = pybind11;
 
 namespace tscsim::python {
 
 namespace {
+
+// Level-points computed between two looks at the cancel flag: 60 ms or so
+// for Gaussian levels, the slowest (16 us a point).
+constexpr std::size_t SimulationChunk = 4096;
 
 // kinetics, E [eV], s [Hz], Nt [cm-2 or a.u.], b, alpha, sigma [eV]
 using TLevelTuple = std::tuple<std::string, double, double, double, double, double, double>;
@@ -49,18 +59,47 @@ py::array_t<double> Simulate(const std::vector<TLevelTuple>& levelValues,
   for (const TLevelTuple& values : levelValues) levels.push_back(LevelOf(values));
   const THeating heating = HeatingOf(heatingKind, start, rate, times, recordTemperatures);
   const TCurveUnits units{arbitrary, area};
-  std::vector<double> currents;
-  {
-    py::gil_scoped_release released;
-    currents = CurveCurrents(levels, heating, temperatures, units,
-                             listingConstants ? ListingConstants : SIConstants);
-  }
+  const TPhysicalConstants& constants = listingConstants ? ListingConstants : SIConstants;
+  // Each temperature's current is computed on its own, so chunks of them give
+  // the same numbers (a Gaussian level's to within an ulp); between chunks the
+  // run looks whether it was cancelled.
+  std::atomic<bool> cancel = false;
+  const std::size_t chunk =
+      std::max<std::size_t>(256, SimulationChunk / std::max<std::size_t>(1, levels.size()));
+  std::vector<double> currents = RunCancellable(
+      [&] {
+        std::vector<double> all;
+        all.reserve(temperatures.size());
+        for (std::size_t from = 0; from < temperatures.size() || from == 0; from += chunk) {
+          if (cancel) throw EModelInput("the simulation was cancelled");
+          const std::size_t to = std::min(temperatures.size(), from + chunk);
+          const std::vector<double> some(temperatures.begin() + static_cast<std::ptrdiff_t>(from),
+                                         temperatures.begin() + static_cast<std::ptrdiff_t>(to));
+          const std::vector<double> part = CurveCurrents(levels, heating, some, units, constants);
+          all.insert(all.end(), part.begin(), part.end());
+          if (to == temperatures.size()) break;
+        }
+        return all;
+      },
+      cancel);
   return py::array_t<double>(static_cast<py::ssize_t>(currents.size()), currents.data());
 }
 
 }  // namespace
 
 void BindModel(py::module_& module) {
+  module.def(
+      "_constants",
+      [] {
+        py::dict constants;
+        for (const auto& [name, value] :
+             {std::pair{"si", SIConstants}, {"listing", ListingConstants}}) {
+          constants[name] = py::make_tuple(static_cast<double>(value.ElementaryCharge),
+                                           static_cast<double>(value.Boltzmann));
+        }
+        return constants;
+      },
+      "{name: (q in C, k in J/K)} of the constants a run may use.");
   module.def("_simulate", &Simulate, py::arg("levels"), py::arg("temperatures"), py::arg("heating"),
              py::arg("start"), py::arg("rate"), py::arg("times"), py::arg("record_temperatures"),
              py::arg("arbitrary"), py::arg("area"), py::arg("listing_constants"),

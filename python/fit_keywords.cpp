@@ -40,7 +40,8 @@ constexpr std::string_view kFitOptions[] = {"rate",
                                             "mixing",
                                             "retrapping",
                                             "filling",
-                                            "heating"};
+                                            "heating",
+                                            "starts"};
 
 // The options by their command-line names: rate_unit -> rate-unit. Unknown
 // names are refused as the command line refuses them.
@@ -63,6 +64,16 @@ double ReadNumber(const std::string& name, const std::string& text) {
   } catch (const Exception&) {
     throw EOptionError("--" + name + " is not a number: " + text);
   }
+}
+
+// A rate or an area: NaN, infinities and values not above zero are refused
+// alike, as options, before any fit starts.
+double ReadPositive(const std::string& name, const std::string& text) {
+  const double value = ReadNumber(name, text);
+  if (!(value > 0) || !std::isfinite(value)) {
+    throw EOptionError("--" + name + " must be above 0, not " + text);
+  }
+  return value;
 }
 
 std::vector<std::string> SplitList(const std::string& text) {
@@ -160,18 +171,54 @@ void CheckNeeded(const std::map<std::string, std::string>& named) {
   }
 }
 
+// starts="E:Tm:share;E:Tm:share": where each level's search starts, energy
+// in eV, peak temperature in K, share of the curve's amount; the number of
+// levels unless levels gives it (then as many).
+void ReadStarts(const std::string& text, bool levelsGiven, TFitSettings& settings) {
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t end = std::min(text.find(';', from), text.size());
+    std::vector<std::string> values;
+    for (std::size_t at = from; at <= end;) {
+      const std::size_t colon = std::min(text.find(':', at), end);
+      values.push_back(text.substr(at, colon - at));
+      at = colon + 1;
+    }
+    if (values.size() != 3) throw EOptionError("--starts takes E:Tm:share for each level");
+    TLevelStart start{ReadNumber("starts", values[0]), ReadNumber("starts", values[1]),
+                      ReadNumber("starts", values[2])};
+    if (!(start.Energy > 0 && start.Energy < 100 && start.PeakTemperature > 0 &&
+          start.PeakTemperature <= MaxDataTemperature && start.Share > 0 && start.Share <= 1)) {
+      throw EOptionError(
+          "--starts needs an energy above 0 eV, a peak temperature within (0, 5000] K and a "
+          "share within (0, 1], not " +
+          text.substr(from, end - from));
+    }
+    settings.StartFrom.push_back(start);
+    from = end + 1;
+  }
+  if (!levelsGiven) settings.Levels = static_cast<int>(settings.StartFrom.size());
+  if (settings.StartFrom.size() != static_cast<std::size_t>(settings.Levels)) {
+    throw EOptionError("--starts gives " + std::to_string(settings.StartFrom.size()) +
+                       " starts for " + std::to_string(settings.Levels) + " levels");
+  }
+}
+
 void ReadSettings(std::map<std::string, std::string>& named, TFitSettings& settings) {
   if (named.count("units")) {
     settings.Units = ReadChoice<EUnits>("units", named["units"],
                                         {{"si", EUnits::SI}, {"arbitrary", EUnits::Arbitrary}});
   }
-  if (named.count("area")) settings.ElectrodeArea = ReadNumber("area", named["area"]);
+  if (named.count("area")) settings.ElectrodeArea = ReadPositive("area", named["area"]);
   if (named.count("start")) settings.StartTemperature = ReadNumber("start", named["start"]);
   if (named.count("levels")) {
     settings.Levels =
         named["levels"] == "auto" ? 0 : ReadWhole("levels", named["levels"], 1, MaxLevels);
   }
   if (named.count("kinetics")) ReadKinetics(named["kinetics"], named.count("levels"), settings);
+  if (named.count("starts")) {
+    ReadStarts(named["starts"], named.count("levels") || named.count("kinetics"), settings);
+  }
   if (named.count("order")) {
     settings.Order = ReadNumber("order", named["order"]);
     if (!(*settings.Order > 1 && *settings.Order <= 3)) {
@@ -282,7 +329,7 @@ TFitKeywords ReadFitKeywords(const TKeywordTexts& keywords) {
   }
   if (named.count("rate")) {
     for (const std::string& rate : SplitList(named["rate"])) {
-      fit.Rates.push_back(ReadNumber("rate", rate) * perMinute);
+      fit.Rates.push_back(ReadPositive("rate", rate) * perMinute);
     }
     fit.Settings.HeatingRate = fit.Rates.front();
   }

@@ -21,6 +21,10 @@ namespace {
 // (glow peaks reach 1e20): a level that narrow fits a bump of the noise.
 constexpr double HighestFrequency = 1e22;
 
+// Points of a curve's model evaluated at once for the result: curves up to
+// this long are evaluated whole, as the fit evaluates them.
+constexpr std::size_t ModelChunk = 1 << 16;
+
 // The solver's solution with its covariance: the parameters, and the
 // covariance of two of them through the bounded change of variables.
 struct TEstimates {
@@ -241,29 +245,41 @@ void AddModelCurves(TFitResult& result, const TProblem& problem, const std::vect
     TCurveFit out;
     out.Measurement = {curves[c].HeatingRate, settings.ElectrodeArea,
                        static_cast<double>(curve.Start)};
-    std::vector<double> t(data.size());
-    for (std::size_t i = 0; i < data.size(); ++i) t[i] = data[i].Temperature;
-    std::vector<long double> model(data.size(), 0);
-    std::vector<TLevelPoint> points(data.size());
-    for (const std::size_t l : order) {
-      problem.Model(l).Evaluate(LevelValues(p, l, c, problem), curve.Heating, t, points, false);
-      std::vector<double> level(data.size());
-      for (std::size_t i = 0; i < data.size(); ++i) {
-        level[i] = static_cast<double>(points[i].Current);
-        model[i] += points[i].Current;
-      }
-      out.LevelCurrents.push_back(std::move(level));
-    }
+    // In chunks of points, so that a long curve needs no more than its
+    // results beside its data (each point is evaluated on its own).
+    const std::size_t n = data.size();
+    out.LevelCurrents.assign(order.size(), std::vector<double>(n));
+    out.Background.assign(n, 0);
+    out.Fitted.assign(n, 0);
+    std::vector<double> t;
+    std::vector<long double> model;
+    std::vector<TLevelPoint> points;
     const std::size_t b = problem.BackgroundOffset() + c * nb;
-    out.Background.assign(data.size(), 0);
     long double curveDeviation = 0, curveSum = 0;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      const double u = (t[i] - curve.First) / curve.Span;
-      out.Background[i] = BackgroundAt(problem.Background, p.data() + b, curve.Top, u).Value;
-      model[i] += out.Background[i];
-      out.Fitted.push_back(static_cast<double>(model[i]));
-      curveDeviation += std::fabs(data[i].Current - model[i]);
-      curveSum += model[i];
+    for (std::size_t from = 0; from < n; from += ModelChunk) {
+      const std::size_t m = std::min(ModelChunk, n - from);
+      t.resize(m);
+      points.resize(m);
+      model.assign(m, 0);
+      for (std::size_t i = 0; i < m; ++i) t[i] = data[from + i].Temperature;
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        problem.Model(order[k]).Evaluate(LevelValues(p, order[k], c, problem), curve.Heating, t,
+                                         points, false);
+        for (std::size_t i = 0; i < m; ++i) {
+          out.LevelCurrents[k][from + i] = static_cast<double>(points[i].Current);
+          model[i] += points[i].Current;
+        }
+      }
+      for (std::size_t i = 0; i < m; ++i) {
+        const double u = (t[i] - curve.First) / curve.Span;
+        const double background =
+            BackgroundAt(problem.Background, p.data() + b, curve.Top, u).Value;
+        out.Background[from + i] = background;
+        model[i] += background;
+        out.Fitted[from + i] = static_cast<double>(model[i]);
+        curveDeviation += std::fabs(data[from + i].Current - model[i]);
+        curveSum += model[i];
+      }
     }
     out.FigureOfMerit = static_cast<double>(100 * curveDeviation / curveSum);
     deviation += curveDeviation;
@@ -305,6 +321,11 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
   }
   WarnTradingLevels(result, problem, estimates.Cz.get(), order);
   result.Correlation = InReportedOrder(Correlation(estimates.Cz.get(), np), problem, order);
+  std::vector<std::vector<double>> covariance(np, std::vector<double>(np));
+  for (std::size_t a = 0; a < np; ++a) {
+    for (std::size_t b = 0; b < np; ++b) covariance[a][b] = estimates.Cov(a, b);
+  }
+  result.Covariance = InReportedOrder(covariance, problem, order);
   AddBackground(result, problem, estimates);
   AddModelCurves(result, problem, estimates.P, order, curves, settings);
   return result;

@@ -18,22 +18,23 @@ constexpr double HighestFrequency = 1e20;
 constexpr double Clear = 5;              // standard errors a signal must stand out by
 constexpr double SmallestShift = 0.003;  // of the top: below, no baseline worth a word
 
-// The noise of one point, from successive differences of the residuals, which
-// a smooth misfit hardly moves.
-double PointNoise(const std::vector<double>& residual) {
-  if (residual.size() < 2) return 0;
+// The noise of one point, from successive differences of the n residuals,
+// which a smooth misfit hardly moves.
+template <typename TResidual>
+double PointNoise(std::size_t n, const TResidual& residual) {
+  if (n < 2) return 0;
   double squares = 0;
-  for (std::size_t i = 1; i < residual.size(); ++i) {
-    squares += (residual[i] - residual[i - 1]) * (residual[i] - residual[i - 1]);
+  for (std::size_t i = 1; i < n; ++i) {
+    squares += (residual(i) - residual(i - 1)) * (residual(i) - residual(i - 1));
   }
-  return std::sqrt(squares / (2.0 * static_cast<double>(residual.size() - 1)));
+  return std::sqrt(squares / (2.0 * static_cast<double>(n - 1)));
 }
 
-double Mean(const std::vector<double>& values, std::size_t from, std::size_t to) {
-  double sum = 0;
-  for (std::size_t i = from; i < to; ++i) sum += values[i];
-  return sum / static_cast<double>(to - from);
-}
+// The sums over a tail's points, in their order.
+struct TTailSums {
+  double Current = 0, Residual = 0;
+  std::size_t Count = 0;
+};
 
 // Where heating must have started at the latest for the level that peaks first
 // to have emitted nothing yet: its current falls to 1/1000 of the peak's
@@ -55,23 +56,25 @@ std::vector<TFitWarning> PlausibilityWarnings(const TFitResult& fit, const TFitD
   const std::vector<double>& fitted = fit.Curves[0].Fitted;
   const std::size_t n = points.size();
   if (n < 16 || fitted.size() != n || fit.Levels.empty()) return warnings;
-  std::vector<double> y(n), residual(n), levels(n);
+  // Computed where needed, point by point: a long curve needs no copies.
+  const auto residual = [&](std::size_t i) { return points[i].Current - fitted[i]; };
+  const auto levels = [&](std::size_t i) {
+    return fitted[i] - (fit.Curves[0].Background.size() == n ? fit.Curves[0].Background[i] : 0);
+  };
   double top = 0;
   std::size_t peak = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    y[i] = points[i].Current;
-    residual[i] = y[i] - fitted[i];
-    levels[i] =
-        fitted[i] - (fit.Curves[0].Background.size() == n ? fit.Curves[0].Background[i] : 0);
-    if (levels[i] > levels[peak]) peak = i;
+    if (levels(i) > levels(peak)) peak = i;
     top = std::max(top, fitted[i]);
   }
   if (!(top > 0)) return warnings;
-  const double noise = PointNoise(residual);
+  const double noise = PointNoise(n, residual);
 
   // Data that begin high and rising: the heating began below them.
   const std::size_t k = std::max<std::size_t>(3, n / 50);
-  const double head = Mean(y, 0, k);
+  double headSum = 0;
+  for (std::size_t i = 0; i < k; ++i) headSum += points[i].Current;
+  const double head = headSum / static_cast<double>(k);
   if (!settings.StartTemperature && !data.Heating && head > 0.15 * top &&
       head > Clear * noise / std::sqrt(static_cast<double>(k)) && peak >= k) {
     warnings.push_back({.Kind = EFitWarning::RisingFlank,
@@ -82,31 +85,35 @@ std::vector<TFitWarning> PlausibilityWarnings(const TFitResult& fit, const TFitD
   // The tails, where the levels are below 1 % of their top: a baseline below
   // zero in either, or one that differs between them.
   if (fit.Background == EBackground::None) {
-    std::vector<std::size_t> low, high;
+    TTailSums low, high;
+    const double peakLevel = levels(peak);
     for (std::size_t i = 0; i < n; ++i) {
-      if (levels[i] < 0.01 * levels[peak]) (i < peak ? low : high).push_back(i);
+      if (levels(i) < 0.01 * peakLevel) {
+        TTailSums& tail = i < peak ? low : high;
+        tail.Current += points[i].Current;
+        tail.Residual += residual(i);
+        ++tail.Count;
+      }
     }
-    const auto tailMean = [&](const std::vector<std::size_t>& tail, const std::vector<double>& of) {
-      double sum = 0;
-      for (const std::size_t i : tail) sum += of[i];
-      return sum / static_cast<double>(tail.size());
+    const auto error = [&](const TTailSums& tail) {
+      return noise / std::sqrt(static_cast<double>(tail.Count));
     };
-    const auto error = [&](const std::vector<std::size_t>& tail) {
-      return noise / std::sqrt(static_cast<double>(tail.size()));
+    const auto mean = [](double sum, const TTailSums& tail) {
+      return sum / static_cast<double>(tail.Count);
     };
     double lowest = 0;
-    for (const std::vector<std::size_t>* tail : {&low, &high}) {
-      if (tail->size() < 8) continue;
-      const double mean = tailMean(*tail, y);
-      if (mean < -Clear * error(*tail) && mean < -SmallestShift * top) {
-        lowest = std::min(lowest, mean);
+    for (const TTailSums* tail : {&low, &high}) {
+      if (tail->Count < 8) continue;
+      const double current = mean(tail->Current, *tail);
+      if (current < -Clear * error(*tail) && current < -SmallestShift * top) {
+        lowest = std::min(lowest, current);
       }
     }
     if (lowest < 0) {
       warnings.push_back({.Kind = EFitWarning::BaselineBelowZero, .Value = -lowest / top});
     }
-    if (low.size() >= 8 && high.size() >= 8) {
-      const double shift = tailMean(high, residual) - tailMean(low, residual);
+    if (low.Count >= 8 && high.Count >= 8) {
+      const double shift = mean(high.Residual, high) - mean(low.Residual, low);
       if (std::fabs(shift) > Clear * std::hypot(error(low), error(high)) &&
           std::fabs(shift) > SmallestShift * top) {
         warnings.push_back({.Kind = EFitWarning::BaselineSloping, .Value = std::fabs(shift) / top});
@@ -126,7 +133,7 @@ std::vector<TFitWarning> PlausibilityWarnings(const TFitResult& fit, const TFitD
       }
     }
     double largest = 0;
-    for (const double current : y) largest = std::max(largest, std::fabs(current));
+    for (const TCurvePoint& point : points) largest = std::max(largest, std::fabs(point.Current));
     if (largest > LargestCurrent) {
       warnings.push_back({.Kind = EFitWarning::CurrentImplausible, .Value = largest});
     }

@@ -1,6 +1,7 @@
 """Shared fixtures: tscsim-cli of the same build, and synthetic curves from
 the model with seeded noise."""
 import os
+import re
 import shutil
 import subprocess
 
@@ -45,3 +46,12 @@ def write_curve(path, T, I):
 @pytest.fixture
 def curve_file(tmp_path):
     return write_curve(tmp_path / "curve.txt", *noisy_curve())
+
+
+def as_keywords(message):
+    """The command line's message as the package words it: each option named
+    by its keyword ("--rate-unit" -> "rate_unit=", "--from" -> "from_=")."""
+    def keyword(found):
+        name = found.group(1).replace("-", "_")
+        return name + ("_=" if name in ("from", "in", "with") else "=")
+    return re.sub(r"(?<![\w-])--([A-Za-z][\w-]*)", keyword, message)

@@ -49,3 +49,25 @@ def test_module_on_two_worker_processes(cli, curves):
                           env={**os.environ, "PYTHONWARNINGS": "ignore"})
     assert done.returncode == 2, done.stderr
     assert done.stdout == batch.stdout
+
+
+class NoClient:
+    """A client that fails the test when anything is submitted."""
+
+    def __getattr__(self, name):
+        pytest.fail(f"client.{name} was used before the options were checked")
+
+
+def test_misspelt_option_is_refused_before_anything_is_submitted(curves):
+    with pytest.raises(tscsim.OptionError, match="unknown option: backgroud="):
+        fit_files([curves], NoClient(), rate=2, area=1, backgroud="constant")
+    with pytest.raises(tscsim.OptionError, match="rate= must be above 0"):
+        fit_lines([curves], NoClient(), ["--rate", "0", "--area", "1"])
+
+
+def test_chunks_keep_the_order_and_feed_every_worker():
+    from tscsim.batch import _chunks
+    files = [f"f{n}" for n in range(10)]
+    chunks = _chunks(files, workers=2, size=64)
+    assert [name for chunk in chunks for name in chunk] == files and len(chunks) >= 4
+    assert _chunks(files, workers=1, size=3) == [files[0:3], files[3:6], files[6:9], files[9:]]

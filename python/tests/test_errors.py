@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 
 import tscsim
-from conftest import noisy_curve
+from conftest import as_keywords, noisy_curve
 
 
 @pytest.mark.parametrize("text, line, words", [
@@ -21,7 +21,7 @@ def test_bad_data_names_its_line(cli, tmp_path, text, line, words):
     assert raised.value.line == line
     assert str(raised.value).startswith(f"line {line}: ") and words in str(raised.value)
     said = cli("fit", path, "--rate", "2", "--area", "1", check=False)
-    assert said.returncode == 65 and said.stderr == f"{path}: {raised.value}\n"
+    assert said.returncode == 65 and as_keywords(said.stderr) == f"{path}: {raised.value}\n"
 
 
 def test_missing_file_is_an_os_error(tmp_path):
@@ -42,11 +42,14 @@ def test_fit_options_are_the_command_lines(cli, curve_file):
                check=False).stderr.splitlines()[0]
     with pytest.raises(tscsim.OptionError) as raised:
         tscsim.fit(*tscsim.read_curve(curve_file), rate=2, area=1, background="wavy")
-    assert said == f"tscsim-cli fit: {raised.value}"
-    with pytest.raises(tscsim.OptionError, match="unknown option: --colour"):
+    assert as_keywords(said) == f"tscsim-cli fit: {raised.value}"
+    assert str(raised.value) == "background= takes none|constant|linear|exponential|auto, not wavy"
+    with pytest.raises(TypeError, match="colour"):
         tscsim.fit(*tscsim.read_curve(curve_file), rate=2, area=1, colour="red")
+    with pytest.raises(tscsim.OptionError, match="unknown option: colour="):
+        tscsim.fit_file(curve_file, rate=2, area=1, colour="red")
     with pytest.raises(tscsim.OptionError, match="options of a single fit"):
-        tscsim.fit(*tscsim.read_curve(curve_file), rate=2, area=1, json="-")
+        tscsim.fit_file(curve_file, rate=2, area=1, json="-")
     with pytest.raises(ValueError, match="rate"):
         tscsim.fit([(np.arange(5.0), np.ones(5))] * 2, rates=[2], area=1)
 
@@ -61,7 +64,7 @@ def test_failures_of_model_and_fit():
         tscsim.fit([300.0, 301.0], [1e-12, 2e-12], rate=2, area=1)
     with pytest.raises(tscsim.Error) as raised:
         tscsim.analyze("bucci", noisy_curve())
-    assert isinstance(raised.value, tscsim.OptionError) and "needs --rate" in str(raised.value)
+    assert isinstance(raised.value, tscsim.OptionError) and "needs rate=" in str(raised.value)
 
 
 def test_two_threads_fit_at_once():
@@ -100,8 +103,9 @@ def test_each_bad_fit_option_says_what_the_command_line_says(cli, curve_file, op
     said = cli("fit", curve_file, "--rate", "2", "--area", "1", *words,
                check=False).stderr.splitlines()[0]
     with pytest.raises(tscsim.OptionError) as raised:
-        tscsim.fit(*tscsim.read_curve(curve_file), rate=2, area=1, **options)
-    assert said == f"tscsim-cli fit: {raised.value}"
+        tscsim.fit_file(curve_file, rate=2, area=1, **options)
+    assert as_keywords(said) == f"tscsim-cli fit: {raised.value}"
+    assert "--" not in str(raised.value)
 
 
 @pytest.mark.parametrize("method, options, kind", [
@@ -109,7 +113,6 @@ def test_each_bad_fit_option_says_what_the_command_line_says(cli, curve_file, op
     ("bucci", {"rate": "2,4"}, tscsim.OptionError),
     ("charge", {"rate": 2, "voltage": 10}, tscsim.OptionError),
     ("initial-rise", {"from_": "warm"}, tscsim.OptionError),
-    ("initial-rise", {"colour": "red"}, tscsim.OptionError),
     ("peak-shape", {"heating": "hyperbolic"}, tscsim.OptionError),
     ("sideways", {}, tscsim.OptionError),
     ("bucci", {"rate": 2, "background": "missing.txt"}, tscsim.Error),
@@ -127,7 +130,7 @@ def test_analyze_fails_as_the_command_line_does(cli, curve_file, tmp_path, metho
     said = cli("analyze", method, curve_file, *words, check=False).stderr.splitlines()[0]
     with pytest.raises(kind) as raised:
         tscsim.analyze(method, curve_file, **options)
-    assert said.removeprefix("tscsim-cli analyze: ") == str(raised.value)
+    assert as_keywords(said.removeprefix("tscsim-cli analyze: ")) == str(raised.value)
     with pytest.raises(kind):
         tscsim.analyze(method, tscsim.read_curve(curve_file), **options)
 
@@ -138,5 +141,5 @@ def test_bad_data_file_of_an_analysis_is_a_data_error(cli, tmp_path):
     said = cli("analyze", "initial-rise", path, check=False)
     with pytest.raises(tscsim.DataError) as raised:
         tscsim.analyze("initial-rise", path)
-    assert said.returncode == 65 and said.stderr == f"{raised.value}\n"
+    assert said.returncode == 65 and as_keywords(said.stderr) == f"{raised.value}\n"
     assert str(raised.value).startswith(f"{path}: line 2: ")

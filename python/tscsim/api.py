@@ -1,16 +1,26 @@
 """The functions of the package: simulate, read_curve, fit and analyze.
 
 Options of fit and analyze are those of `tscsim-cli fit` and `tscsim-cli
-analyze`, written as keywords: --rate-unit K/s is rate_unit="K/s".
+analyze`, written as keywords: --rate-unit K/s is rate_unit="K/s". Every
+message names the keyword (``rate_unit=``), never a command-line flag.
 """
-import copy
+from __future__ import annotations
+
 import dataclasses
 import os
 import warnings
+from typing import Any, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
+import numpy.typing as npt
 
 from . import _tscsim
+from .result import FitResult
+
+ArrayLike = npt.ArrayLike
+Curve = Union[Tuple[ArrayLike, ArrayLike], Tuple[ArrayLike, ArrayLike, ArrayLike]]
+Kinetics = Literal["first", "second", "general", "mixed", "gaussian", "otor"]
+Background = Literal["none", "constant", "linear", "exponential", "auto"]
 
 
 @dataclasses.dataclass
@@ -26,6 +36,33 @@ class Level:
     order: float = 1.0
     mixing: float = 0.0
     sigma: float = 0.0
+
+
+@dataclasses.dataclass
+class LevelStart:
+    """Where the fit's search for one level starts: energy in eV, the level's
+    peak temperature in K and its share of the curve's amount (by default the
+    levels share it equally)."""
+    energy: float
+    peak_temperature: float
+    share: Optional[float] = None
+
+
+def _starts_text(starts):
+    """[LevelStart(0.8, 380), (1.0, 420, 0.3)] -> "0.8:380:0.7;1.0:420:0.3"."""
+    items = []
+    for start in starts:
+        if isinstance(start, Mapping):
+            start = LevelStart(**start)
+        elif not isinstance(start, LevelStart):
+            start = LevelStart(*start)
+        items.append(start)
+    given = sum(item.share for item in items if item.share is not None)
+    unset = sum(item.share is None for item in items)
+    rest = (1.0 - given) / unset if unset else 0.0
+    return ";".join(f"{_word(float(item.energy))}:{_word(float(item.peak_temperature))}:"
+                    f"{_word(float(item.share if item.share is not None else rest))}"
+                    for item in items)
 
 
 _LEVEL_KEYS = {"E": "energy", "nu": "frequency", "s": "frequency", "Nt": "density",
@@ -48,16 +85,47 @@ def _kelvin_per_second(rate, rate_unit):
 OptionError = _tscsim.OptionError
 
 
-def simulate(levels, temperatures, rate=2.0, rate_unit="K/min", heating="linear", start=None,
-             units="ampere", area=1.0, constants="si"):
-    """The current at each temperature (K) of the levels (Level objects or
-    dicts with the same keys, or E, nu, Nt, b, alpha, sigma), as a numpy array
-    in A (units="ampere", electrode area in mm2) or a.u. (units="arbitrary").
+def simulate(levels: Sequence[Union[Level, Mapping[str, Any]]], temperatures: ArrayLike,
+             rate: float = 2.0, rate_unit: Literal["K/min", "K/s"] = "K/min",
+             heating: Union[Literal["linear", "hyperbolic"], Tuple[ArrayLike, ArrayLike]]
+             = "linear", start: Optional[float] = None,
+             units: Literal["ampere", "arbitrary"] = "ampere", area: float = 1.0,
+             constants: Literal["si", "listing"] = "si") -> np.ndarray:
+    """The current of trap levels at each temperature.
 
-    heating: "linear" or "hyperbolic" from start (default: the first
-    temperature) at rate (for hyperbolic the rate at start); or a record
-    (times in s, temperatures in K), T linear in t between rows.
-    constants: "si" (exact SI) or "listing" (those of the listing program).
+    Parameters
+    ----------
+    levels : sequence of Level or dict
+        The trap levels; dicts take Level's keys or E (eV), nu (Hz), Nt
+        (cm-2), b, alpha, sigma (eV).
+    temperatures : array_like
+        Temperatures in K, within the heating's range.
+    rate : float
+        Heating rate in `rate_unit` (for hyperbolic heating the rate at start).
+    rate_unit : {"K/min", "K/s"}
+    heating : {"linear", "hyperbolic"} or (times, temperatures)
+        A record gives times in s and temperatures in K, T linear in t
+        between rows.
+    start : float, optional
+        Where heating starts, in K; the first temperature when omitted.
+    units : {"ampere", "arbitrary"}
+        Currents in A (with `area`), or amounts in a.u. (glow curves).
+    area : float
+        Electrode area in mm2.
+    constants : {"si", "listing"}
+        Exact SI constants, or those of the listing program.
+
+    Returns
+    -------
+    numpy.ndarray
+        The current in A (or a.u.) at each temperature.
+
+    Raises
+    ------
+    ModelError
+        For a level, heating or temperature the model refuses.
+    KeyboardInterrupt
+        On Ctrl-C, which stops the computation.
     """
     temperatures = np.ascontiguousarray(temperatures, dtype=float).ravel()
     if units not in ("ampere", "arbitrary"):
@@ -81,8 +149,10 @@ def simulate(levels, temperatures, rate=2.0, rate_unit="K/min", heating="linear"
                              float(area), constants == "listing")
 
 
-def read_curve(path, decimal_separator=".", temperature_unit="K", current_scale=1.0,
-               columns=None, sigma_column=None):
+def read_curve(path: Union[str, os.PathLike], decimal_separator: str = ".",
+               temperature_unit: Literal["K", "C"] = "K", current_scale: float = 1.0,
+               columns: Optional[Tuple[int, int]] = None, sigma_column: Optional[int] = None
+               ) -> Tuple[np.ndarray, ...]:
     """(T in K, I in A) of a data file as numpy arrays, read as tscsim-cli fit
     reads it; with sigma_column (T, I, sigma). What the reader repaired
     (repeated temperatures, backward steps, NaN rows) comes as warnings.
@@ -145,68 +215,193 @@ def _keywords_of_words(words):
     return keywords
 
 
-class FitResult:
-    """The result of a fit: the fields of `tscsim-cli fit --json` as
-    attributes (levels, units, background, fom, curves_fom, chi2, dof,
-    reduced_chi2, aic, bic, condition_number, parameters, correlation,
-    warnings), .to_dict() for all of them, and .fitted, the model at each data
-    temperature of each curve."""
-
-    def __init__(self, fields, fitted):
-        self._fields = fields
-        self.fitted = fitted
-
-    def __getattr__(self, name):
-        try:
-            return self.__dict__["_fields"][name]
-        except KeyError:
-            raise AttributeError(name) from None
-
-    def __dir__(self):
-        return sorted(set(super().__dir__()) | set(self._fields))
-
-    def to_dict(self):
-        return copy.deepcopy(self._fields)
-
-    def __repr__(self):
-        levels = ", ".join(f"E={level['energy']['value']:.6g} eV" for level in self.levels)
-        return f"FitResult({levels}, fom={self.fom:.3g} %)"
-
-
 def _curve_arrays(curve):
-    arrays = [np.ascontiguousarray(column, dtype=float).ravel() for column in curve]
+    arrays = [np.asarray(column, dtype=float) for column in curve]
     if len(arrays) not in (2, 3):
         raise OptionError("a curve is (T, I) or (T, I, sigma)")
     return (arrays[0], arrays[1], arrays[2] if len(arrays) == 3 else None)
 
 
-def fit(T, I=None, *, rate=None, rates=None, **options):
-    """Fits trap levels as `tscsim-cli fit` does, with its options as keywords:
-    fit(T, I, rate=2, area=1, levels=2, background="linear"), or over a
-    heating-rate series fit([(T1, I1), (T2, I2, sigma2)], rates=[1, 4], area=1).
-    Curves with sigmas are fitted with those weights. Returns a FitResult.
-    The GIL is released while fitting."""
+def fit(T: Union[ArrayLike, Sequence[Curve]], I: Optional[ArrayLike] = None,
+        sigma: Optional[ArrayLike] = None, *, rate: Union[float, Sequence[float], None] = None,
+        rates: Optional[Sequence[float]] = None, area: Optional[float] = None,
+        levels: Union[int, Literal["auto"]] = 1,
+        kinetics: Union[Kinetics, Sequence[Kinetics]] = "first",
+        background: Background = "none",
+        weights: Literal["none", "poisson", "relative"] = "none",
+        units: Literal["si", "arbitrary"] = "si", start: Optional[float] = None,
+        order: Optional[float] = None, mixing: Optional[float] = None,
+        retrapping: Optional[float] = None, filling: Optional[float] = None,
+        heating: Union[Literal["linear", "hyperbolic"], str, os.PathLike] = "linear",
+        rate_unit: Literal["K/min", "K/s"] = "K/min",
+        constants: Literal["si", "listing"] = "si",
+        starts: Optional[Sequence[Union[LevelStart, Mapping[str, float], Sequence[float]]]]
+        = None) -> FitResult:
+    """Fits trap levels to a measured curve or a heating-rate series.
+
+    Parameters
+    ----------
+    T, I : array_like
+        Temperatures in K (strictly rising) and currents in A (a.u. with
+        ``units="arbitrary"``). Or, with I omitted, T is a sequence of curves
+        (T, I) or (T, I, sigma), one per heating rate.
+    sigma : array_like, optional
+        Standard deviation of each current in A: the fit is weighted by it.
+    rate : float or sequence of float
+        Heating rate in `rate_unit`, one per curve (`rates` is the same).
+    area : float
+        Electrode area in mm2; needed unless ``units="arbitrary"``.
+    levels : int or "auto"
+        Number of trap levels, 1 to 10, or chosen by BIC.
+    kinetics : str or sequence of str
+        first, second, general, mixed, gaussian or otor; one for every level
+        or one per level.
+    background : {"none", "constant", "linear", "exponential", "auto"}
+    weights : {"none", "poisson", "relative"}
+        Weights when no sigma is given.
+    units : {"si", "arbitrary"}
+        Currents in A with densities in cm-2, or a.u. with scales in a.u. s.
+    start : float, optional
+        Where heating started, in K; the first temperature when omitted.
+    order : float, optional
+        A fixed order b in (1, 3] of general-order levels; fitted if omitted.
+    mixing : float, optional
+        A fixed mixing alpha in [0, 1] of mixed-order levels.
+    retrapping : float, optional
+        A fixed retrapping ratio R > 0 of OTOR levels.
+    filling : float, optional
+        The filling F in (0, 1] of OTOR levels (1 when omitted).
+    heating : {"linear", "hyperbolic"} or path
+        Linear or hyperbolic heating at `rate`, or a file of a heating record
+        (time in s, temperature) in place of `rate`.
+    rate_unit : {"K/min", "K/s"}
+    constants : {"si", "listing"}
+        Report energies (eV) and densities (cm-2) with exact SI constants or
+        with those of the listing program.
+    starts : sequence of LevelStart (or dicts, or (E, Tm[, share]) tuples)
+        Where the search for each level starts (energy in eV, peak
+        temperature in K, share of the amount): the one start of the fit in
+        place of those it finds from the curve's peaks. Sets the number of
+        levels unless `levels` gives it.
+
+    Returns
+    -------
+    FitResult
+
+    Raises
+    ------
+    DataError
+        For a non-finite value, a temperature that does not rise and the
+        like, with ``.index`` (and ``.curve``); rows holding NaN are skipped
+        with a warning, as in a data file.
+    OptionError
+        For a keyword out of range, naming it (``rate=``).
+    FitError
+        When the data cannot be fitted.
+    KeyboardInterrupt
+        On Ctrl-C, which cancels the fit within 0.2 s.
+
+    Notes
+    -----
+    The GIL is released while fitting.
+    """
     if I is None:
+        if sigma is not None:
+            raise OptionError("sigma= goes with T and I; give a series as (T, I, sigma) curves")
         curves = [_curve_arrays(curve) for curve in T]
         rates = rates if rates is not None else rate
     else:
-        curves = [_curve_arrays((T, I))]
+        curves = [_curve_arrays((T, I) if sigma is None else (T, I, sigma))]
         rates = rate if rate is not None else rates
-    if rates is None:
-        raise OptionError("fit needs rate (the heating rate in K/min)")
-    if not isinstance(rates, (list, tuple, np.ndarray)):
+    if constants not in ("si", "listing"):
+        raise OptionError(f"constants= takes si or listing, not {constants}")
+    if heating in (None, "linear"):
+        heating = None
+    elif not isinstance(heating, str) or heating != "hyperbolic":
+        heating = os.fspath(heating)
+    if rates is not None and not isinstance(rates, (list, tuple, np.ndarray)):
         rates = [rates]
-    fields, fitted = _tscsim._fit(curves, _option_texts({"rate": list(rates), **options}))
-    return FitResult(fields, fitted)
+    options = {"rate": None if rates is None else list(rates), "area": area,
+               "levels": levels if levels != 1 else None,
+               "kinetics": None if kinetics == "first" else kinetics,
+               "background": None if background == "none" else background,
+               "weights": None if weights == "none" else weights,
+               "units": None if units == "si" else units, "start": start, "order": order,
+               "mixing": mixing, "retrapping": retrapping, "filling": filling,
+               "heating": heating, "rate_unit": None if rate_unit == "K/min" else rate_unit,
+               "starts": None if starts is None else _starts_text(starts)}
+    done = _tscsim._fit(curves, _option_texts(options), constants == "listing")
+    result = FitResult(done, constants, curves)
+    # No result without finite numbers: values that are not are no fit.
+    amount = "density" if units == "si" else "scale"
+    if result.fom is None or any(level[name]["value"] is None for level in result.levels
+                                 for name in ("energy", "frequency", amount)):
+        raise _tscsim.FitError("the fit ended on values that are not finite numbers")
+    return result
 
+def analyze(method: Literal["initial-rise", "bucci", "peak-shape", "heating-rate",
+                             "thermal-sampling", "charge"],
+            *curves: Union[Curve, str, os.PathLike],
+            rate: Union[float, Sequence[float], None] = None,
+            rate_unit: Literal["K/min", "K/s"] = "K/min",
+            heating: Union[Literal["linear", "hyperbolic"], str, os.PathLike, None] = None,
+            background: Union[str, os.PathLike, None] = None,
+            from_: Optional[float] = None, to: Optional[float] = None,
+            fraction: Optional[float] = None, by: Optional[Literal["bucci", "initial-rise"]] = None,
+            area: Optional[float] = None, field: Optional[float] = None,
+            voltage: Optional[float] = None, thickness: Optional[float] = None,
+            temperature_unit: Literal["K", "C"] = "K", current_scale: float = 1.0,
+            decimal_separator: str = ".") -> dict:
+    """One of the classic analyses, as `tscsim-cli analyze METHOD` makes it.
 
-def analyze(method, *curves, **options):
-    """One of the classic analyses as `tscsim-cli analyze METHOD` makes it:
-    initial-rise, bucci, peak-shape, heating-rate, thermal-sampling, charge.
-    Each curve is (T, I) or a file name; options as keywords (rate=2, from_=300,
-    to=340, fraction=0.1, by="bucci", area=1, field=1e6, ...; from_ for --from).
-    Returns the fields of its JSON as a dict."""
-    options = {name.rstrip("_"): value for name, value in options.items()}
+    Parameters
+    ----------
+    method : str
+        initial-rise, bucci, peak-shape, heating-rate, thermal-sampling or
+        charge.
+    *curves : (T, I) arrays or paths of data files
+        Temperatures in `temperature_unit`, currents times `current_scale`
+        in A; heating-rate takes one curve per rate.
+    rate : float or sequence of float
+        Heating rate(s) in `rate_unit`.
+    heating : {"linear", "hyperbolic"} or path of a heating record
+    background : path, optional
+        A data file of the background current, subtracted first.
+    from_, to : float, optional
+        The temperature window in K.
+    fraction : float, optional
+        Initial rise: the share of the peak current used (0.1 by default).
+    by : {"bucci", "initial-rise"}, optional
+        Thermal sampling: the analysis of each window.
+    area : float, optional
+        Electrode area in mm2.
+    field : float, optional
+        Electric field in V/m (charge); or `voltage` in V with `thickness` in m.
+    temperature_unit : {"K", "C"}
+    current_scale : float
+        A per unit of the current given.
+    decimal_separator : str
+        Of data files.
+
+    Returns
+    -------
+    dict
+        The fields of the command's JSON: energies in eV, frequencies in Hz,
+        temperatures in K, charges in C. What the analysis says comes as
+        warnings.
+
+    Raises
+    ------
+    DataError, OptionError, Error
+    """
+    options = {"rate": rate, "rate_unit": None if rate_unit == "K/min" else rate_unit,
+               "heating": None if heating is None else os.fspath(heating),
+               "background": None if background is None else os.fspath(background),
+               "from": from_, "to": to, "fraction": fraction, "by": by, "area": area,
+               "field": field, "voltage": voltage, "thickness": thickness,
+               "temperature_unit": None if temperature_unit == "K" else temperature_unit,
+               "current_scale": None if current_scale == 1.0 else current_scale,
+               "decimal_separator": None if decimal_separator == "." else decimal_separator}
     items = [os.fspath(curve) if isinstance(curve, (str, os.PathLike)) else _curve_arrays(curve)[:2]
              for curve in curves]
     fields, said = _tscsim._analyze(method, items, _option_texts(options))
@@ -215,7 +410,7 @@ def analyze(method, *curves, **options):
     return fields
 
 
-def fit_file(path, **options):
+def fit_file(path: Union[str, os.PathLike], **options: Any) -> dict:
     """Fits one data file alone as `tscsim-cli fit-batch` does, with the fit's
     options as keywords (rate=2, area=1, ...; the file's reading options too:
     temperature_unit, current_scale, columns, sigma_column, decimal_separator).
