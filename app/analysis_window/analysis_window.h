@@ -35,6 +35,7 @@ namespace tscsim {
 class TAnalysisChart;
 class TClassicAnalysesPanel;
 class TFitRunner;
+class TRangeFields;
 
 class TAnalysisWindow : public QMainWindow {
   Q_OBJECT
@@ -185,6 +186,7 @@ class TAnalysisWindow : public QMainWindow {
   QLabel* elapsed_ = nullptr;
   QPlainTextEdit* resultText_ = nullptr;
   QPushButton* selectRange_ = nullptr;
+  TRangeFields* rangeFields_ = nullptr;
   QPlainTextEdit* analysesText_ = nullptr;
   TFitRunner* runner_ = nullptr;
   QTabWidget* tabs_ = nullptr;
