@@ -21,7 +21,7 @@
 namespace tscsim {
 
 QString TAnalysisWindow::AnalysisFileFilter() const {
-  return QStringLiteral("解析ファイル (*.tscana);;すべてのファイル (*)");
+  return tr("解析ファイル (*.tscana);;すべてのファイル (*)");
 }
 
 void TAnalysisWindow::WriteFile(const QString& fileName, const QByteArray& bytes) {
@@ -69,7 +69,7 @@ QString TAnalysisWindow::ResultTableText() const {
 void TAnalysisWindow::CopyResultTable() {
   Guarded([&] {
     QApplication::clipboard()->setText(ResultTableText());
-    ShowStatus(QStringLiteral("結果表をコピーしました"));
+    ShowStatus(tr("結果表をコピーしました"));
   });
 }
 
@@ -175,7 +175,7 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
     ShowResultSummary();
     Redraw();
     MarkSaved();
-    ShowStatus(QStringLiteral("解析ファイルを開きました"));
+    ShowStatus(tr("解析ファイルを開きました"));
   });
 }
 

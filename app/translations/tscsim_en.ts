@@ -846,6 +846,224 @@
         <source>準位 %1 にはピークがありません</source>
         <translation>Level %1 has no peak</translation>
     </message>
+    <message>
+        <source>解析ファイル (*.tscana);;すべてのファイル (*)</source>
+        <translation>Analysis files (*.tscana);;All files (*)</translation>
+    </message>
+    <message>
+        <source>結果表をコピーしました</source>
+        <translation>Result table copied</translation>
+    </message>
+    <message>
+        <source>解析ファイルを開きました</source>
+        <translation>Analysis file opened</translation>
+    </message>
+    <message>
+        <source>解析は保存されていません。保存しますか。</source>
+        <translation>The analysis is not saved. Save it?</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>保存しない(&amp;N)</source>
+        <translation>Do&amp;n't save</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TClassicAnalysesPanel</name>
+    <message>
+        <source>解析の方法</source>
+        <translation>Analysis method</translation>
+    </message>
+    <message>
+        <source>Bucci–Fieschi（ln τ – 1/T）</source>
+        <translation>Bucci–Fieschi (ln τ – 1/T)</translation>
+    </message>
+    <message>
+        <source>初期立ち上がり（ln I – 1/T）</source>
+        <translation>Initial rise (ln I – 1/T)</translation>
+    </message>
+    <message>
+        <source>ピーク形状（Chen: Tm, T1, T2）</source>
+        <translation>Peak shape (Chen: Tm, T1, T2)</translation>
+    </message>
+    <message>
+        <source>昇温速度法（ln(Tm²/β) – 1/Tm、全ての曲線）</source>
+        <translation>Heating rates (ln(Tm²/β) – 1/Tm, all curves)</translation>
+    </message>
+    <message>
+        <source>熱サンプリング（ln τ0 – E、全ての曲線）</source>
+        <translation>Thermal sampling (ln τ0 – E, all curves)</translation>
+    </message>
+    <message>
+        <source>放出電荷・分極・Δε</source>
+        <translation>Released charge, polarization, Δε</translation>
+    </message>
+    <message>
+        <source>解析する</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>差し引くベースライン</source>
+        <translation>Baseline subtracted</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>定数（低温側の平坦部の平均）</source>
+        <translation>Constant (mean of the flat part on the low side)</translation>
+    </message>
+    <message>
+        <source>直線（両側の平坦部を通る）</source>
+        <translation>Straight line (through the flat parts on both sides)</translation>
+    </message>
+    <message>
+        <source>方法(&amp;Y):</source>
+        <translation>Method (&amp;Y):</translation>
+    </message>
+    <message>
+        <source>ベースライン(&amp;Q):</source>
+        <translation>Baseline (&amp;Q):</translation>
+    </message>
+    <message>
+        <source>部分曲線ごとの解析の方法</source>
+        <translation>Method for each partial curve</translation>
+    </message>
+    <message>
+        <source>Bucci–Fieschi</source>
+        <translation>Bucci–Fieschi</translation>
+    </message>
+    <message>
+        <source>初期立ち上がり</source>
+        <translation>Initial rise</translation>
+    </message>
+    <message>
+        <source>部分曲線ごとの方法(&amp;W):</source>
+        <translation>Method per partial curve (&amp;W):</translation>
+    </message>
+    <message>
+        <source>分極電圧 [V]</source>
+        <translation>Polarizing voltage [V]</translation>
+    </message>
+    <message>
+        <source>例: 500</source>
+        <translation>e.g. 500</translation>
+    </message>
+    <message>
+        <source>試料の厚さ [µm]</source>
+        <translation>Sample thickness [µm]</translation>
+    </message>
+    <message>
+        <source>例: 50</source>
+        <translation>e.g. 50</translation>
+    </message>
+    <message>
+        <source>分極電圧 [V](&amp;V):</source>
+        <translation>Polarizing voltage [V] (&amp;V):</translation>
+    </message>
+    <message>
+        <source>厚さ [µm](&amp;H):</source>
+        <translation>Thickness [µm] (&amp;H):</translation>
+    </message>
+    <message>
+        <source>（面積は「電極面積」欄、Δε には両方）</source>
+        <translation>(area from "Electrode area"; Δε needs both)</translation>
+    </message>
+    <message>
+        <source>解析のグラフ</source>
+        <translation>Analysis chart</translation>
+    </message>
+    <message>
+        <source>全ての点</source>
+        <translation>All points</translation>
+    </message>
+    <message>
+        <source>直線に使った点</source>
+        <translation>Points of the line</translation>
+    </message>
+    <message>
+        <source>直線</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>測定曲線</source>
+        <translation>Measured curves</translation>
+    </message>
+    <message>
+        <source>解析の値</source>
+        <translation>Analysis values</translation>
+    </message>
+    <message>
+        <source>分極電圧</source>
+        <translation>Polarizing voltage</translation>
+    </message>
+    <message>
+        <source>試料の厚さ</source>
+        <translation>Sample thickness</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TCurveOpenDialog</name>
+    <message>
+        <source>測定曲線の読み込み</source>
+        <translation>Reading measured curves</translation>
+    </message>
+    <message>
+        <source>%1 個のファイル（同じ設定で読みます）</source>
+        <translation>%1 files (read with the same settings)</translation>
+    </message>
+    <message>
+        <source>先頭の行(&amp;P):</source>
+        <translation>First lines (&amp;P):</translation>
+    </message>
+    <message>
+        <source>ピリオド ( . )</source>
+        <translation>Period ( . )</translation>
+    </message>
+    <message>
+        <source>コンマ ( , )</source>
+        <translation>Comma ( , )</translation>
+    </message>
+    <message>
+        <source>小数点(&amp;D):</source>
+        <translation>&amp;Decimal separator:</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>温度の単位(&amp;T):</source>
+        <translation>&amp;Temperature unit:</translation>
+    </message>
+    <message>
+        <source>電流の単位(&amp;I):</source>
+        <translation>Current un&amp;it:</translation>
+    </message>
+    <message>
+        <source>温度の列(&amp;C):</source>
+        <translation>Temperature &amp;column:</translation>
+    </message>
+    <message>
+        <source>電流の列(&amp;U):</source>
+        <translation>C&amp;urrent column:</translation>
+    </message>
+    <message>
+        <source>読み込む</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>tscsim::TForm1</name>

@@ -101,6 +101,8 @@ class LanguageAndHelpTest : public QObject {
                QStringLiteral("Fit (&R)"));
       QCOMPARE(analysis.findChild<QWidget*>(QStringLiteral("ElectrodeArea"))->toolTip(),
                QStringLiteral("Electrode area [mm²]"));
+      QCOMPARE(analysis.findChild<QPushButton*>(QStringLiteral("ClassicAnalyseButton"))->text(),
+               QStringLiteral("Analyse"));
     }
     QVERIFY(UseLanguage(TLanguage::Japanese));
     TWindows windows;
