@@ -1,12 +1,15 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QSettings>
 #include <exception>
 
 #include "app/app_icon.h"
 #include "app/error_display.h"
 #include "app/form1.h"
 #include "app/form2.h"
+#include "app/language.h"
 #include "app/qt_translations.h"
 
 namespace tscsim {
@@ -18,7 +21,13 @@ int RunApplication(int argc, char** argv) {
   char* qtArguments[] = {argc > 0 ? argv[0] : nullptr, nullptr};
   QApplication application(qtArgumentCount, qtArguments);
   application.setWindowIcon(ApplicationIcon());
-  InstallJapaneseQtTexts();
+  // The language chosen last time; Qt's own dialogs follow it.
+  const TLanguage language = SavedLanguage(*ProgramSettings());
+  if (language == TLanguage::English && UseLanguage(TLanguage::English)) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  } else {
+    InstallJapaneseQtTexts();
+  }
   int status = 0;
   try {
     TForm1 form1;

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,10 +17,12 @@
 #include "app/enter_clicks_button.h"
 #include "app/error_display.h"
 #include "app/form2.h"
+#include "app/language_menu.h"
 #include "app/listing_file_dialog.h"
 #include "app/listing_view.h"
 #include "app/menu_keys.h"
 #include "app/message_box.h"
+#include "app/tab_bar_accessible.h"
 #include "app/version_box.h"
 #include "app/window_font.h"
 #include "app/window_placement.h"
@@ -67,6 +70,8 @@ std::string LocalFileName(const QString& name) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
   ui_->setupUi(this);
   AddAnalysisMenu(*this);
+  AddLanguageItems(*ui_->Show1, this);
+  InstallTabBarAccessible();
   auto* analysis = findChild<QMenu*>(QStringLiteral("Analysis1"));
   LetKeyboardOpenMenus(*menuBar(),
                        {{ui_->File1->menuAction(), Qt::Key_F},
@@ -77,6 +82,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
                         {ui_->Show1->menuAction(), Qt::Key_V},
                         {ui_->About1, Qt::Key_A},
                         {ui_->N5, Qt::Key_H},
+                        {findChild<QAction*>(QStringLiteral("LanguageJapanese1")), Qt::Key_J},
+                        {findChild<QAction*>(QStringLiteral("LanguageEnglish1")), Qt::Key_E},
                         {ui_->N1->menuAction(), Qt::Key_R},
                         {ui_->N2, Qt::Key_R},
                         {ui_->N3, Qt::Key_C},
@@ -217,8 +224,7 @@ void TForm1::FillProgress() {
 
 void TForm1::ShowError(const std::string& message) {
   ShowGatheredOutput();
-  ShowMessageBox(this, QMessageBox::NoIcon, QStringLiteral("エラー"),
-                 QString::fromStdString(message));
+  ShowMessageBox(this, QMessageBox::NoIcon, tr("エラー"), QString::fromStdString(message));
 }
 
 void TForm1::ReportMathError(const std::string& message) {
@@ -273,7 +279,8 @@ void TForm1::GuardedWhenIdle(Command&& command) {
   if (run_) {
     ShowMessageBox(
         this, QMessageBox::Information, ErrorBoxTitle(),
-        QStringLiteral("計算中です。終わるまでお待ちください（Esc キーで中止できます）。"));
+        QCoreApplication::translate(
+            "tscsim::TForm1", "計算中です。終わるまでお待ちください（Esc キーで中止できます）。"));
     return;
   }
   Guarded(std::forward<Command>(command));

@@ -51,6 +51,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_uni
   PlaceWindow(*this, DesignedFrame);
   LetEnterClickButtons(*this);
   NarrowWideBlanks(*ui_->Memo1);
+  // The text has no label of its own: it is the window's whole content.
+  ui_->Memo1->setAccessibleName(windowTitle());
   connect(ui_->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   ui_->Button1->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "app/listing_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/listing_accessible.h"
+
 namespace tscsim {
 
 namespace {
@@ -28,6 +31,7 @@ constexpr int AutoScrollMilliseconds = 50;
 }  // namespace
 
 TListingView::TListingView(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallListingAccessible();
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFocusPolicy(Qt::WheelFocus);
@@ -52,11 +56,17 @@ void TListingView::setListingLines(TListingLines lines) {
 
 TListingLines TListingView::replaceListingLines(TListingLines lines) {
   std::swap(lines_, lines);
+  ++textVersion_;
   anchor_ = cursor_ = TPosition{};
   selecting_ = false;
   autoScroll_.stop();
   UpdateScrollRange();
   verticalScrollBar()->setValue(0);
+  if (QAccessible::isActive()) {
+    // Only that it changed: the old and new texts may run to megabytes.
+    QAccessibleEvent changed(this, QAccessible::VisibleDataChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
   return lines;
 }
 
@@ -114,10 +124,10 @@ void TListingView::copy() const {
 
 QMenu* TListingView::createStandardContextMenu() {
   auto* menu = new QMenu(this);
-  QAction* copyAction = menu->addAction(QStringLiteral("コピー"), this, [this] { copy(); });
+  QAction* copyAction = menu->addAction(tr("コピー"), this, [this] { copy(); });
   copyAction->setEnabled(hasSelection());
   menu->addSeparator();
-  QAction* allAction = menu->addAction(QStringLiteral("すべて選択"), this, [this] { selectAll(); });
+  QAction* allAction = menu->addAction(tr("すべて選択"), this, [this] { selectAll(); });
   allAction->setEnabled(lineCount() > 0);
   return menu;
 }

@@ -78,6 +78,8 @@ class TListingView : public QAbstractScrollArea {
   void timerEvent(QTimerEvent* event) override;
 
  private:
+  friend class TListingAccessible;
+
   // A place in the text: a line and a column in that line's UTF-16 text.
   struct TPosition {
     int Line = 0;
@@ -121,6 +123,8 @@ class TListingView : public QAbstractScrollArea {
   void ExtendSelectionTo(QPoint point);
 
   TListingLines lines_;
+  // Counts the texts shown, so that a screen reader's copy knows when to renew.
+  std::uint64_t textVersion_ = 0;
   TPosition anchor_;
   TPosition cursor_;
   bool selecting_ = false;

@@ -1,5 +1,6 @@
 #include "app/version_box.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "app/message_box.h"
@@ -27,7 +28,9 @@ QString VersionText() {
 }
 
 void ShowVersionBox(QWidget* owner) {
-  ShowMessageBox(owner, QMessageBox::NoIcon, QStringLiteral("バージョン情報"), VersionText());
+  ShowMessageBox(owner, QMessageBox::NoIcon,
+                 QCoreApplication::translate("tscsim::VersionBox", "バージョン情報"),
+                 VersionText());
 }
 
 }  // namespace tscsim

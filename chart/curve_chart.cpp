@@ -176,6 +176,7 @@ TCurveChart::TCurveChart(QWidget* parent) : QCustomPlot(parent) {
 
 void TCurveChart::ClearCurve() {
   points_.clear();
+  pointsInRange_ = false;
   series_->data()->clear();
   PointsChanged();
 }
@@ -191,6 +192,7 @@ void TCurveChart::AddCurvePoints(std::span<const TCurvePoint> points) {
 }
 
 void TCurveChart::InsertPoint(const TCurvePoint& point) {
+  WidenPointRanges(point);
   const double temperature = point.Temperature;
   if (points_.empty() || points_.back().Temperature <= temperature) {
     points_.push_back(point);
@@ -202,6 +204,17 @@ void TCurveChart::InsertPoint(const TCurvePoint& point) {
     points_.insert(after, point);
     CopyPointsToSeries();
   }
+}
+
+void TCurveChart::WidenPointRanges(const TCurvePoint& point) {
+  if (!std::isfinite(point.Temperature) || !std::isfinite(point.Current)) return;
+  if (!pointsInRange_) {
+    pointKeys_ = QCPRange(point.Temperature, point.Temperature);
+    pointValues_ = QCPRange(point.Current, point.Current);
+    pointsInRange_ = true;
+  }
+  pointKeys_.expand(point.Temperature);
+  pointValues_.expand(point.Current);
 }
 
 void TCurveChart::SetNumberSeparators(char decimalSeparator, const QString& thousandsSeparator) {
@@ -276,25 +289,13 @@ QCPGraphData TCurveChart::SeriesData(const TCurvePoint& point) const {
 void TCurveChart::SetAutomaticRanges() {
   rangesFollowPoints_ = false;
   // The ranges of the points that are drawn: finite temperature and current.
-  bool found = false;
-  QCPRange keys, values;
-  for (const TCurvePoint& point : points_) {
-    if (!std::isfinite(point.Temperature) || !std::isfinite(point.Current)) continue;
-    if (!found) {
-      keys = QCPRange(point.Temperature, point.Temperature);
-      values = QCPRange(point.Current, point.Current);
-      found = true;
-    }
-    keys.expand(point.Temperature);
-    values.expand(point.Current);
-  }
-  if (!found) {
+  if (!pointsInRange_) {
     xAxis->setRange(0, 1);
     yAxis->setRange(0, 1);
     return;
   }
-  keys = RangeAround(keys);
-  values = RangeAround(values);
+  const QCPRange keys = RangeAround(pointKeys_);
+  const QCPRange values = RangeAround(pointValues_);
   const int keyExponent = DrawingExponent(keys);
   const int valueExponent = DrawingExponent(values);
   if (keyExponent != keyExponent_ || valueExponent != valueExponent_) {

@@ -63,6 +63,8 @@ class TCurveChart : public QCustomPlot {
 
  private:
   void InsertPoint(const TCurvePoint& point);
+  // Widens the ranges of the drawn points by one point.
+  void WidenPointRanges(const TCurvePoint& point);
   void PointsChanged();
   void CopyPointsToSeries();
   void SetMarginsFromSize();
@@ -75,6 +77,10 @@ class TCurveChart : public QCustomPlot {
   char decimalSeparator_ = '.';
   std::string thousandsSeparator_ = ",";
   bool rangesFollowPoints_ = true;
+  // The ranges of the points with a finite temperature and current, kept as
+  // points come: a replot during a long run need not go over every point.
+  bool pointsInRange_ = false;
+  QCPRange pointKeys_, pointValues_;
   // The series holds temperature / 10^keyExponent_, current / 10^valueExponent_.
   int keyExponent_ = 0;
   int valueExponent_ = 0;

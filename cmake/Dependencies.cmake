@@ -36,6 +36,8 @@ foreach(part ${sundials_parts})
 endforeach()
 if(TSCSIM_BUILD_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Svg Test)
+  # Debian 12's qt6-l10n-tools has the programs but not their CMake package.
+  find_program(TSCSIM_LRELEASE lrelease HINTS /usr/lib/qt6/bin NO_DEFAULT_PATH REQUIRED)
   find_package(QCustomPlotQt6 REQUIRED)
 endif()
 

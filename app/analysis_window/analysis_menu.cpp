@@ -1,6 +1,7 @@
 #include "app/analysis_window/analysis_menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,11 +31,14 @@ TAnalysisWindow& AnalysisWindowOf(QMainWindow& window) {
 }
 
 void AddAnalysisMenu(QMainWindow& window) {
-  QMenu* menu = window.menuBar()->addMenu(QStringLiteral("解析"));
+  QMenu* menu =
+      window.menuBar()->addMenu(QCoreApplication::translate("tscsim::AnalysisMenu", "解析"));
   menu->setObjectName(QStringLiteral("Analysis1"));
-  QAction* open = menu->addAction(QStringLiteral("解析ウィンドウ"));
+  QAction* open =
+      menu->addAction(QCoreApplication::translate("tscsim::AnalysisMenu", "解析ウィンドウ"));
   open->setObjectName(QStringLiteral("AnalysisWindow1"));
-  QAction* curve = menu->addAction(QStringLiteral("測定曲線を開く"));
+  QAction* curve =
+      menu->addAction(QCoreApplication::translate("tscsim::AnalysisMenu", "測定曲線を開く"));
   curve->setObjectName(QStringLiteral("OpenMeasured1"));
   QAction* band = menu->addAction(QStringLiteral("バンドモデル..."));
   band->setObjectName(QStringLiteral("BandModel1"));

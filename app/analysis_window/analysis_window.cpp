@@ -41,14 +41,18 @@
 #include "analysis/measured_curve.h"
 #include "analysis/peak_shape.h"
 #include "app/analysis_window/analysis_chart.h"
+#include "app/analysis_window/analysis_help.h"
 #include "app/analysis_window/buddy_label.h"
 #include "app/analysis_window/classic_analyses_panel.h"
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/curve_reading.h"
 #include "app/analysis_window/fit_runner.h"
+#include "app/analysis_window/range_fields.h"
+#include "app/analysis_window/table_keys.h"
 #include "app/analysis_window/window_messages.h"
 #include "app/analysis_window/window_texts.h"
 #include "app/error_display.h"
+#include "app/tab_bar_accessible.h"
 #include "core/parse_real.h"
 #include "model/constants.h"
 #include "presentation/value_with_error.h"
@@ -89,8 +93,18 @@ QPlainTextEdit* ReadOnlyText(const QString& accessibleName, const char* objectNa
   return text;
 }
 
-const char* const ColumnTitles[] = {"反応次数", "E [eV]", "ν [Hz]",  "Nt [cm⁻²]",     "b / α / σ",
-                                    "誤差 E",   "誤差 ν", "誤差 Nt", "誤差 b / α / σ"};
+// Translated where shown.
+const char* const ColumnTitles[] = {
+    QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "反応次数"),
+    QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "E [eV]"),
+    QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "ν [Hz]"),
+    QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "Nt [cm⁻²]"),
+    QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "b / α / σ"),
+    QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "誤差 E"),
+    QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "誤差 ν"),
+    QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "誤差 Nt"),
+    QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "誤差 b / α / σ"),
+};
 
 }  // namespace
 
@@ -103,20 +117,21 @@ void ShowPlainErrorBox(QWidget* owner, const QString& message) {
 
 TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("AnalysisWindow"));
-  setWindowTitle(QStringLiteral("解析"));
+  setWindowTitle(tr("解析"));
   setAcceptDrops(true);
+  InstallTabBarAccessible();
   model_.Levels = {{"first", 0.8, 1e8, 1e13, 0}};
 
   chart_ = new TAnalysisChart;
   chart_->setObjectName(QStringLiteral("AnalysisChart"));
-  chart_->setAccessibleName(QStringLiteral("グラフ"));
+  chart_->setAccessibleName(tr("グラフ"));
   chart_->setMinimumSize(520, 340);
   residuals_ = new QCustomPlot;
   residuals_->setObjectName(QStringLiteral("ResidualPlot"));
-  residuals_->setAccessibleName(QStringLiteral("残差"));
+  residuals_->setAccessibleName(tr("残差"));
   residuals_->setMinimumHeight(110);
-  residuals_->xAxis->setLabel(QStringLiteral("温度 T [ K ]"));
-  residuals_->yAxis->setLabel(QStringLiteral("残差 [ A ]"));
+  residuals_->xAxis->setLabel(tr("温度 T [ K ]"));
+  residuals_->yAxis->setLabel(tr("残差 [ A ]"));
   residuals_->addGraph();
   residuals_->graph(0)->setLineStyle(QCPGraph::lsNone);
   residuals_->graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 3));
@@ -124,13 +139,14 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   residuals_->yAxis->setNumberFormat(QStringLiteral("g"));
   residuals_->yAxis->setNumberPrecision(2);
   residuals_->yAxis->ticker()->setTickCount(3);
-  cursor_ = new QLabel(QStringLiteral("T = —  I = —"));
+  cursor_ = new QLabel(tr("T = —  I = —"));
   cursor_->setObjectName(QStringLiteral("CursorReadout"));
-  cursor_->setAccessibleName(QStringLiteral("カーソルの位置"));
+  cursor_->setAccessibleName(tr("カーソルの位置"));
+  cursor_->setAccessibleDescription(cursor_->text());
   cursor_->setTextFormat(Qt::PlainText);
-  logCurrent_ = new QCheckBox(QStringLiteral("電流軸を対数に(&L)"));
+  logCurrent_ = new QCheckBox(tr("電流軸を対数に(&L)"));
   logCurrent_->setObjectName(QStringLiteral("LogCurrent"));
-  logCurrent_->setAccessibleName(QStringLiteral("電流軸を対数に"));
+  logCurrent_->setAccessibleName(tr("電流軸を対数に"));
 
   auto* chartSide = new QWidget;
   auto* chartLayout = new QVBoxLayout(chartSide);
@@ -142,6 +158,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   chartLayout->addWidget(splitter, 1);
   auto* chartBar = new QHBoxLayout;
   chartBar->addWidget(logCurrent_);
+  rangeFields_ = new TRangeFields;
+  chartBar->addWidget(rangeFields_);
   chartBar->addStretch();
   chartBar->addWidget(cursor_);
   chartLayout->addLayout(chartBar);
@@ -164,10 +182,10 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
           [this] { RunClassicAnalysis(); });
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("ChartTabs"));
-  tabs_->setAccessibleName(QStringLiteral("グラフ"));
-  tabs_->tabBar()->setAccessibleName(QStringLiteral("グラフの切り替え"));
-  tabs_->addTab(chartSide, QStringLiteral("曲線とモデル"));
-  tabs_->addTab(classic_, QStringLiteral("古典的解析"));
+  tabs_->setAccessibleName(tr("グラフ"));
+  tabs_->tabBar()->setAccessibleName(tr("グラフの切り替え"));
+  tabs_->addTab(chartSide, tr("曲線とモデル"));
+  tabs_->addTab(classic_, tr("古典的解析"));
 
   auto* main = new QSplitter(Qt::Horizontal);
   main->addWidget(tabs_);
@@ -177,7 +195,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(main);
   status_ = new QLabel;
   status_->setObjectName(QStringLiteral("Status"));
-  status_->setAccessibleName(QStringLiteral("状態"));
+  status_->setAccessibleName(tr("状態"));
   status_->setTextFormat(Qt::PlainText);
   statusBar()->addWidget(status_, 1);
 
@@ -186,16 +204,19 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   connect(runner_, &TFitRunner::Failed, this, &TAnalysisWindow::FitFailed);
   elapsedTimer_.setInterval(100);
   connect(&elapsedTimer_, &QTimer::timeout, this, [this] {
-    elapsed_->setText(
-        QStringLiteral("フィット中… %1 s").arg(fitClock_.elapsed() / 1000.0, 0, 'f', 1));
+    elapsed_->setText(tr("フィット中… %1 s").arg(fitClock_.elapsed() / 1000.0, 0, 'f', 1));
   });
   connect(chart_, &TAnalysisChart::CursorMoved, this, [this](double t, double i) {
     cursor_->setText(QStringLiteral("T = %1 K  I = %2 A").arg(Shown(t), Shown(i)));
+    // A screen reader reads the label's name, which stays "カーソルの位置".
+    cursor_->setAccessibleDescription(cursor_->text());
   });
   connect(logCurrent_, &QCheckBox::toggled, this,
           [this](bool on) { Guarded([&] { chart_->SetLogCurrent(on); }); });
 
   BuildMenus();
+  AddAnalysisHelp(*this);
+  AddAnalysisToolTips(*this);
   ShowHeating();
   FillLevelTable(model_.Levels, std::nullopt);
   Redraw();
@@ -212,54 +233,54 @@ void TAnalysisWindow::BuildMenus() {
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-  item(file, QStringLiteral("測定曲線を開く(&O)..."), "OpenCurves",
-       [this] { ChooseAndOpenCurves(); });
-  item(file, QStringLiteral("解析ファイルを開く(&A)..."), "OpenAnalysis", [this] {
+  QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
+  item(file, tr("測定曲線を開く(&O)..."), "OpenCurves", [this] { ChooseAndOpenCurves(); });
+  item(file, tr("解析ファイルを開く(&A)..."), "OpenAnalysis", [this] {
     if (!MaySetAside()) return;
-    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("解析ファイルを開く"),
-                                                      {}, AnalysisFileFilter());
+    const QString name =
+        QFileDialog::getOpenFileName(this, tr("解析ファイルを開く"), {}, AnalysisFileFilter());
     if (!name.isEmpty()) OpenAnalysis(name);
   });
-  item(file, QStringLiteral("解析ファイルを保存(&S)..."), "SaveAnalysis", [this] {
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("解析ファイルを保存"),
-                                                      {}, AnalysisFileFilter());
+  item(file, tr("解析ファイルを保存(&S)..."), "SaveAnalysis", [this] {
+    const QString name =
+        QFileDialog::getSaveFileName(this, tr("解析ファイルを保存"), {}, AnalysisFileFilter());
     if (!name.isEmpty()) SaveAnalysis(name);
   });
   file->addSeparator();
-  item(file, QStringLiteral("データ・モデル・残差を CSV で保存(&C)..."), "SaveCsv", [this] {
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("CSV で保存"), {},
-                                                      QStringLiteral("CSV (*.csv)"));
+  item(file, tr("データ・モデル・残差を CSV で保存(&C)..."), "SaveCsv", [this] {
+    const QString name =
+        QFileDialog::getSaveFileName(this, tr("CSV で保存"), {}, QStringLiteral("CSV (*.csv)"));
     if (!name.isEmpty()) SaveCsv(name);
   });
-  item(file, QStringLiteral("結果を JSON で保存(&J)..."), "SaveJson", [this] {
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("結果を JSON で保存"),
-                                                      {}, QStringLiteral("JSON (*.json)"));
+  item(file, tr("結果を JSON で保存(&J)..."), "SaveJson", [this] {
+    const QString name = QFileDialog::getSaveFileName(this, tr("結果を JSON で保存"), {},
+                                                      QStringLiteral("JSON (*.json)"));
     if (!name.isEmpty()) SaveResultJson(name);
   });
-  item(file, QStringLiteral("グラフを画像で保存(&G)..."), "SaveChart", [this] {
-    const QString name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("グラフを画像で保存"), {}, QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+  item(file, tr("グラフを画像で保存(&G)..."), "SaveChart", [this] {
+    const QString name = QFileDialog::getSaveFileName(this, tr("グラフを画像で保存"), {},
+                                                      QStringLiteral("PNG (*.png);;SVG (*.svg)"));
     if (!name.isEmpty()) SaveChart(name);
   });
   file->addSeparator();
-  item(file, QStringLiteral("閉じる(&X)"), "CloseWindow", [this] { close(); });
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
-  item(edit, QStringLiteral("結果表をコピー(&C)"), "CopyResult", [this] { CopyResultTable(); });
+  item(file, tr("閉じる(&X)"), "CloseWindow", [this] { close(); });
+  QMenu* edit = menuBar()->addMenu(tr("編集(&E)"));
+  item(edit, tr("結果表をコピー(&C)"), "CopyResult", [this] { CopyResultTable(); });
 }
 
 QWidget* TAnalysisWindow::BuildDataBox() {
-  auto* box = new QGroupBox(QStringLiteral("測定曲線"));
+  auto* box = new QGroupBox(tr("測定曲線"));
   auto* layout = new QVBoxLayout(box);
   curveList_ = new QListWidget;
   curveList_->setObjectName(QStringLiteral("CurveList"));
-  curveList_->setAccessibleName(QStringLiteral("測定曲線の一覧"));
+  curveList_->setAccessibleName(tr("測定曲線の一覧"));
   curveList_->setMaximumHeight(80);
   connect(curveList_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseCurve(row); });
+  layout->addWidget(BuddyLabel(tr("読み込んだ曲線(&C):"), curveList_));
   layout->addWidget(curveList_);
   auto* buttons = new QHBoxLayout;
-  QPushButton* open = Button(QStringLiteral("開く(&O)..."), "OpenCurvesButton");
-  QPushButton* remove = Button(QStringLiteral("外す"), "RemoveCurveButton");
+  QPushButton* open = Button(tr("開く(&O)..."), "OpenCurvesButton");
+  QPushButton* remove = Button(tr("外す(&D)"), "RemoveCurveButton");
   connect(open, &QPushButton::clicked, this, [this] { ChooseAndOpenCurves(); });
   connect(remove, &QPushButton::clicked, this, [this] { RemoveCurve(curveList_->currentRow()); });
   buttons->addWidget(open);
@@ -270,7 +291,7 @@ QWidget* TAnalysisWindow::BuildDataBox() {
 }
 
 QWidget* TAnalysisWindow::BuildModelBox() {
-  auto* box = new QGroupBox(QStringLiteral("モデル"));
+  auto* box = new QGroupBox(tr("モデル"));
   auto* layout = new QVBoxLayout(box);
   auto* form = new QFormLayout;
   heatingRate_ = new QLineEdit(Typed(model_.HeatingRate));
@@ -278,31 +299,32 @@ QWidget* TAnalysisWindow::BuildModelBox() {
   heatingUnit_ = new QComboBox;
   heatingUnit_->setObjectName(QStringLiteral("HeatingUnit"));
   heatingUnit_->addItems({QStringLiteral("K/min"), QStringLiteral("K/s")});
-  heatingUnit_->setAccessibleName(QStringLiteral("昇温速度の単位"));
+  heatingUnit_->setAccessibleName(tr("昇温速度の単位"));
   auto* heating = new QHBoxLayout;
   heating->addWidget(heatingRate_);
+  heating->addWidget(BuddyLabel(tr("単位(&U):"), heatingUnit_));
   heating->addWidget(heatingUnit_);
-  form->addRow(BuddyLabel(QStringLiteral("昇温速度(&H):"), heatingRate_), heating);
+  form->addRow(BuddyLabel(tr("昇温速度(&H):"), heatingRate_), heating);
   heatingKind_ = new QComboBox;
   heatingKind_->setObjectName(QStringLiteral("HeatingKind"));
-  heatingKind_->addItem(QStringLiteral("線形（一定の昇温速度）"), QStringLiteral("linear"));
-  heatingKind_->addItem(QStringLiteral("双曲線（1/T が時間に比例して下がる、速度は開始温度で）"),
+  heatingKind_->addItem(tr("線形（一定の昇温速度）"), QStringLiteral("linear"));
+  heatingKind_->addItem(tr("双曲線（1/T が時間に比例して下がる、速度は開始温度で）"),
                         QStringLiteral("hyperbolic"));
-  heatingKind_->addItem(QStringLiteral("昇温記録ファイル"), QStringLiteral("record"));
-  form->addRow(BuddyLabel(QStringLiteral("昇温の仕方(&T):"), heatingKind_), heatingKind_);
+  heatingKind_->addItem(tr("昇温記録ファイル"), QStringLiteral("record"));
+  form->addRow(BuddyLabel(tr("昇温の仕方(&T):"), heatingKind_), heatingKind_);
   heatingRecord_ = new QLineEdit;
   heatingRecord_->setObjectName(QStringLiteral("HeatingRecord"));
-  heatingRecord_->setPlaceholderText(QStringLiteral("時間 [s] と温度の 2 列"));
-  recordCelsius_ = new QCheckBox(QStringLiteral("°C"));
+  heatingRecord_->setPlaceholderText(tr("時間 [s] と温度の 2 列"));
+  recordCelsius_ = new QCheckBox(tr("°C"));
   recordCelsius_->setObjectName(QStringLiteral("HeatingRecordCelsius"));
-  recordCelsius_->setAccessibleName(QStringLiteral("昇温記録の温度は °C"));
-  chooseRecord_ = Button(QStringLiteral("選ぶ..."), "ChooseHeatingRecord");
-  chooseRecord_->setAccessibleName(QStringLiteral("昇温記録を選ぶ"));
+  recordCelsius_->setAccessibleName(tr("昇温記録の温度は °C"));
+  chooseRecord_ = Button(tr("選ぶ..."), "ChooseHeatingRecord");
+  chooseRecord_->setAccessibleName(tr("昇温記録を選ぶ"));
   auto* record = new QHBoxLayout;
   record->addWidget(heatingRecord_, 1);
   record->addWidget(recordCelsius_);
   record->addWidget(chooseRecord_);
-  form->addRow(BuddyLabel(QStringLiteral("昇温記録(&E):"), heatingRecord_), record);
+  form->addRow(BuddyLabel(tr("昇温記録(&E):"), heatingRecord_), record);
   connect(heatingKind_, &QComboBox::currentIndexChanged, this, [this] { HeatingEdited(); });
   connect(heatingRecord_, &QLineEdit::editingFinished, this, [this] {
     if (heatingRecord_->isModified()) HeatingEdited();
@@ -310,29 +332,28 @@ QWidget* TAnalysisWindow::BuildModelBox() {
   });
   connect(recordCelsius_, &QCheckBox::toggled, this, [this] { HeatingEdited(); });
   connect(chooseRecord_, &QPushButton::clicked, this, [this] {
-    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("昇温記録を開く"));
+    const QString name = QFileDialog::getOpenFileName(this, tr("昇温記録を開く"));
     if (name.isEmpty()) return;
     heatingRecord_->setText(name);
     HeatingEdited();
   });
   area_ = new QLineEdit(Typed(model_.ElectrodeArea));
   area_->setObjectName(QStringLiteral("ElectrodeArea"));
-  form->addRow(BuddyLabel(QStringLiteral("電極面積 [mm²](&M):"), area_), area_);
+  form->addRow(BuddyLabel(tr("電極面積 [mm²](&M):"), area_), area_);
   startTemperature_ = new QLineEdit;
   startTemperature_->setObjectName(QStringLiteral("StartTemperature"));
-  startTemperature_->setPlaceholderText(QStringLiteral("空欄: データの最初の温度"));
-  form->addRow(BuddyLabel(QStringLiteral("昇温開始温度 [K](&K):"), startTemperature_),
-               startTemperature_);
+  startTemperature_->setPlaceholderText(tr("空欄: データの最初の温度"));
+  form->addRow(BuddyLabel(tr("昇温開始温度 [K](&K):"), startTemperature_), startTemperature_);
   background_ = new QLineEdit(QStringLiteral("0"));
   background_->setObjectName(QStringLiteral("Background"));
   backgroundShape_ = new QLabel;
   backgroundShape_->setObjectName(QStringLiteral("BackgroundShape"));
-  backgroundShape_->setAccessibleName(QStringLiteral("背景電流の形"));
+  backgroundShape_->setAccessibleName(tr("背景電流の形"));
   backgroundShape_->setTextFormat(Qt::PlainText);
   auto* background = new QHBoxLayout;
   background->addWidget(background_);
   background->addWidget(backgroundShape_, 1);
-  form->addRow(BuddyLabel(QStringLiteral("背景電流 [A](&B):"), background_), background);
+  form->addRow(BuddyLabel(tr("背景電流 [A](&B):"), background_), background);
   layout->addLayout(form);
   for (QLineEdit* field : {heatingRate_, area_, startTemperature_, background_}) {
     connect(field, &QLineEdit::textEdited, this, [this] { SettingsEdited(); });
@@ -341,18 +362,19 @@ QWidget* TAnalysisWindow::BuildModelBox() {
 
   table_ = new QTableWidget(0, ColumnCount);
   table_->setObjectName(QStringLiteral("LevelTable"));
-  table_->setAccessibleName(QStringLiteral("準位の表"));
+  table_->setAccessibleName(tr("準位の表"));
   QStringList titles;
-  for (const char* title : ColumnTitles) titles << QString::fromUtf8(title);
+  for (const char* title : ColumnTitles) titles << tr(title);
   table_->setHorizontalHeaderLabels(titles);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->setMinimumHeight(130);
+  LetTabLeaveTable(*table_);
   connect(table_, &QTableWidget::cellChanged, this,
           [this](int row, int column) { LevelCellChanged(row, column); });
   layout->addWidget(table_);
   auto* buttons = new QHBoxLayout;
-  QPushButton* add = Button(QStringLiteral("準位を追加"), "AddLevelButton");
-  QPushButton* remove = Button(QStringLiteral("準位を削除"), "RemoveLevelButton");
+  QPushButton* add = Button(tr("準位を追加"), "AddLevelButton");
+  QPushButton* remove = Button(tr("準位を削除"), "RemoveLevelButton");
   connect(add, &QPushButton::clicked, this, [this] { AddLevel(); });
   connect(remove, &QPushButton::clicked, this, [this] { RemoveLevel(); });
   buttons->addWidget(add);
@@ -363,94 +385,95 @@ QWidget* TAnalysisWindow::BuildModelBox() {
 }
 
 QWidget* TAnalysisWindow::BuildFitBox() {
-  auto* box = new QGroupBox(QStringLiteral("フィット"));
+  auto* box = new QGroupBox(tr("フィット"));
   auto* layout = new QVBoxLayout(box);
   auto* form = new QFormLayout;
   fitLevels_ = new QSpinBox;
   fitLevels_->setObjectName(QStringLiteral("FitLevels"));
   fitLevels_->setRange(1, AnalysisMaxLevels);
-  autoLevels_ = new QCheckBox(QStringLiteral("自動（BIC 最小）"));
+  autoLevels_ = new QCheckBox(tr("自動（BIC 最小）"));
   autoLevels_->setObjectName(QStringLiteral("AutoLevels"));
-  autoLevels_->setAccessibleName(QStringLiteral("準位の数を自動で選ぶ"));
+  autoLevels_->setAccessibleName(tr("準位の数を自動で選ぶ"));
   connect(autoLevels_, &QCheckBox::toggled, fitLevels_, &QSpinBox::setDisabled);
   auto* levels = new QHBoxLayout;
   levels->addWidget(fitLevels_);
   levels->addWidget(autoLevels_);
-  form->addRow(BuddyLabel(QStringLiteral("準位の数(&N):"), fitLevels_), levels);
+  form->addRow(BuddyLabel(tr("準位の数(&N):"), fitLevels_), levels);
   fitCurve_ = new QComboBox;
   fitCurve_->setObjectName(QStringLiteral("FitCurve"));
   connect(fitCurve_, &QComboBox::currentIndexChanged, this,
           [this](int index) { ChooseCurve(index); });
-  form->addRow(BuddyLabel(QStringLiteral("フィットする曲線(&V):"), fitCurve_), fitCurve_);
+  form->addRow(BuddyLabel(tr("フィットする曲線(&V):"), fitCurve_), fitCurve_);
   const auto choices = [](const char* name,
                           std::initializer_list<std::pair<const char*, const char*>> items) {
     auto* box = new QComboBox;
     box->setObjectName(QLatin1String(name));
-    for (const auto& [label, id] : items) box->addItem(QString::fromUtf8(label), QLatin1String(id));
+    for (const auto& [label, id] : items) box->addItem(tr(label), QLatin1String(id));
     return box;
   };
-  fitBackground_ = choices("FitBackground", {{"なし（モデルの背景電流のまま）", "none"},
-                                             {"定数", "constant"},
-                                             {"線形", "linear"},
-                                             {"指数", "exponential"},
-                                             {"自動（BIC 最小）", "auto"}});
-  form->addRow(BuddyLabel(QStringLiteral("背景(&G):"), fitBackground_), fitBackground_);
-  fitWeights_ =
-      choices("FitWeights", {{"なし", "none"}, {"ポアソン", "poisson"}, {"相対", "relative"}});
-  form->addRow(BuddyLabel(QStringLiteral("重み(&W):"), fitWeights_), fitWeights_);
-  fitSeries_ = new QCheckBox(QStringLiteral("全ての曲線を同時に（E と ν を共有）"));
+  fitBackground_ = choices("FitBackground", {{QT_TR_NOOP("なし（モデルの背景電流のまま）"), "none"},
+                                             {QT_TR_NOOP("定数"), "constant"},
+                                             {QT_TR_NOOP("線形"), "linear"},
+                                             {QT_TR_NOOP("指数"), "exponential"},
+                                             {QT_TR_NOOP("自動（BIC 最小）"), "auto"}});
+  form->addRow(BuddyLabel(tr("背景(&G):"), fitBackground_), fitBackground_);
+  fitWeights_ = choices("FitWeights", {{QT_TR_NOOP("なし"), "none"},
+                                       {QT_TR_NOOP("ポアソン"), "poisson"},
+                                       {QT_TR_NOOP("相対"), "relative"}});
+  form->addRow(BuddyLabel(tr("重み(&W):"), fitWeights_), fitWeights_);
+  fitSeries_ = new QCheckBox(tr("全ての曲線を同時に（E と ν を共有）"));
   fitSeries_->setObjectName(QStringLiteral("FitSeries"));
-  fitSeries_->setAccessibleName(QStringLiteral("全ての曲線を同時にフィット"));
+  fitSeries_->setAccessibleName(tr("全ての曲線を同時にフィット"));
   form->addRow(fitSeries_);
   seriesRates_ = new QLineEdit;
   seriesRates_->setObjectName(QStringLiteral("SeriesRates"));
-  seriesRates_->setPlaceholderText(QStringLiteral("曲線の順に、例: 1, 2, 4"));
+  seriesRates_->setPlaceholderText(tr("曲線の順に、例: 1, 2, 4"));
   seriesRates_->setEnabled(false);
   connect(fitSeries_, &QCheckBox::toggled, seriesRates_, &QLineEdit::setEnabled);
-  form->addRow(BuddyLabel(QStringLiteral("曲線ごとの昇温速度 [K/min](&P):"), seriesRates_),
-               seriesRates_);
+  form->addRow(BuddyLabel(tr("曲線ごとの昇温速度 [K/min](&P):"), seriesRates_), seriesRates_);
   layout->addLayout(form);
   auto* run = new QHBoxLayout;
-  fitButton_ = Button(QStringLiteral("フィット(&R)"), "FitButton");
-  cancelButton_ = Button(QStringLiteral("中止"), "CancelFitButton");
+  fitButton_ = Button(tr("フィット(&R)"), "FitButton");
+  cancelButton_ = Button(tr("中止"), "CancelFitButton");
   cancelButton_->setEnabled(false);
   connect(fitButton_, &QPushButton::clicked, this, [this] { StartFit(); });
   connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelFit(); });
   progress_ = new QProgressBar;
   progress_->setObjectName(QStringLiteral("FitProgress"));
-  progress_->setAccessibleName(QStringLiteral("フィットの進行"));
+  progress_->setAccessibleName(tr("フィットの進行"));
   progress_->setRange(0, 1);
   progress_->setValue(0);
   progress_->setTextVisible(false);
   elapsed_ = new QLabel;
   elapsed_->setObjectName(QStringLiteral("FitElapsed"));
-  elapsed_->setAccessibleName(QStringLiteral("フィットの経過時間"));
+  elapsed_->setAccessibleName(tr("フィットの経過時間"));
   run->addWidget(fitButton_);
   run->addWidget(cancelButton_);
   run->addWidget(progress_, 1);
   run->addWidget(elapsed_);
   layout->addLayout(run);
-  resultText_ = ReadOnlyText(QStringLiteral("フィットの結果"), "ResultText");
+  resultText_ = ReadOnlyText(tr("フィットの結果"), "ResultText");
   layout->addWidget(resultText_);
   return box;
 }
 
 QWidget* TAnalysisWindow::BuildAnalysesBox() {
-  auto* box = new QGroupBox(QStringLiteral("解析"));
+  auto* box = new QGroupBox(tr("解析"));
   auto* layout = new QVBoxLayout(box);
   auto* buttons = new QHBoxLayout;
-  selectRange_ = Button(QStringLiteral("範囲をドラッグで選ぶ"), "SelectRangeButton");
+  selectRange_ = Button(tr("範囲をドラッグで選ぶ"), "SelectRangeButton");
   selectRange_->setCheckable(true);
   connect(selectRange_, &QPushButton::toggled, chart_, &TAnalysisChart::SetRangeSelecting);
   // Without a range the classic analyses take their automatic ones again.
-  QPushButton* clearRange = Button(QStringLiteral("範囲を解除"), "ClearRangeButton");
+  QPushButton* clearRange = Button(tr("範囲を解除"), "ClearRangeButton");
   connect(clearRange, &QPushButton::clicked, this, [this] {
     chart_->ClearSelectedRange();
-    ShowStatus(QStringLiteral("範囲なし"));
+    rangeFields_->Clear();
+    ShowStatus(tr("範囲なし"));
   });
-  QPushButton* rise = Button(QStringLiteral("初期立ち上がり"), "InitialRiseButton");
-  QPushButton* shape = Button(QStringLiteral("ピーク形状 (Chen)"), "PeakShapeButton");
-  QPushButton* peaks = Button(QStringLiteral("解析的ピーク"), "AnalyticPeakButton");
+  QPushButton* rise = Button(tr("初期立ち上がり"), "InitialRiseButton");
+  QPushButton* shape = Button(tr("ピーク形状 (Chen)"), "PeakShapeButton");
+  QPushButton* peaks = Button(tr("解析的ピーク"), "AnalyticPeakButton");
   connect(rise, &QPushButton::clicked, this, [this] { ShowInitialRise(); });
   connect(shape, &QPushButton::clicked, this, [this] { ShowPeakShape(); });
   connect(peaks, &QPushButton::clicked, this, [this] { ShowAnalyticPeaks(); });
@@ -458,10 +481,16 @@ QWidget* TAnalysisWindow::BuildAnalysesBox() {
     buttons->addWidget(button);
   }
   layout->addLayout(buttons);
-  analysesText_ = ReadOnlyText(QStringLiteral("解析の結果"), "AnalysesText");
+  analysesText_ = ReadOnlyText(tr("解析の結果"), "AnalysesText");
   layout->addWidget(analysesText_);
+  connect(rangeFields_, &TRangeFields::RangeTyped, chart_, &TAnalysisChart::SetSelectedRange);
+  connect(rangeFields_, &TRangeFields::RangeCleared, this, [this] {
+    chart_->ClearSelectedRange();
+    ShowStatus(tr("範囲なし"));
+  });
   connect(chart_, &TAnalysisChart::RangeSelected, this, [this](double low, double high) {
-    ShowStatus(QStringLiteral("範囲 %1 K – %2 K").arg(Shown(low), Shown(high)));
+    rangeFields_->ShowRange(low, high);
+    ShowStatus(tr("範囲 %1 K – %2 K").arg(Shown(low), Shown(high)));
   });
   return box;
 }
@@ -490,18 +519,31 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
     for (const TKineticsEntry& choice : KineticsChoices()) {
       kinetics->addItem(QString::fromStdString(choice.Label), QString::fromStdString(choice.Id));
     }
-    kinetics->setAccessibleName(QStringLiteral("準位 %1 の反応次数").arg(row + 1));
+    const QString name = tr("準位 %1 の反応次数").arg(row + 1);
+    kinetics->setAccessibleName(name);
+    kinetics->setAccessibleDescription(name);
+    // On Linux a combo box is named by the label that points to it (its own
+    // name is its value): this one has no room for a label on show.
+    auto* label = new QLabel(name, table_->viewport());
+    label->setBuddy(kinetics);
+    label->hide();
+    connect(kinetics, &QObject::destroyed, label, &QObject::deleteLater);
     kinetics->setObjectName(QStringLiteral("Kinetics%1").arg(row + 1));
     connect(kinetics, &QComboBox::currentIndexChanged, this,
             [this, row](int index) { KineticsChosen(row, index); });
     table_->setCellWidget(row, KineticsColumn, kinetics);
   }
   kinetics->setCurrentIndex(kinetics->findData(QString::fromStdString(level.Kinetics)));
+  // The cell under the box carries the box's name for a screen reader.
+  auto* kineticsCell = new QTableWidgetItem;
+  kineticsCell->setFlags(kineticsCell->flags() & ~Qt::ItemIsEditable);
+  kineticsCell->setData(Qt::AccessibleTextRole, kinetics->accessibleName());
+  table_->setItem(row, KineticsColumn, kineticsCell);
   const auto cell = [&](int column, const QString& text, bool editable) {
     auto* item = new QTableWidgetItem(text);
     if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setData(Qt::AccessibleTextRole,
-                  QStringLiteral("準位 %1 の %2").arg(row + 1).arg(ColumnTitles[column]));
+                  tr("準位 %1 の %2").arg(row + 1).arg(tr(ColumnTitles[column])));
     table_->setItem(row, column, item);
   };
   // A fitted value shows the digits its error leaves it; the model keeps them all.
@@ -540,15 +582,15 @@ void TAnalysisWindow::LevelCellChanged(int row, int column) {
     try {
       value = ParseReal(text.toStdString(), '.');
     } catch (const Exception&) {
-      ShowStatus(QStringLiteral("準位 %1 の %2「%3」は数ではありません")
+      ShowStatus(tr("準位 %1 の %2「%3」は数ではありません")
                      .arg(row + 1)
-                     .arg(ColumnTitles[column], text));
+                     .arg(tr(ColumnTitles[column]), text));
       return;
     }
     if (!(value > 0) && column != ShapeColumn) {
-      ShowStatus(QStringLiteral("準位 %1 の %2 は正の数でなければなりません")
+      ShowStatus(tr("準位 %1 の %2 は正の数でなければなりません")
                      .arg(row + 1)
-                     .arg(ColumnTitles[column]));
+                     .arg(tr(ColumnTitles[column])));
       return;
     }
     *target = value;
@@ -634,7 +676,7 @@ void TAnalysisWindow::HeatingEdited() {
     heating.RecordCelsius = recordCelsius_->isChecked();
     if (heating.Kind == "record" && heating.RecordPath.empty()) {
       EnableHeatingFields();
-      ShowStatus(QStringLiteral("昇温記録のファイルを選んでください"));
+      ShowStatus(tr("昇温記録のファイルを選んでください"));
       return;
     }
     try {
@@ -678,8 +720,8 @@ void TAnalysisWindow::RemoveLevel() {
 void TAnalysisWindow::ChooseAndOpenCurves() {
   Guarded([&] {
     const QStringList files = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("測定曲線を開く"), {},
-        QStringLiteral("測定曲線 (*.txt *.dat *.csv *.tsv);;すべてのファイル (*)"));
+        this, tr("測定曲線を開く"), {},
+        tr("測定曲線 (*.txt *.dat *.csv *.tsv);;すべてのファイル (*)"));
     if (!files.isEmpty()) OpenCurves(files);
   });
 }
@@ -697,7 +739,7 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
     QStringList failures, repairs;
     for (const QString& file : files) {
       if (static_cast<int>(curves_.size()) >= AnalysisMaxCurves) {
-        failures << QStringLiteral("測定曲線は %1 本までです").arg(AnalysisMaxCurves);
+        failures << tr("測定曲線は %1 本までです").arg(AnalysisMaxCurves);
         break;
       }
       TCurveSource source = *options;
@@ -707,7 +749,7 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
         if (curve.Points.empty())
           throw EDataError("測定曲線「" + source.Path + "」に点がありません");
         for (const TDataRepair& repair : curve.Repairs) {
-          repairs << QStringLiteral("「%1」%2")
+          repairs << tr("「%1」%2")
                          .arg(QFileInfo(file).fileName(),
                               QString::fromStdString(DataRepairText(repair)));
         }
@@ -749,7 +791,7 @@ void TAnalysisWindow::ShowCurves() {
   curveList_->clear();
   fitCurve_->clear();
   for (std::size_t c = 0; c < curves_.size(); ++c) {
-    const QString name = QStringLiteral("%1: %2 (%3 点)")
+    const QString name = tr("%1: %2 (%3 点)")
                              .arg(c + 1)
                              .arg(QFileInfo(QFile::decodeName(sources_[c].Path.c_str())).fileName())
                              .arg(curves_[c].size());
@@ -957,12 +999,12 @@ void TAnalysisWindow::ShowModelSettings() {
   show(background_, model_.Background);
   filling_ = false;
   ShowHeating();
-  const QString from = QStringLiteral("（T₀ = %1 K）").arg(Shown(model_.BackgroundReference));
+  const QString from = tr("（T₀ = %1 K）").arg(Shown(model_.BackgroundReference));
   backgroundShape_->setText(
       model_.BackgroundKind == "linear"
-          ? QStringLiteral("+ %1 A/K · (T − T₀)").arg(Shown(model_.BackgroundSlope)) + from
+          ? tr("+ %1 A/K · (T − T₀)").arg(Shown(model_.BackgroundSlope)) + from
       : model_.BackgroundKind == "exponential"
-          ? QStringLiteral("· exp(%1 /K · (T − T₀))").arg(Shown(model_.BackgroundSlope)) + from
+          ? tr("· exp(%1 /K · (T − T₀))").arg(Shown(model_.BackgroundSlope)) + from
           : QString());
 }
 
@@ -971,7 +1013,7 @@ void TAnalysisWindow::CancelFit() {
     if (!runner_->Running()) return;
     runner_->Cancel();
     SetFitBusy(false);
-    ShowStatus(QStringLiteral("フィットを中止しました。モデルは元のままです"));
+    ShowStatus(tr("フィットを中止しました。モデルは元のままです"));
     emit FitEnded();
   });
 }
@@ -984,7 +1026,7 @@ void TAnalysisWindow::SetFitBusy(bool busy) {
   if (busy) {
     fitClock_.start();
     elapsedTimer_.start();
-    elapsed_->setText(QStringLiteral("フィット中…"));
+    elapsed_->setText(tr("フィット中…"));
   } else {
     elapsedTimer_.stop();
     elapsed_->clear();
@@ -1010,8 +1052,7 @@ void TAnalysisWindow::FitFinished(const TFitOutcome& outcome) {
     FillLevelTable(model_.Levels, result_);
     ShowResultSummary();
     Redraw();
-    ShowStatus(QStringLiteral("フィットが終わりました（%1 s）")
-                   .arg(fitClock_.elapsed() / 1000.0, 0, 'f', 2));
+    ShowStatus(tr("フィットが終わりました（%1 s）").arg(fitClock_.elapsed() / 1000.0, 0, 'f', 2));
   });
   emit FitEnded();
 }
@@ -1028,14 +1069,14 @@ void TAnalysisWindow::ShowResultSummary() {
     return;
   }
   QStringList lines;
-  lines << (result_->Weighted ? QStringLiteral("χ² = %1   χ²/ν = %2   FOM = %3 %   点 %4")
-                              : QStringLiteral("χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4"))
+  lines << (result_->Weighted ? tr("χ² = %1   χ²/ν = %2   FOM = %3 %   点 %4")
+                              : tr("χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4"))
                .arg(Shown(result_->ChiSquare), Shown(result_->ReducedChiSquare),
                     Shown(result_->FigureOfMerit))
                .arg(result_->Points);
   lines << QStringLiteral("AIC = %1   BIC = %2").arg(Shown(result_->Aic), Shown(result_->Bic));
-  lines << (result_->Series ? QStringLiteral("全ての曲線の同時フィット（表示は曲線 %1）")
-                            : QStringLiteral("曲線 %1 のフィット"))
+  lines << (result_->Series ? tr("全ての曲線の同時フィット（表示は曲線 %1）")
+                            : tr("曲線 %1 のフィット"))
                .arg(result_->Curve + 1);
   const auto withError = [](double value, double error) {
     return QString::fromStdString(ValueAndError(value, error));
@@ -1043,27 +1084,26 @@ void TAnalysisWindow::ShowResultSummary() {
   for (std::size_t l = 0; l < result_->Levels.size(); ++l) {
     const TLevelResult& level = result_->Levels[l];
     if (level.PeakTemperature > 0) {
-      lines << QStringLiteral("準位 %1: Tm = %2 K   Im = %3 A")
+      lines << tr("準位 %1: Tm = %2 K   Im = %3 A")
                    .arg(l + 1)
                    .arg(Shown(level.PeakTemperature), Shown(level.PeakCurrent));
     }
     if (result_->Series && level.Densities.size() > 1) {
       QStringList densities;
       for (std::size_t c = 0; c < level.Densities.size() && c < level.DensityErrors.size(); ++c) {
-        densities << QStringLiteral("曲線 %1: %2")
+        densities << tr("曲線 %1: %2")
                          .arg(c + 1)
                          .arg(withError(level.Densities[c], level.DensityErrors[c]));
       }
-      lines << QStringLiteral("準位 %1 の Nt [cm⁻²]  ").arg(l + 1) +
-                   densities.join(QStringLiteral("、"));
+      lines << tr("準位 %1 の Nt [cm⁻²]  ").arg(l + 1) + densities.join(QStringLiteral("、"));
     }
   }
   for (const QString& line : BackgroundLines(*result_)) lines << line;
   for (const std::string& warning : result_->Warnings) {
-    lines << QStringLiteral("警告: ") + QString::fromStdString(warning);
+    lines << tr("警告: ") + QString::fromStdString(warning);
   }
   if (!result_->Correlation.empty()) {
-    lines << QStringLiteral("相関行列:");
+    lines << tr("相関行列:");
     for (std::size_t a = 0; a < result_->Correlation.size(); ++a) {
       QStringList row;
       for (const double r : result_->Correlation[a]) row << QString::number(r, 'f', 3);
@@ -1084,20 +1124,21 @@ QStringList BackgroundLines(const TFitSummary& result) {
                             : result.BackgroundKind == "none"   ? 0
                                                                 : 2;
   if (terms == 0) return lines;
-  const QString kind = result.BackgroundKind == "constant" ? QStringLiteral("定数")
-                       : result.BackgroundKind == "linear" ? QStringLiteral("線形")
-                                                           : QStringLiteral("指数");
-  const QString second = result.BackgroundKind == "linear" ? QStringLiteral("傾き %1 A/K")
-                                                           : QStringLiteral("率 %1 /K");
+  const QString kind = result.BackgroundKind == "constant" ? TAnalysisWindow::tr("定数")
+                       : result.BackgroundKind == "linear" ? TAnalysisWindow::tr("線形")
+                                                           : TAnalysisWindow::tr("指数");
+  const QString second = result.BackgroundKind == "linear" ? TAnalysisWindow::tr("傾き %1 A/K")
+                                                           : TAnalysisWindow::tr("率 %1 /K");
   for (std::size_t c = 0; (c + 1) * terms <= result.BackgroundValues.size() &&
                           (c + 1) * terms <= result.BackgroundErrors.size();
        ++c) {
     const std::size_t at = c * terms;
-    QString line = QStringLiteral("背景（%1）").arg(kind) +
-                   (result.Series ? QStringLiteral("曲線 %1: ").arg(c + 1) : QStringLiteral(": ")) +
-                   QString::fromStdString(
-                       ValueAndError(result.BackgroundValues[at], result.BackgroundErrors[at])) +
-                   QStringLiteral(" A");
+    QString line =
+        TAnalysisWindow::tr("背景（%1）").arg(kind) +
+        (result.Series ? TAnalysisWindow::tr("曲線 %1: ").arg(c + 1) : QStringLiteral(": ")) +
+        QString::fromStdString(
+            ValueAndError(result.BackgroundValues[at], result.BackgroundErrors[at])) +
+        QStringLiteral(" A");
     if (terms == 2) {
       line += QStringLiteral("、") +
               second.arg(QString::fromStdString(
@@ -1125,7 +1166,7 @@ void TAnalysisWindow::ShowInitialRise() {
                                           {.Low = range->first, .High = range->second});
     const auto used = std::count(rise.Used.begin(), rise.Used.end(), true);
     analysesText_->appendPlainText(
-        QStringLiteral("初期立ち上がり %1–%2 K: E = %3 ± %4 eV（%5 点）")
+        tr("初期立ち上がり %1–%2 K: E = %3 ± %4 eV（%5 点）")
             .arg(Shown(rise.Low), Shown(rise.High), Shown(rise.Energy), Shown(rise.EnergyError))
             .arg(used));
   });
@@ -1168,8 +1209,8 @@ void TAnalysisWindow::ShowAnalyticPeaks() {
     for (std::size_t l = 0; l < model.Levels.size(); ++l) {
       const auto tm = AnalyticPeakTemperature(model.Levels[l], model);
       analysesText_->appendPlainText(
-          tm ? QStringLiteral("準位 %1 の解析的ピーク温度 Tm = %2 K").arg(l + 1).arg(Shown(*tm))
-             : QStringLiteral("準位 %1 にはピークがありません").arg(l + 1));
+          tm ? tr("準位 %1 の解析的ピーク温度 Tm = %2 K").arg(l + 1).arg(Shown(*tm))
+             : tr("準位 %1 にはピークがありません").arg(l + 1));
     }
   });
 }
@@ -1201,6 +1242,7 @@ QString TAnalysisWindow::AnalysesText() const {
 
 void TAnalysisWindow::ShowStatus(const QString& text) {
   status_->setText(text);
+  status_->setAccessibleDescription(text);
 }
 
 // ---- Drag and drop ----

@@ -36,6 +36,7 @@ namespace tscsim {
 class TAnalysisChart;
 class TClassicAnalysesPanel;
 class TFitRunner;
+class TRangeFields;
 
 class TAnalysisWindow : public QMainWindow {
   Q_OBJECT
@@ -190,6 +191,7 @@ class TAnalysisWindow : public QMainWindow {
   QLabel* elapsed_ = nullptr;
   QPlainTextEdit* resultText_ = nullptr;
   QPushButton* selectRange_ = nullptr;
+  TRangeFields* rangeFields_ = nullptr;
   QPlainTextEdit* analysesText_ = nullptr;
   TFitRunner* runner_ = nullptr;
   QTabWidget* tabs_ = nullptr;

@@ -26,7 +26,7 @@
 namespace tscsim {
 
 QString TAnalysisWindow::AnalysisFileFilter() const {
-  return QStringLiteral("解析ファイル (*.tscana);;すべてのファイル (*)");
+  return tr("解析ファイル (*.tscana);;すべてのファイル (*)");
 }
 
 void TAnalysisWindow::WriteFile(const QString& fileName, const QByteArray& bytes) {
@@ -69,7 +69,7 @@ QString TAnalysisWindow::ResultTableText() const {
       const TLevelResult& level = result_->Levels[l];
       for (std::size_t c = 0; c < level.Densities.size() && c < level.DensityErrors.size(); ++c) {
         const TValueWithError shown = RoundedToError(level.Densities[c], level.DensityErrors[c]);
-        lines << QStringLiteral("準位 %1 曲線 %2\tNt [cm-2]\t%3\t%4")
+        lines << tr("準位 %1 曲線 %2\tNt [cm-2]\t%3\t%4")
                      .arg(l + 1)
                      .arg(c + 1)
                      .arg(QString::fromStdString(shown.Value), QString::fromStdString(shown.Error));
@@ -81,13 +81,13 @@ QString TAnalysisWindow::ResultTableText() const {
     const bool constant = result_->BackgroundKind == "constant";
     const std::size_t terms = constant ? 1 : 2;
     const QString units[] = {QStringLiteral("[A]"), result_->BackgroundKind == "linear"
-                                                        ? QStringLiteral("傾き [A/K]")
-                                                        : QStringLiteral("率 [1/K]")};
+                                                        ? tr("傾き [A/K]")
+                                                        : tr("率 [1/K]")};
     for (std::size_t i = 0;
          i < result_->BackgroundValues.size() && i < result_->BackgroundErrors.size(); ++i) {
       const TValueWithError shown =
           RoundedToError(result_->BackgroundValues[i], result_->BackgroundErrors[i]);
-      lines << QStringLiteral("背景 %1 曲線 %2\t%3\t%4\t%5")
+      lines << tr("背景 %1 曲線 %2\t%3\t%4\t%5")
                    .arg(QString::fromStdString(result_->BackgroundKind))
                    .arg(i / terms + 1)
                    .arg(units[i % terms], QString::fromStdString(shown.Value),
@@ -110,7 +110,7 @@ QString TAnalysisWindow::ResultTableText() const {
 void TAnalysisWindow::CopyResultTable() {
   Guarded([&] {
     QApplication::clipboard()->setText(ResultTableText());
-    ShowStatus(QStringLiteral("結果表をコピーしました"));
+    ShowStatus(tr("結果表をコピーしました"));
   });
 }
 
@@ -201,22 +201,21 @@ bool FileThere(const std::string& path) {
 // A data file of an analysis that is not where it was: asks where it went.
 TAnalysisWindow::TMissingFile TAnalysisWindow::LocateMissingFile(std::string& path) {
   const QString name = QFile::decodeName(path.c_str());
-  QMessageBox box(QMessageBox::Question, QStringLiteral("測定曲線が見つかりません"),
-                  QStringLiteral("測定曲線「%1」が見つかりません。どこにあるか選びますか。"
-                                 "飛ばすと、モデルと結果はその曲線なしで開きます。")
+  QMessageBox box(QMessageBox::Question, tr("測定曲線が見つかりません"),
+                  tr("測定曲線「%1」が見つかりません。どこにあるか選びますか。"
+                     "飛ばすと、モデルと結果はその曲線なしで開きます。")
                       .arg(name),
                   QMessageBox::NoButton, this);
   box.setTextFormat(Qt::PlainText);
-  QPushButton* find = box.addButton(QStringLiteral("探す(&F)..."), QMessageBox::AcceptRole);
-  QPushButton* skip = box.addButton(QStringLiteral("飛ばす(&S)"), QMessageBox::DestructiveRole);
-  box.addButton(QStringLiteral("中止"), QMessageBox::RejectRole);
+  QPushButton* find = box.addButton(tr("探す(&F)..."), QMessageBox::AcceptRole);
+  QPushButton* skip = box.addButton(tr("飛ばす(&S)"), QMessageBox::DestructiveRole);
+  box.addButton(tr("中止"), QMessageBox::RejectRole);
   box.setDefaultButton(find);
   box.exec();
   if (box.clickedButton() == skip) return TMissingFile::Skipped;
   if (box.clickedButton() != find) return TMissingFile::Cancelled;
   const QString chosen = QFileDialog::getOpenFileName(
-      this, QStringLiteral("「%1」を探す").arg(QFileInfo(name).fileName()),
-      QFileInfo(name).absolutePath());
+      this, tr("「%1」を探す").arg(QFileInfo(name).fileName()), QFileInfo(name).absolutePath());
   if (chosen.isEmpty()) return TMissingFile::Cancelled;
   path = LocalName(QFileInfo(chosen).absoluteFilePath());
   return TMissingFile::Found;
@@ -277,7 +276,7 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
     ShowResultSummary();
     Redraw();
     MarkSaved();
-    ShowStatus(QStringLiteral("解析ファイルを開きました"));
+    ShowStatus(tr("解析ファイルを開きました"));
   });
 }
 

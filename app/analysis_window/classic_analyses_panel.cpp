@@ -64,28 +64,26 @@ TClassicAnalysesPanel::TClassicAnalysesPanel(QWidget* parent) : QWidget(parent) 
   auto* bar = new QHBoxLayout;
   method_ = new QComboBox;
   method_->setObjectName(QStringLiteral("ClassicMethod"));
-  method_->setAccessibleName(QStringLiteral("解析の方法"));
+  method_->setAccessibleName(tr("解析の方法"));
   // In the order of TClassicMethod.
-  method_->addItems({QStringLiteral("Bucci–Fieschi（ln τ – 1/T）"),
-                     QStringLiteral("初期立ち上がり（ln I – 1/T）"),
-                     QStringLiteral("ピーク形状（Chen: Tm, T1, T2）"),
-                     QStringLiteral("昇温速度法（ln(Tm²/β) – 1/Tm、全ての曲線）"),
-                     QStringLiteral("熱サンプリング（ln τ0 – E、全ての曲線）"),
-                     QStringLiteral("放出電荷・分極・Δε")});
+  method_->addItems({tr("Bucci–Fieschi（ln τ – 1/T）"), tr("初期立ち上がり（ln I – 1/T）"),
+                     tr("ピーク形状（Chen: Tm, T1, T2）"),
+                     tr("昇温速度法（ln(Tm²/β) – 1/Tm、全ての曲線）"),
+                     tr("熱サンプリング（ln τ0 – E、全ての曲線）"), tr("放出電荷・分極・Δε")});
   connect(method_, &QComboBox::currentIndexChanged, this, [this] { ShowMethodOptions(); });
-  auto* run = new QPushButton(QStringLiteral("解析する"));
+  auto* run = new QPushButton(tr("解析する"));
   run->setObjectName(QStringLiteral("ClassicAnalyseButton"));
-  run->setAccessibleName(QStringLiteral("解析する"));
+  run->setAccessibleName(tr("解析する"));
   connect(run, &QPushButton::clicked, this, [this] { emit AnalyseRequested(); });
   // In the order of EBaseline (a measured baseline is the command line's).
   baseline_ = new QComboBox;
   baseline_->setObjectName(QStringLiteral("ClassicBaseline"));
-  baseline_->setAccessibleName(QStringLiteral("差し引くベースライン"));
-  baseline_->addItems({QStringLiteral("なし"), QStringLiteral("定数（低温側の平坦部の平均）"),
-                       QStringLiteral("直線（両側の平坦部を通る）")});
-  bar->addWidget(BuddyLabel(QStringLiteral("方法(&Y):"), method_));
+  baseline_->setAccessibleName(tr("差し引くベースライン"));
+  baseline_->addItems(
+      {tr("なし"), tr("定数（低温側の平坦部の平均）"), tr("直線（両側の平坦部を通る）")});
+  bar->addWidget(BuddyLabel(tr("方法(&Y):"), method_));
   bar->addWidget(method_, 1);
-  bar->addWidget(BuddyLabel(QStringLiteral("ベースライン(&Q):"), baseline_));
+  bar->addWidget(BuddyLabel(tr("ベースライン(&Q):"), baseline_));
   bar->addWidget(baseline_);
   bar->addWidget(run);
   layout->addLayout(bar);
@@ -96,9 +94,9 @@ TClassicAnalysesPanel::TClassicAnalysesPanel(QWidget* parent) : QWidget(parent) 
   sampling->setContentsMargins(0, 0, 0, 0);
   windows_ = new QComboBox;
   windows_->setObjectName(QStringLiteral("ClassicWindowMethod"));
-  windows_->setAccessibleName(QStringLiteral("部分曲線ごとの解析の方法"));
-  windows_->addItems({QStringLiteral("Bucci–Fieschi"), QStringLiteral("初期立ち上がり")});
-  sampling->addWidget(BuddyLabel(QStringLiteral("部分曲線ごとの方法(&W):"), windows_));
+  windows_->setAccessibleName(tr("部分曲線ごとの解析の方法"));
+  windows_->addItems({tr("Bucci–Fieschi"), tr("初期立ち上がり")});
+  sampling->addWidget(BuddyLabel(tr("部分曲線ごとの方法(&W):"), windows_));
   sampling->addWidget(windows_);
   sampling->addStretch();
   layout->addWidget(samplingOptions_);
@@ -106,21 +104,19 @@ TClassicAnalysesPanel::TClassicAnalysesPanel(QWidget* parent) : QWidget(parent) 
   chargeOptions_ = new QWidget;
   auto* charge = new QHBoxLayout(chargeOptions_);
   charge->setContentsMargins(0, 0, 0, 0);
-  voltage_ =
-      NumberField("ClassicVoltage", QStringLiteral("分極電圧 [V]"), QStringLiteral("例: 500"));
-  thickness_ =
-      NumberField("ClassicThickness", QStringLiteral("試料の厚さ [µm]"), QStringLiteral("例: 50"));
-  charge->addWidget(BuddyLabel(QStringLiteral("分極電圧 [V](&V):"), voltage_));
+  voltage_ = NumberField("ClassicVoltage", tr("分極電圧 [V]"), tr("例: 500"));
+  thickness_ = NumberField("ClassicThickness", tr("試料の厚さ [µm]"), tr("例: 50"));
+  charge->addWidget(BuddyLabel(tr("分極電圧 [V](&V):"), voltage_));
   charge->addWidget(voltage_);
-  charge->addWidget(BuddyLabel(QStringLiteral("厚さ [µm](&H):"), thickness_));
+  charge->addWidget(BuddyLabel(tr("厚さ [µm](&H):"), thickness_));
   charge->addWidget(thickness_);
-  charge->addWidget(new QLabel(QStringLiteral("（面積は「電極面積」欄、Δε には両方）")));
+  charge->addWidget(new QLabel(tr("（面積は「電極面積」欄、Δε には両方）")));
   charge->addStretch();
   layout->addWidget(chargeOptions_);
 
   plot_ = new QCustomPlot;
   plot_->setObjectName(QStringLiteral("ClassicPlot"));
-  plot_->setAccessibleName(QStringLiteral("解析のグラフ"));
+  plot_->setAccessibleName(tr("解析のグラフ"));
   plot_->setMinimumSize(420, 300);
   plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
   const auto graph = [this](const QString& name, const QPen& pen, QCPScatterStyle scatter) {
@@ -132,12 +128,12 @@ TClassicAnalysesPanel::TClassicAnalysesPanel(QWidget* parent) : QWidget(parent) 
     return g;
   };
   const QCPScatterStyle none;
-  graph(QStringLiteral("全ての点"), QPen(),
+  graph(tr("全ての点"), QPen(),
         QCPScatterStyle(QCPScatterStyle::ssCircle, QColor(150, 150, 150), 5));
-  graph(QStringLiteral("直線に使った点"), QPen(),
+  graph(tr("直線に使った点"), QPen(),
         QCPScatterStyle(QCPScatterStyle::ssDisc, QColor(30, 80, 200), 6));
-  graph(QStringLiteral("直線"), QPen(QColor(200, 30, 30), 2), none);
-  graph(QStringLiteral("測定曲線"), QPen(QColor(20, 20, 20), 1.5), none);
+  graph(tr("直線"), QPen(QColor(200, 30, 30), 2), none);
+  graph(tr("測定曲線"), QPen(QColor(20, 20, 20), 1.5), none);
   graph(QStringLiteral("Tm, T1, T2"), QPen(),
         QCPScatterStyle(QCPScatterStyle::ssTriangle, QColor(0, 140, 60), 9));
   plot_->legend->setVisible(true);
@@ -146,7 +142,7 @@ TClassicAnalysesPanel::TClassicAnalysesPanel(QWidget* parent) : QWidget(parent) 
 
   text_ = new QPlainTextEdit;
   text_->setObjectName(QStringLiteral("ClassicResult"));
-  text_->setAccessibleName(QStringLiteral("解析の値"));
+  text_->setAccessibleName(tr("解析の値"));
   text_->setReadOnly(true);
   text_->setMaximumHeight(150);
   layout->addWidget(text_);
@@ -185,8 +181,8 @@ void TClassicAnalysesPanel::Analyse(const std::vector<std::vector<TCurvePoint>>&
       windows_->currentIndex() == 0 ? TWindowMethod::BucciFieschi : TWindowMethod::InitialRise;
   settings.Baseline.Kind = static_cast<EBaseline>(baseline_->currentIndex());
   if (settings.Method == TClassicMethod::Charge) {
-    settings.VoltageV = ReadField(voltage_, QStringLiteral("分極電圧"));
-    settings.ThicknessUm = ReadField(thickness_, QStringLiteral("試料の厚さ"));
+    settings.VoltageV = ReadField(voltage_, tr("分極電圧"));
+    settings.ThicknessUm = ReadField(thickness_, tr("試料の厚さ"));
   }
   Show(ClassicView(curves, settings));
 }

@@ -30,14 +30,14 @@ const TCurrentUnit CurrentUnits[] = {{"A", 1},     {"mA", 1e-3},  {"µA", 1e-6},
 TCurveOpenDialog::TCurveOpenDialog(const QStringList& files, const TCurveSource& options,
                                    QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(QStringLiteral("測定曲線の読み込み"));
+  setWindowTitle(tr("測定曲線の読み込み"));
   setObjectName(QStringLiteral("CurveOpenDialog"));
   auto* layout = new QVBoxLayout(this);
 
-  auto* names = new QLabel(
-      files.size() == 1 ? QFileInfo(files.front()).fileName()
-                        : QStringLiteral("%1 個のファイル（同じ設定で読みます）").arg(files.size()),
-      this);
+  auto* names =
+      new QLabel(files.size() == 1 ? QFileInfo(files.front()).fileName()
+                                   : tr("%1 個のファイル（同じ設定で読みます）").arg(files.size()),
+                 this);
   names->setTextFormat(Qt::PlainText);
   layout->addWidget(names);
 
@@ -56,23 +56,22 @@ TCurveOpenDialog::TCurveOpenDialog(const QStringList& files, const TCurveSource&
     text = QString::fromUtf8(error.what());
   }
   preview_->setPlainText(text);
-  layout->addWidget(BuddyLabel(QStringLiteral("先頭の行(&P):"), preview_, this));
+  layout->addWidget(BuddyLabel(tr("先頭の行(&P):"), preview_, this));
   layout->addWidget(preview_);
 
   auto* form = new QFormLayout;
   decimal_ = new QComboBox(this);
   decimal_->setObjectName(QStringLiteral("DecimalSeparator"));
-  decimal_->addItem(QStringLiteral("ピリオド ( . )"), QStringLiteral("."));
-  decimal_->addItem(QStringLiteral("コンマ ( , )"), QStringLiteral(","));
+  decimal_->addItem(tr("ピリオド ( . )"), QStringLiteral("."));
+  decimal_->addItem(tr("コンマ ( , )"), QStringLiteral(","));
   decimal_->setCurrentIndex(options.DecimalSeparator == ',' ? 1 : 0);
-  form->addRow(BuddyLabel(QStringLiteral("小数点(&D):"), decimal_, this), decimal_);
+  form->addRow(BuddyLabel(tr("小数点(&D):"), decimal_, this), decimal_);
 
   temperatureUnit_ = new QComboBox(this);
   temperatureUnit_->setObjectName(QStringLiteral("TemperatureUnit"));
-  temperatureUnit_->addItems({QStringLiteral("K"), QStringLiteral("°C")});
+  temperatureUnit_->addItems({QStringLiteral("K"), tr("°C")});
   temperatureUnit_->setCurrentIndex(options.Celsius ? 1 : 0);
-  form->addRow(BuddyLabel(QStringLiteral("温度の単位(&T):"), temperatureUnit_, this),
-               temperatureUnit_);
+  form->addRow(BuddyLabel(tr("温度の単位(&T):"), temperatureUnit_, this), temperatureUnit_);
 
   currentUnit_ = new QComboBox(this);
   currentUnit_->setObjectName(QStringLiteral("CurrentUnit"));
@@ -81,20 +80,19 @@ TCurveOpenDialog::TCurveOpenDialog(const QStringList& files, const TCurveSource&
     if (unit.Scale == options.CurrentScale)
       currentUnit_->setCurrentIndex(currentUnit_->count() - 1);
   }
-  form->addRow(BuddyLabel(QStringLiteral("電流の単位(&I):"), currentUnit_, this), currentUnit_);
+  form->addRow(BuddyLabel(tr("電流の単位(&I):"), currentUnit_, this), currentUnit_);
 
   temperatureColumn_ = new QSpinBox(this);
   temperatureColumn_->setObjectName(QStringLiteral("TemperatureColumn"));
   temperatureColumn_->setRange(1, 1000);
   temperatureColumn_->setValue(options.TemperatureColumn);
-  form->addRow(BuddyLabel(QStringLiteral("温度の列(&C):"), temperatureColumn_, this),
-               temperatureColumn_);
+  form->addRow(BuddyLabel(tr("温度の列(&C):"), temperatureColumn_, this), temperatureColumn_);
 
   currentColumn_ = new QSpinBox(this);
   currentColumn_->setObjectName(QStringLiteral("CurrentColumn"));
   currentColumn_->setRange(1, 1000);
   currentColumn_->setValue(options.CurrentColumn);
-  form->addRow(BuddyLabel(QStringLiteral("電流の列(&U):"), currentColumn_, this), currentColumn_);
+  form->addRow(BuddyLabel(tr("電流の列(&U):"), currentColumn_, this), currentColumn_);
   layout->addLayout(form);
 
   auto* note = new QLabel(
@@ -105,10 +103,10 @@ TCurveOpenDialog::TCurveOpenDialog(const QStringList& files, const TCurveSource&
   layout->addWidget(note);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("読み込む"));
-  buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("読み込む"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-  buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("キャンセル"));
+  buttons->button(QDialogButtonBox::Ok)->setText(tr("読み込む"));
+  buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("読み込む"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(tr("キャンセル"));
+  buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("キャンセル"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

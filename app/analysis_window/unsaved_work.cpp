@@ -33,18 +33,18 @@ bool TAnalysisWindow::HasUnsavedWork() const {
 bool TAnalysisWindow::MaySetAside() {
   if (!HasUnsavedWork()) return true;
   QMessageBox box(QMessageBox::Warning, windowTitle(),
-                  QStringLiteral("解析は保存されていません。保存しますか。"),
+                  tr("解析は保存されていません。保存しますか。"),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setObjectName(QStringLiteral("UnsavedAnalysis"));
-  box.button(QMessageBox::Save)->setText(QStringLiteral("保存(&S)"));
-  box.button(QMessageBox::Discard)->setText(QStringLiteral("保存しない(&N)"));
-  box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+  box.button(QMessageBox::Save)->setText(tr("保存(&S)"));
+  box.button(QMessageBox::Discard)->setText(tr("保存しない(&N)"));
+  box.button(QMessageBox::Cancel)->setText(tr("キャンセル"));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
     case QMessageBox::Save: {
-      const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("解析ファイルを保存"),
-                                                        {}, AnalysisFileFilter());
+      const QString name =
+          QFileDialog::getSaveFileName(this, tr("解析ファイルを保存"), {}, AnalysisFileFilter());
       if (name.isEmpty()) return false;
       SaveAnalysis(name);
       return !HasUnsavedWork();  // a failed save was shown and keeps the window

@@ -217,7 +217,9 @@ class MainWindowTest : public QObject {
     const QList<QPair<QString, QStringList>> menus = {
         {"File1:ファイル",
          {"Open1:開く", "Save1:計算結果を保存", "N4:デフォルトパラメータ", "Exit1:終了"}},
-        {"Show1:表示", {"About1:バージョン情報", "N5:更新履歴等"}},
+        {"Show1:表示",
+         {"About1:バージョン情報", "N5:更新履歴等", ":", "LanguageJapanese1:日本語",
+          "LanguageEnglish1:English"}},
         {"N1:実行", {"N2:計算実行", "N3:オールクリア"}},
         {"Analysis1:解析",
          {"AnalysisWindow1:解析ウィンドウ", "OpenMeasured1:測定曲線を開く",
@@ -231,7 +233,11 @@ class MainWindowTest : public QObject {
       for (QAction* action : menu->actions()) {
         items << action->objectName() + ":" + action->text();
         QVERIFY(action->shortcut().isEmpty());
-        QVERIFY(action->isEnabled() && action->isVisible() && !action->isCheckable());
+        // The language items alone are checked, the one in use (Japanese).
+        const bool language = action->objectName().startsWith(QLatin1String("Language"));
+        QVERIFY(action->isEnabled() && action->isVisible());
+        QCOMPARE(action->isCheckable(), language);
+        QCOMPARE(action->isChecked(), action->objectName() == QLatin1String("LanguageJapanese1"));
       }
       QCOMPARE(items, menus[i].second);
     }
