@@ -8,8 +8,15 @@ namespace tscsim {
 
 namespace {
 
-const QColor CurveColours[] = {QColor(0, 0, 160), QColor(0, 120, 0), QColor(160, 0, 160),
-                               QColor(150, 90, 0), QColor(0, 130, 130)};
+// Twelve colours a reader tells apart, none of them the model's red; past
+// twelve curves the marks change shape as well.
+const QColor CurveColours[] = {QColor(0, 0, 160),    QColor(0, 120, 0),    QColor(160, 0, 160),
+                               QColor(150, 90, 0),   QColor(0, 130, 130),  QColor(110, 110, 0),
+                               QColor(70, 110, 180), QColor(190, 60, 120), QColor(80, 80, 80),
+                               QColor(75, 0, 130),   QColor(40, 160, 90),  QColor(170, 70, 20)};
+const QCPScatterStyle::ScatterShape CurveMarks[] = {
+    QCPScatterStyle::ssCircle, QCPScatterStyle::ssSquare, QCPScatterStyle::ssTriangle,
+    QCPScatterStyle::ssDiamond, QCPScatterStyle::ssCross};
 const QColor LevelColours[] = {QColor(230, 120, 0), QColor(0, 150, 220),  QColor(200, 0, 120),
                                QColor(90, 170, 0),  QColor(120, 60, 200), QColor(150, 110, 60)};
 
@@ -40,7 +47,14 @@ TAnalysisChart::TAnalysisChart(QWidget* parent) : TCurveChart(parent) {
   Series1()->setVisible(false);
   linearTicker_ = yAxis->ticker();
   total_ = NewGraph(QPen(Qt::red, 2.5));
-  total_->setName(QStringLiteral("total"));
+  total_->setName(tr("モデル"));
+  // A legend of the curves, the levels and the model, also in saved pictures.
+  legend->setVisible(true);
+  QFont small = font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  legend->setFont(small);
+  legend->setBrush(QColor(255, 255, 255, 200));
+  axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
 
   const QPen crossPen(QColor(60, 60, 60), 0, Qt::DashLine);
   crossV_ = new QCPItemStraightLine(this);
@@ -72,17 +86,24 @@ QCPGraph* TAnalysisChart::NewGraph(const QPen& pen) {
   QCPGraph* graph = addGraph(xAxis, yAxis);
   graph->setPen(pen);
   graph->setAntialiased(true);
+  graph->addToLegend();
   return graph;
 }
 
-void TAnalysisChart::SetMeasuredCurves(const std::vector<std::vector<TCurvePoint>>& curves) {
+QCPScatterStyle::ScatterShape TAnalysisChart::CurveMark(int index) {
+  return CurveMarks[(index / std::size(CurveColours)) % std::size(CurveMarks)];
+}
+
+void TAnalysisChart::SetMeasuredCurves(const std::vector<std::vector<TCurvePoint>>& curves,
+                                       const QStringList& names) {
   for (QCPGraph* graph : measured_) removeGraph(graph);
   measured_.clear();
   for (std::size_t c = 0; c < curves.size(); ++c) {
-    QCPGraph* graph = NewGraph(QPen(CurveColour(static_cast<int>(c)), 1));
+    const int index = static_cast<int>(c);
+    QCPGraph* graph = NewGraph(QPen(CurveColour(index), 1));
     graph->setLineStyle(QCPGraph::lsNone);
-    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 4));
-    graph->setName(QStringLiteral("curve%1").arg(c + 1));
+    graph->setScatterStyle(QCPScatterStyle(CurveMark(index), 4));
+    graph->setName(index < names.size() ? names[index] : tr("曲線 %1").arg(c + 1));
     QVector<double> t, i;
     for (const TCurvePoint& p : curves[c]) {
       t.append(p.Temperature);
@@ -103,7 +124,7 @@ void TAnalysisChart::SetModelCurves(const QVector<double>& temperatures,
   }
   while (levels_.size() < levels.size()) {
     levels_.push_back(NewGraph(QPen(LevelColour(static_cast<int>(levels_.size())), 1)));
-    levels_.back()->setName(QStringLiteral("level%1").arg(levels_.size()));
+    levels_.back()->setName(tr("準位 %1").arg(levels_.size()));
   }
   for (std::size_t l = 0; l < levels.size(); ++l) {
     levels_[l]->setData(temperatures, QVector<double>(levels[l].begin(), levels[l].end()), true);

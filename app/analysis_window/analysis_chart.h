@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 #include <vector>
@@ -22,9 +23,13 @@ class TAnalysisChart : public TCurveChart {
 
   static QColor CurveColour(int index);
   static QColor LevelColour(int index);
+  // The shape of curve index's marks: circles for the first twelve, then others.
+  static QCPScatterStyle::ScatterShape CurveMark(int index);
 
   // Replaces the markers of the measured curves.
-  void SetMeasuredCurves(const std::vector<std::vector<TCurvePoint>>& curves);
+  // The curves as marks, named in the legend by names (or "曲線 n").
+  void SetMeasuredCurves(const std::vector<std::vector<TCurvePoint>>& curves,
+                         const QStringList& names = {});
   // Replaces the model's lines: per level and the total at the temperatures.
   void SetModelCurves(const QVector<double>& temperatures,
                       const std::vector<std::vector<double>>& levels, const QVector<double>& total);

@@ -803,7 +803,9 @@ void TAnalysisWindow::ShowCurves() {
   const int shown = std::min(std::max(chosen, 0), fitCurve_->count() - 1);
   fitCurve_->setCurrentIndex(shown);
   curveList_->setCurrentRow(shown);
-  chart_->SetMeasuredCurves(curves_);
+  QStringList names;
+  for (int c = 0; c < curveList_->count(); ++c) names << curveList_->item(c)->text();
+  chart_->SetMeasuredCurves(curves_, names);
 }
 
 // One chosen curve for every panel: the list, the fit's box, the model's

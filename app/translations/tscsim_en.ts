@@ -362,6 +362,21 @@
     </message>
 </context>
 <context>
+    <name>tscsim::TAnalysisChart</name>
+    <message>
+        <source>モデル</source>
+        <translation type="unfinished">Model</translation>
+    </message>
+    <message>
+        <source>曲線 %1</source>
+        <translation>curve %1</translation>
+    </message>
+    <message>
+        <source>準位 %1</source>
+        <translation>level %1</translation>
+    </message>
+</context>
+<context>
     <name>tscsim::TAnalysisWindow</name>
     <message>
         <source>反応次数</source>

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <set>
 
 #include "analysis/initial_rise.h"
 #include "analysis/peak_shape.h"
@@ -474,6 +475,32 @@ class AnalysisWindowTest : public QObject {
     window.RemoveCurve(1);
     QVERIFY(!window.Result().has_value());
     QVERIFY(window.LevelTable()->item(0, TAnalysisWindow::EnergyErrorColumn)->text().isEmpty());
+  }
+
+  // Twelve curves in twelve colours, named in the legend with the levels and the model.
+  void legendAndColours() {
+    std::set<QRgb> colours;
+    for (int c = 0; c < 12; ++c) colours.insert(TAnalysisChart::CurveColour(c).rgb());
+    QCOMPARE(colours.size(), std::size_t{12});
+    QVERIFY(!colours.contains(QColor(Qt::red).rgb()));
+    QVERIFY(TAnalysisChart::CurveMark(12) != TAnalysisChart::CurveMark(0));
+
+    const QString file =
+        WriteCurve(Path("legend.txt"), SyntheticCurve(TwoLevels, 250, 480, 100, 0.01, 3));
+    TAnalysisWindow window;
+    window.OpenCurves({file}, TCurveSource{});
+    window.AddLevel();
+    QCPLegend* legend = window.Chart()->legend;
+    QVERIFY(legend->visible());
+    QStringList names;
+    for (int g = 0; g < window.Chart()->graphCount(); ++g) {
+      QCPGraph* graph = window.Chart()->graph(g);
+      if (legend->hasItemWithPlottable(graph)) names << graph->name();
+    }
+    QVERIFY2(names.contains(QStringLiteral("1: legend.txt (100 点)")), qPrintable(names.join('|')));
+    QVERIFY2(names.contains(QStringLiteral("準位 2")), qPrintable(names.join('|')));
+    QVERIFY2(names.contains(QStringLiteral("モデル")), qPrintable(names.join('|')));
+    QCOMPARE(names.size(), 4);  // the curve, two levels, the model
   }
 
   // A fit changes the model, not how the user wrote its settings: the
