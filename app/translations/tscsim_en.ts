@@ -365,7 +365,7 @@
     <name>tscsim::TAnalysisChart</name>
     <message>
         <source>モデル</source>
-        <translation type="unfinished">Model</translation>
+        <translation>Model</translation>
     </message>
     <message>
         <source>曲線 %1</source>
