@@ -121,6 +121,12 @@ struct TFitSummary {
   bool operator==(const TFitSummary&) const = default;
 };
 
+// How many numbers a fitted background of the kind has per curve: none 0,
+// constant 1, linear and exponential 2.
+inline std::size_t BackgroundTerms(const std::string& kind) {
+  return kind == "none" ? 0 : kind == "constant" ? 1 : 2;
+}
+
 struct TAnalysisFile {
   std::vector<TCurveSource> Curves;
   TModelSetup Model;

@@ -31,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   FillLevelTable(model_.Levels, std::nullopt);
   Redraw();
   MarkSaved();
+  ForgetHistory();
   resize(1280, 820);
 }
 
@@ -265,6 +267,17 @@ void TAnalysisWindow::BuildMenus() {
   file->addSeparator();
   item(file, tr("閉じる(&X)"), "CloseWindow", [this] { close(); });
   QMenu* edit = menuBar()->addMenu(tr("編集(&E)"));
+  undo_ = new QUndoStack(this);
+  undo_->setUndoLimit(200);
+  QAction* undo = undo_->createUndoAction(this, tr("元に戻す(&U)"));
+  undo->setObjectName(QStringLiteral("Undo"));
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = undo_->createRedoAction(this, tr("やり直し(&R)"));
+  redo->setObjectName(QStringLiteral("Redo"));
+  redo->setShortcut(QKeySequence::Redo);
+  edit->addAction(undo);
+  edit->addAction(redo);
+  edit->addSeparator();
   item(edit, tr("結果表をコピー(&C)"), "CopyResult", [this] { CopyResultTable(); });
 }
 
@@ -548,8 +561,7 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
   };
   // A fitted value shows the digits its error leaves it; the model keeps them all.
   const auto pair = [&](int column, int errorColumn, double value, double error, bool used) {
-    const TValueWithError shown =
-        result ? RoundedToError(value, error) : TValueWithError{Shown(value).toStdString(), {}};
+    const TValueWithError shown = ShownWithError(value, error, result != nullptr);
     cell(column, used ? QString::fromStdString(shown.Value) : QString(), used);
     cell(errorColumn, used ? QString::fromStdString(shown.Error) : QString(), false);
   };
@@ -636,6 +648,7 @@ void TAnalysisWindow::SettingsEdited() {
     }
     model_ = model;
     Redraw();
+    RecordChange(/*typing=*/true);
   } catch (const Exception& error) {
     ShowStatus(QString::fromUtf8(error.what()));  // while typing: no box
   }
@@ -817,6 +830,7 @@ void TAnalysisWindow::ChooseCurve(int index) {
     curveList_->setCurrentRow(index);
     fitCurve_->setCurrentIndex(index);
     if (result_ && result_->Series) ShowSeriesCurve(static_cast<std::size_t>(index));
+    shown_ = Snapshot();  // choosing a curve is no step to undo
     Redraw();
     if (!classic_->ResultText().isEmpty()) {
       try {
@@ -838,9 +852,7 @@ void TAnalysisWindow::ShowSeriesCurve(std::size_t c) {
   }
   const TFitSetup request = CurrentFitRequest();
   if (c < request.SeriesRates.size()) model_.HeatingRate = request.SeriesRates[c];
-  const std::size_t terms = result_->BackgroundKind == "constant" ? 1
-                            : result_->BackgroundKind == "none"   ? 0
-                                                                  : 2;
+  const std::size_t terms = BackgroundTerms(result_->BackgroundKind);
   if (terms > 0 && (c + 1) * terms <= result_->BackgroundValues.size()) {
     model_.Background = result_->BackgroundValues[c * terms];
     if (terms == 2) {
@@ -1122,9 +1134,7 @@ void TAnalysisWindow::ShowResultSummary() {
 // 傾き 1.0e-16 ± 2.0e-18 A/K（T₀ = 250 K）".
 QStringList BackgroundLines(const TFitSummary& result) {
   QStringList lines;
-  const std::size_t terms = result.BackgroundKind == "constant" ? 1
-                            : result.BackgroundKind == "none"   ? 0
-                                                                : 2;
+  const std::size_t terms = BackgroundTerms(result.BackgroundKind);
   if (terms == 0) return lines;
   const QString kind = result.BackgroundKind == "constant" ? TAnalysisWindow::tr("定数")
                        : result.BackgroundKind == "linear" ? TAnalysisWindow::tr("線形")

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QTabWidget;
+class QUndoStack;
 
 namespace tscsim {
 
@@ -96,6 +98,23 @@ class TAnalysisWindow : public QMainWindow {
   QString ResultTableText() const;  // tab-separated, as copied
   QString AnalysisFileFilter() const;
 
+  // ---- Undo ----
+  // What undo and redo bring back: the curves, the model and the result (and
+  // which curve was chosen, which is not a change of its own).
+  struct TState {
+    std::vector<TCurveSource> Sources;
+    std::shared_ptr<const std::vector<std::vector<TCurvePoint>>> Curves;
+    TModelSetup Model;
+    std::optional<TFitSummary> Result;
+    int Chosen = -1;
+    bool operator==(const TState& other) const {
+      return Sources == other.Sources && Curves == other.Curves && Model == other.Model &&
+             Result == other.Result;
+    }
+  };
+  QUndoStack* UndoStack() const { return undo_; }
+  void Restore(const TState& state);
+
   // ---- Unsaved work ----
   // Whether the curves, model, fit settings or result differ from what was
   // last saved or opened (or from the empty window).
@@ -116,6 +135,10 @@ class TAnalysisWindow : public QMainWindow {
  private:
   template <class Command>
   void Guarded(Command&& command);
+  TState Snapshot() const;
+  // One undo step for what changed since the last one; typing steps merge.
+  void RecordChange(bool typing = false);
+  void ForgetHistory();  // an opened analysis starts a history of its own
 
   void BuildMenus();
   QWidget* BuildDataBox();
@@ -160,6 +183,9 @@ class TAnalysisWindow : public QMainWindow {
   std::optional<TFitSummary> result_;
   bool filling_ = false;
   std::string savedState_;  // the analysis file of what was last saved or opened
+  QUndoStack* undo_ = nullptr;
+  TState shown_;  // the state the undo stack last recorded
+  bool restoring_ = false;
 
   TAnalysisChart* chart_ = nullptr;
   QCustomPlot* residuals_ = nullptr;
@@ -214,6 +240,7 @@ void TAnalysisWindow::Guarded(Command&& command) {
   } catch (const std::exception& error) {
     ShowPlainErrorBox(this, QString::fromUtf8(error.what()));
   }
+  RecordChange();
 }
 
 }  // namespace tscsim

@@ -47,8 +47,7 @@ QString TAnalysisWindow::ResultTableText() const {
     const TLevelResult* r = result_ && l < result_->Levels.size() ? &result_->Levels[l] : nullptr;
     QStringList row{QString::number(l + 1), QString::fromStdString(v.Kinetics)};
     const auto pair = [&](double value, double error, bool used) {
-      const TValueWithError shown =
-          r ? RoundedToError(value, error) : TValueWithError{Shown(value).toStdString(), {}};
+      const TValueWithError shown = ShownWithError(value, error, r != nullptr);
       row << (used ? QString::fromStdString(shown.Value) : QString())
           << (used ? QString::fromStdString(shown.Error) : QString());
     };
@@ -78,8 +77,7 @@ QString TAnalysisWindow::ResultTableText() const {
   }
   // The fitted background, a row per term and curve: value and error.
   if (result_ && result_->BackgroundKind != "none") {
-    const bool constant = result_->BackgroundKind == "constant";
-    const std::size_t terms = constant ? 1 : 2;
+    const std::size_t terms = BackgroundTerms(result_->BackgroundKind);
     const QString units[] = {QStringLiteral("[A]"), result_->BackgroundKind == "linear"
                                                         ? tr("傾き [A/K]")
                                                         : tr("率 [1/K]")};
@@ -276,6 +274,7 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
     ShowResultSummary();
     Redraw();
     MarkSaved();
+    ForgetHistory();
     ShowStatus(tr("解析ファイルを開きました"));
   });
 }

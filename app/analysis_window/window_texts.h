@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "presentation/value_with_error.h"
+
 namespace tscsim {
 
 // Six significant digits for the controls: 0.123456789 -> "0.123457".
@@ -36,6 +38,12 @@ inline QString Typed(double value) {
   const auto [end, fault] = std::to_chars(text, text + sizeof text, value);
   return fault == std::errc() ? QString::fromLatin1(text, static_cast<int>(end - text))
                               : QString::fromStdString(Exact(value));
+}
+
+// A fitted value to its error's second digit, the model's own with six
+// digits and no error.
+inline TValueWithError ShownWithError(double value, double error, bool fitted) {
+  return fitted ? RoundedToError(value, error) : TValueWithError{Shown(value).toStdString(), {}};
 }
 
 // The name as the file system spells it.

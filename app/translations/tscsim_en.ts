@@ -958,6 +958,18 @@
         <source>測定曲線「%1」が見つかりません。どこにあるか選びますか。飛ばすと、モデルと結果はその曲線なしで開きます。</source>
         <translation>The measured curve “%1” is not there. Do you want to say where it is? Skipped, the model and the result open without it.</translation>
     </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>編集</source>
+        <translation>edit</translation>
+    </message>
 </context>
 <context>
     <name>tscsim::TClassicAnalysesPanel</name>

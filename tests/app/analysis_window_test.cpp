@@ -3,6 +3,7 @@
 // edited, saved and reopened; broken analysis files that must leave the
 // window as it was. Pictures of each step go into the build folder.
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -475,6 +476,56 @@ class AnalysisWindowTest : public QObject {
     window.RemoveCurve(1);
     QVERIFY(!window.Result().has_value());
     QVERIFY(window.LevelTable()->item(0, TAnalysisWindow::EnergyErrorColumn)->text().isEmpty());
+  }
+
+  // Every change of the curves, the model and the result can be undone and
+  // redone, from the 編集 menu; typing in a field is one step.
+  void undoAndRedo() {
+    const QString file =
+        WriteCurve(Path("undo.txt"), SyntheticCurve(OneLevel, 300, 460, 120, 0.01, 6));
+    TAnalysisWindow window;
+    QAction* undo = window.findChild<QAction*>(QStringLiteral("Undo"));
+    QAction* redo = window.findChild<QAction*>(QStringLiteral("Redo"));
+    QVERIFY(undo != nullptr && redo != nullptr);
+    QVERIFY(!undo->isEnabled());
+    const TModelSetup empty = window.Model();
+
+    window.OpenCurves({file}, TCurveSource{});
+    window.AddLevel();
+    QCOMPARE(window.Model().Levels.size(), std::size_t{2});
+    auto* area = Named<QLineEdit>(window, "ElectrodeArea");
+    for (const char* text : {"2", "2.5"}) {  // two keystrokes, one step
+      area->setText(QLatin1String(text));
+      emit area->textEdited(area->text());
+    }
+    QCOMPARE(window.Model().ElectrodeArea, 2.5);
+    window.RemoveLevel();
+    window.StartFit();
+    QVERIFY(WaitForFit(window));
+    QVERIFY(window.Result().has_value());
+    const TModelSetup fitted = window.Model();
+
+    undo->trigger();  // the fit
+    QVERIFY(!window.Result().has_value());
+    QCOMPARE(window.Model().Levels.size(), std::size_t{1});
+    QVERIFY(window.LevelTable()->item(0, TAnalysisWindow::EnergyErrorColumn)->text().isEmpty());
+    undo->trigger();  // the removed level
+    QCOMPARE(window.Model().Levels.size(), std::size_t{2});
+    QCOMPARE(window.LevelTable()->rowCount(), 2);
+    undo->trigger();  // the typing, at once
+    QCOMPARE(window.Model().ElectrodeArea, 1.0);
+    QCOMPARE(area->text(), QStringLiteral("1"));
+    undo->trigger();  // the added level
+    undo->trigger();  // the opened curve
+    QVERIFY(window.Curves().empty());
+    QVERIFY(window.Model() == empty);
+    QVERIFY(!undo->isEnabled());
+
+    for (int step = 0; step < 5; ++step) redo->trigger();
+    QCOMPARE(window.Curves().size(), std::size_t{1});
+    QVERIFY(window.Result().has_value());
+    QVERIFY(window.Model() == fitted);
+    QCOMPARE(window.ResidualPlot()->graph(0)->dataCount(), 120);
   }
 
   // Twelve curves in twelve colours, named in the legend with the levels and the model.
