@@ -23,14 +23,17 @@ TTabKey TabKeyOf(const QKeyEvent& key, bool* forward) {
 
 class TTableTabKeys : public QObject {
  public:
-  explicit TTableTabKeys(QTableWidget& table) : QObject(&table), table_(table) {
+  explicit TTableTabKeys(QTableWidget& table)
+      : QObject(&table), table_(table), viewport_(table.viewport()) {
     table.setTabKeyNavigation(false);
     table.installEventFilter(this);
-    table.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == table_.viewport() && event->type() == QEvent::ChildPolished) {
+    // The viewport as it was set up: events still come while the table is
+    // being destroyed, when it can no longer be asked for its viewport.
+    if (watched == viewport_ && event->type() == QEvent::ChildPolished) {
       AdoptEditor(static_cast<QChildEvent*>(event)->child());
       return false;
     }
@@ -90,6 +93,7 @@ class TTableTabKeys : public QObject {
   }
 
   QTableWidget& table_;
+  QObject* viewport_;
 };
 
 }  // namespace
