@@ -30,12 +30,15 @@ namespace {
 // for Gaussian levels, the slowest (16 us a point).
 constexpr std::size_t SimulationChunk = 4096;
 
-// kinetics, E [eV], s [Hz], Nt [cm-2 or a.u.], b, alpha, sigma [eV]
-using TLevelTuple = std::tuple<std::string, double, double, double, double, double, double>;
+// kinetics, E [eV], s [Hz], Nt [cm-2 or a.u.], b, alpha, sigma [eV], R, F (OTOR)
+using TLevelTuple =
+    std::tuple<std::string, double, double, double, double, double, double, double, double>;
 
 TTrapLevel LevelOf(const TLevelTuple& values) {
-  const auto& [kinetics, energy, frequency, density, order, mixing, sigma] = values;
-  return {KineticsRequired(kinetics), energy, frequency, density, order, mixing, sigma};
+  const auto& [kinetics, energy, frequency, density, order, mixing, sigma, retrapping, filling] =
+      values;
+  return {KineticsRequired(kinetics), energy, frequency, density, order, mixing, sigma,
+          retrapping, filling};
 }
 
 // "linear" or "hyperbolic" from start at rate (K/s); or a record of times and

@@ -25,6 +25,7 @@ def agrees_to_printed_digits(printed, value):
     ("mixed", {"mixing": 0.4}),
     ("gaussian", {"sigma": 0.03}),
     ("exponential", {"sigma": 0.03}),
+    ("otor", {"retrapping": 0.5, "filling": 0.4}),
 ])
 def test_simulate_matches_cli_csv(cli, kinetics, extra):
     options = {"kinetics": kinetics, "energy": 0.9, "frequency": 1e10, "density": 2e12,

@@ -26,9 +26,10 @@ Background = Literal["none", "constant", "linear", "exponential", "auto"]
 @dataclasses.dataclass
 class Level:
     """One trap level: kinetics first, second, general (order b), mixed
-    (mixing alpha), gaussian or exponential (width sigma in eV); energy in eV
-    (the threshold of an exponential distribution), frequency in
-    Hz, density in cm-2 (the amount in arbitrary units)."""
+    (mixing alpha), gaussian or exponential (width sigma in eV), otor
+    (retrapping ratio R, filling F = n0/N); energy in eV (the threshold of an
+    exponential distribution), frequency in Hz, density in cm-2 (the amount
+    in arbitrary units; n0 for otor)."""
     energy: float
     frequency: float
     density: float
@@ -36,6 +37,8 @@ class Level:
     order: float = 1.0
     mixing: float = 0.0
     sigma: float = 0.0
+    retrapping: float = 0.0
+    filling: float = 1.0
 
 
 @dataclasses.dataclass
@@ -66,14 +69,15 @@ def _starts_text(starts):
 
 
 _LEVEL_KEYS = {"E": "energy", "nu": "frequency", "s": "frequency", "Nt": "density",
-               "b": "order", "alpha": "mixing"}
+               "b": "order", "alpha": "mixing", "R": "retrapping", "F": "filling"}
 
 
 def _level_tuple(level):
     if isinstance(level, dict):
         level = Level(**{_LEVEL_KEYS.get(k, k): v for k, v in level.items()})
     return (level.kinetics, float(level.energy), float(level.frequency), float(level.density),
-            float(level.order), float(level.mixing), float(level.sigma))
+            float(level.order), float(level.mixing), float(level.sigma), float(level.retrapping),
+            float(level.filling))
 
 
 def _kelvin_per_second(rate, rate_unit):
