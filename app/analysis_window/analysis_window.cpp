@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -262,7 +263,16 @@ void TAnalysisWindow::BuildMenus() {
   item(file, tr("グラフを画像で保存(&G)..."), "SaveChart", [this] {
     const QString name = QFileDialog::getSaveFileName(this, tr("グラフを画像で保存"), {},
                                                       QStringLiteral("PNG (*.png);;SVG (*.svg)"));
-    if (!name.isEmpty()) SaveChart(name);
+    if (name.isEmpty()) return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        this, tr("画像の大きさ"), tr("幅 × 高さ [ピクセル]（残差を含む）:"), QLineEdit::Normal,
+        QStringLiteral("%1 × %2").arg(chart_->width()).arg(chart_->height() + residuals_->height()),
+        &ok);
+    if (!ok) return;
+    const QStringList parts =
+        text.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts);
+    SaveChart(name, parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize(0, 0));
   });
   file->addSeparator();
   item(file, tr("閉じる(&X)"), "CloseWindow", [this] { close(); });

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QSize>
 #include <QTimer>
 #include <exception>
 #include <memory>
@@ -74,7 +75,8 @@ class TAnalysisWindow : public QMainWindow {
   void CopyResultTable();
   void SaveCsv(const QString& fileName);
   void SaveResultJson(const QString& fileName);
-  void SaveChart(const QString& fileName);  // .png or .svg
+  // .png or .svg: the chart and the residuals, at size (invalid: as on screen).
+  void SaveChart(const QString& fileName, QSize size = {});
   void SaveAnalysis(const QString& fileName);
   void OpenAnalysis(const QString& fileName);
   void ShowInitialRise();

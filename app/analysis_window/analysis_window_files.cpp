@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -148,9 +149,22 @@ void TAnalysisWindow::SaveResultJson(const QString& fileName) {
   });
 }
 
-void TAnalysisWindow::SaveChart(const QString& fileName) {
+// The chart with its legend above the residuals, at the size asked for (the
+// chart's own on screen when none is), for a paper: PNG or SVG by the name.
+void TAnalysisWindow::SaveChart(const QString& fileName, QSize size) {
   Guarded([&] {
-    const QSize size(chart_->width(), chart_->height());
+    if (!size.isValid()) size = QSize(chart_->width(), chart_->height() + residuals_->height());
+    if (size.width() < 100 || size.height() < 100 || size.width() > 20000 ||
+        size.height() > 20000) {
+      throw EAnalysisModelError("画像の大きさは 100 から 20000 ピクセルまでです");
+    }
+    const int residualHeight = size.height() / 5;
+    const int chartHeight = size.height() - residualHeight;
+    const auto paint = [&](QCPPainter& painter) {
+      chart_->toPainter(&painter, size.width(), chartHeight);
+      painter.translate(0, chartHeight);
+      residuals_->toPainter(&painter, size.width(), residualHeight);
+    };
     bool saved = false;
     if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
       QSvgGenerator generator;
@@ -160,12 +174,19 @@ void TAnalysisWindow::SaveChart(const QString& fileName) {
       generator.setTitle(QStringLiteral("tscsim"));
       QCPPainter painter;
       if (painter.begin(&generator)) {
-        chart_->toPainter(&painter, size.width(), size.height());
+        paint(painter);
         saved = painter.end();
       }
       saved = saved && QFileInfo(fileName).size() > 0;
     } else {
-      saved = chart_->savePng(fileName, size.width(), size.height());
+      QImage image(size, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QCPPainter painter;
+      if (painter.begin(&image)) {
+        paint(painter);
+        painter.end();
+        saved = image.save(fileName, "PNG");
+      }
     }
     if (!saved) throw EDataError("グラフを「" + LocalName(fileName) + "」に保存できません");
   });

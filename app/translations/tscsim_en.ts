@@ -970,6 +970,14 @@
         <source>編集</source>
         <translation>edit</translation>
     </message>
+    <message>
+        <source>画像の大きさ</source>
+        <translation>Picture size</translation>
+    </message>
+    <message>
+        <source>幅 × 高さ [ピクセル]（残差を含む）:</source>
+        <translation>Width × height [pixels] (residuals included):</translation>
+    </message>
 </context>
 <context>
     <name>tscsim::TClassicAnalysesPanel</name>

@@ -964,6 +964,7 @@ class AnalysisWindowTest : public QObject {
     window.SaveResultJson(Path("out.json"));
     window.SaveChart(Path("out.png"));
     window.SaveChart(Path("out.svg"));
+    window.SaveChart(Path("paper.png"), QSize(1200, 900));  // for a paper: size chosen
     window.SaveAnalysis(Path("out.tscana"));
     QCOMPARE(answerer.Unexpected(), 0);
 
@@ -976,6 +977,14 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(row[1].toDouble() - row[2].toDouble(), row[3].toDouble());
     QVERIFY(QImage(Path("out.png")).width() > 100);
     QVERIFY(QFileInfo(Path("out.svg")).size() > 1000);
+    // At the size asked for, the residuals drawn in its lowest fifth.
+    const QImage paper(Path("paper.png"));
+    QCOMPARE(paper.size(), QSize(1200, 900));
+    int marks = 0;
+    for (int y = 900 - 170; y < 900 - 40; ++y) {
+      for (int x = 200; x < 1100; ++x) marks += QColor(paper.pixel(x, y)) == QColor(Qt::blue);
+    }
+    QVERIFY2(marks > 50, qPrintable(QString::number(marks)));
     // The files and settings, and the result as the command line writes it.
     QFile json(Path("out.json"));
     QVERIFY(json.open(QIODevice::ReadOnly));
