@@ -10,10 +10,10 @@ import sys
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
+source = importlib.util.spec_from_file_location(
     "test_interrupt", os.path.join(here, "..", "python", "tests", "test_interrupt.py"))
-child_program = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(child_program)
+child_program = importlib.util.module_from_spec(source)
+source.loader.exec_module(child_program)
 
 
 def latency(work):
