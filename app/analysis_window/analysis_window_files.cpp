@@ -283,17 +283,15 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
     }
     heating.RecordFallbackPath.clear();
     file.Model.Heating = WithRecordRead(file.Model.Heating);
-    sources_ = std::move(file.Curves);
-    curves_ = std::move(curves);
-    model_ = file.Model;
-    result_ = file.Result;
-    ShowModelSettings();
+    TState opened;
+    opened.Chosen = curves.empty() ? -1 : file.Fit.Curve;
+    opened.Sources = std::move(file.Curves);
+    opened.Curves =
+        std::make_shared<const std::vector<std::vector<TCurvePoint>>>(std::move(curves));
+    opened.Model = file.Model;
+    opened.Result = file.Result;
     ShowFitRequest(file.Fit);
-    ShowCurves();
-    fitCurve_->setCurrentIndex(curves_.empty() ? -1 : file.Fit.Curve);
-    FillLevelTable(model_.Levels, result_);
-    ShowResultSummary();
-    Redraw();
+    Restore(opened);
     MarkSaved();
     ForgetHistory();
     ShowStatus(tr("解析ファイルを開きました"));
