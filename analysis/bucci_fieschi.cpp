@@ -271,14 +271,12 @@ TBucciFieschi BucciFieschi(const std::vector<TCurvePoint>& measured, const TBucc
   });
   if (!energy || !logTau0) {
     result.Notes.push_back({.Kind = EClassicNote::BaselineUncertain});
-    result.Warnings = ClassicNoteTexts(result.Notes);
     return result;
   }
   result.EnergyError = std::hypot(result.EnergyError, *energy);
   result.LogTau0Error = std::hypot(result.LogTau0Error, *logTau0);
   result.Tau0Error = result.Tau0 * result.LogTau0Error;
   result.FrequencyError = result.Frequency * result.LogTau0Error;
-  result.Warnings = ClassicNoteTexts(result.Notes);
   return result;
 }
 

@@ -53,7 +53,6 @@ struct TBucciFieschi {
   TLineFit Line;                                  // ln tau against 1/T
   std::vector<TRelaxationPoint> RelaxationTimes;  // every point with I > 0
   std::vector<TClassicNote> Notes;
-  std::vector<std::string> Warnings;  // the notes in the command line's words
 };
 
 // Throws EAnalysisError with fewer than three usable points, a heating rate

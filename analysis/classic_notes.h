@@ -1,9 +1,8 @@
 // What the classic analyses say about a curve besides their numbers, as kinds
 // with their values, so that each front end words them in its own language
-// (ClassicNoteText: the command line's).
+// (presentation/analysis_words.h).
 #pragma once
 
-#include <string>
 #include <vector>
 
 namespace tscsim {
@@ -18,6 +17,10 @@ enum class EClassicNote {
   BaselineUncertain,  // within its errors the subtracted baseline leaves no result
   TailExtrapolated,   // Bucci-Fieschi: Fraction of the charge lies beyond the last point
   LnTauBends,         // Bucci-Fieschi: ln tau bends away from a line by Fraction
+  CurveEndsHigh,      // released charge: the curve ends at Fraction of its peak (a lower bound)
+  TwoRates,           // heating-rate method: two rates give a line without errors
+  FewWindows,         // thermal sampling: fewer than three windows, no compensation plot
+  NoCompensation,     // thermal sampling: the windows lie on no line of falling ln tau0
 };
 
 struct TClassicNote {
@@ -26,12 +29,5 @@ struct TClassicNote {
   int Count = 0;
   std::vector<double> Temperatures = {};
 };
-
-// The command line's words:
-//   {BaselineLeft, 3e-13, fraction 0.03, 280 K} -> "the curve lies on a baseline of 3e-13 A, ..."
-std::string ClassicNoteText(const TClassicNote& note);
-
-// The notes' words, in order.
-std::vector<std::string> ClassicNoteTexts(const std::vector<TClassicNote>& notes);
 
 }  // namespace tscsim

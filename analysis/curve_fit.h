@@ -147,7 +147,7 @@ struct TCurveFit {
 };
 
 // What a warning of the fit says, as a kind with its values, so that each
-// front end words it in its own language (FitWarningText: the command line's).
+// front end words it in its own language (presentation/analysis_words.h).
 enum class EFitWarning {
   Binned,              // curve Index: Points fitted as Means means of PerMean
   ShapeAtBound,        // level Index: its Extra ended at the bound Value (High: the upper)
@@ -161,7 +161,7 @@ enum class EFitWarning {
   ResidualMoreLevels,
   ResidualRuns,  // the residuals keep one sign in long runs (nothing tried fits better)
   // Plausibility of the data and the levels:
-  RisingFlank,           // the data begin at Value of the top and rising; Frequency: a --start (K)
+  RisingFlank,           // the data begin at Value of the top and rising; Frequency: a start (K)
   BaselineBelowZero,     // the baseline lies below zero, by Value of the top
   BaselineSloping,       // the baseline slopes: its tails differ by Value of the top
   DensityImplausible,    // level Index: density Value cm-2 is Frequency monolayers
@@ -188,11 +188,7 @@ struct TFitWarning {
   bool operator==(const TFitWarning&) const = default;
 };
 
-// The command line's words:
-//   {ParameterAtBound, level 2, Energy, bound 2} -> "level 2: the energy ended at its bound (2 eV)"
-std::string FitWarningText(const TFitWarning& warning);
-
-// One number of levels the fit tried (with --levels auto every count from 1,
+// One number of levels the fit tried (with the count automatic every count from 1,
 // each grown from the count before; else the count asked for).
 struct TModelTried {
   int Levels = 0;
@@ -218,8 +214,7 @@ struct TFitResult {
   double ConditionNumber = 0;                    // of the column-scaled Jacobian
   std::vector<std::string> ParameterNames;       // the solver's, in correlation order
   std::vector<std::vector<double>> Correlation;  // of those parameters
-  std::vector<std::string> Warnings;             // bound hits, undetermined levels, residuals
-  std::vector<TFitWarning> WarningKinds;         // the same warnings as kinds and values
+  std::vector<TFitWarning> WarningKinds;         // bound hits, undetermined levels, residuals
   std::vector<TCurvePoint> FittedOn;             // the binned points a long curve was fitted on
   std::vector<TModelTried> Models;               // what was tried, by background and count
   // The covariance of ParameterNames, in their own units (eV, K, ln of the

@@ -35,7 +35,7 @@ THeatingRateMethod HeatingRateMethod(const std::vector<TRatePeak>& peaks,
                                   2 * result.Line.Covariance / theta;
   result.FrequencyError = static_cast<double>(result.Frequency * std::sqrt(logVariance));
   if (peaks.size() < 3) {
-    result.Warnings.push_back("two rates give a line without errors; measure at three or more");
+    result.Notes.push_back({.Kind = EClassicNote::TwoRates});
   }
   return result;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/classic_notes.h"
 #include "analysis/line_fit.h"
 #include "analysis/peak_top.h"
 #include "core/curve.h"
@@ -25,7 +26,7 @@ struct THeatingRateMethod {
   double Frequency = 0, FrequencyError = 0;  // Hz
   TLineFit Line;                             // ln(Tm^2 / beta) against 1/Tm
   std::vector<TPlotPoint> Plot;
-  std::vector<std::string> Warnings;
+  std::vector<TClassicNote> Notes;
 };
 
 // Throws EAnalysisError with fewer than two distinct rates or a line that does

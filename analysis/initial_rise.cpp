@@ -288,7 +288,6 @@ TInitialRise InitialRise(const std::vector<TCurvePoint>& points,
   } else {
     rise.EnergyError = std::hypot(rise.EnergyError, *spread);
   }
-  rise.Warnings = ClassicNoteTexts(rise.Notes);
   return rise;
 }
 

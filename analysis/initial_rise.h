@@ -54,7 +54,6 @@ struct TInitialRise {
   std::vector<TPlotPoint> Plot;  // every point with I > 0
   std::vector<bool> Used;        // per point of Plot
   std::vector<TClassicNote> Notes;
-  std::vector<std::string> Warnings;  // the notes in the command line's words
 };
 
 // Throws EAnalysisError with fewer than MinimumRisePoints points in the range

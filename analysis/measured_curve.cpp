@@ -38,8 +38,11 @@ std::vector<std::string_view> SplitFields(std::string_view line, char decimalSep
 }
 
 [[noreturn]] void Fail(std::size_t lineNumber, EDataFault fault, const std::string& what,
-                       std::vector<std::string> values = {}) {
-  throw EDataError(lineNumber, fault, std::move(values), what);
+                       std::vector<std::string> values = {},
+                       EDataAdvice advice = EDataAdvice::None) {
+  EDataError error(lineNumber, fault, std::move(values), what);
+  error.Advice = advice;
+  throw error;
 }
 
 std::string Number(double value) {
@@ -67,14 +70,6 @@ struct TLineList {
       Named.push_back(line);
     }
     ++Count;
-  }
-  std::string Text() const {
-    std::string text = Named.size() == 1 && Count == 1 ? "line " : "lines ";
-    for (std::size_t i = 0; i < Named.size(); ++i) {
-      text += (i ? ", " : "") + std::to_string(Named[i]);
-    }
-    if (Count > Named.size()) text += " and " + std::to_string(Count - Named.size()) + " more";
-    return text;
   }
 };
 
@@ -171,11 +166,11 @@ std::vector<TRow> ReadRows(const std::string& text, const TReadOptions& options,
            "expected " + std::to_string(used) + " columns (temperature in K" +
                std::string(options.TemperatureUnit == ETemperatureUnit::Celsius ? " or °C" : "") +
                ", current" + (withSigma ? ", its standard deviation" : "") + "), found " +
-               std::to_string(fields.size()) +
-               (commas                 ? "; the file writes decimal commas: --decimal-separator ,"
-                : options.ExactColumns ? "; --columns chooses columns"
-                                       : ""),
-           {std::to_string(used), std::to_string(fields.size()), commas ? "," : ""});
+               std::to_string(fields.size()),
+           {std::to_string(used), std::to_string(fields.size()), commas ? "," : ""},
+           commas                 ? EDataAdvice::DecimalComma
+           : options.ExactColumns ? EDataAdvice::Columns
+                                  : EDataAdvice::None);
     }
     const auto field = [&](int column) { return fields[static_cast<std::size_t>(column - 1)]; };
     if (!options.HeatingRecord &&
@@ -217,9 +212,9 @@ std::vector<TRow> ReadRows(const std::string& text, const TReadOptions& options,
       Fail(lineNumber,
            celsius ? EDataFault::TemperatureBelowZero : EDataFault::TemperatureNotPositive,
            celsius ? "the temperature must be above -273.15 °C"
-                   : "the temperature must be above 0 K" +
-                         std::string(mayBeCelsius ? " (--temperature-unit C reads °C)" : ""),
-           {!celsius && mayBeCelsius ? "C" : ""});
+                   : "the temperature must be above 0 K",
+           {!celsius && mayBeCelsius ? "C" : ""},
+           !celsius && mayBeCelsius ? EDataAdvice::Celsius : EDataAdvice::None);
     }
     if (temperature > MaxDataTemperature) {
       Fail(lineNumber, EDataFault::TemperatureTooHigh,
@@ -389,25 +384,15 @@ TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& op
   curve.Points = std::move(assembled.Points);
   curve.Sigmas = std::move(assembled.Sigmas);
 
-  const auto repaired = [&](const TLineList& lines, EDataRepair kind, const std::string& what) {
+  const auto repaired = [&](const TLineList& lines, EDataRepair kind, double jitter = 0) {
     if (!lines.Count) return;
-    curve.Warnings.push_back(lines.Text() + what);
-    curve.Repairs.push_back({kind, lines.Named, lines.Count - lines.Named.size()});
+    curve.Repairs.push_back({kind, lines.Named, lines.Count - lines.Named.size(), jitter});
   };
-  if (reversed) {
-    curve.Warnings.push_back("the temperatures fall: the file is read from its last line back");
-    curve.Repairs.push_back({EDataRepair::Reversed, {}, 0});
-  }
-  char jitterText[32];
-  std::snprintf(jitterText, sizeof jitterText, "%.2g", jitter);
-  repaired(sortedLines, EDataRepair::Sorted,
-           std::string(": temperatures out of order within their own jitter (about ") + jitterText +
-               " K), sorted");
-  repaired(assembled.Repeated, EDataRepair::Averaged,
-           ": repeated temperatures, their currents averaged");
-  repaired(assembled.Backward, EDataRepair::SteppedBack,
-           ": a short step back in temperature, dropped");
-  repaired(nanLines, EDataRepair::NaNSkipped, ": NaN, skipped");
+  if (reversed) curve.Repairs.push_back({EDataRepair::Reversed, {}, 0});
+  repaired(sortedLines, EDataRepair::Sorted, jitter);
+  repaired(assembled.Repeated, EDataRepair::Averaged);
+  repaired(assembled.Backward, EDataRepair::SteppedBack);
+  repaired(nanLines, EDataRepair::NaNSkipped);
   return curve;
 }
 

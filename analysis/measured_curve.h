@@ -38,11 +38,27 @@ enum class EDataFault {
   CurrentTooLarge,     // in size above MaxDataCurrent (the current or its sigma)
 };
 
+// A setting of the reader that would read a refused file, for the front end
+// to name as its user sets it.
+enum class EDataAdvice {
+  None,
+  DecimalComma,  // the file writes decimal commas
+  Columns,       // other columns may be chosen
+  Celsius,       // the temperatures look like °C
+};
+
 // A data file that cannot be read as a curve; the message names the line and
 // what is wrong with it.
 class EDataError : public Exception {
  public:
   using Exception::Exception;
+  // The fault said after a place, "a.txt: " + fault.what(), of the same kind.
+  EDataError(const std::string& place, const EDataError& fault)
+      : Exception(place + fault.what()),
+        Line(fault.Line),
+        Fault(fault.Fault),
+        Values(fault.Values),
+        Advice(fault.Advice) {}
   // "line N: " + english when the fault has a line.
   EDataError(std::size_t line, EDataFault fault, std::vector<std::string> values,
              const std::string& english)
@@ -53,6 +69,7 @@ class EDataError : public Exception {
   std::size_t Line = 0;  // from 1; 0 when the fault is of no one line
   EDataFault Fault = EDataFault::Other;
   std::vector<std::string> Values;
+  EDataAdvice Advice = EDataAdvice::None;
 };
 
 enum class ETemperatureUnit { Kelvin, Celsius };
@@ -87,7 +104,7 @@ struct TReadOptions {
 };
 
 // One kind of repair the reader made, with the lines it touched (the first
-// few named, the rest counted), for a message in another language.
+// few named, the rest counted); each front end words it.
 // Reversed: the temperatures fell (no lines named). Sorted: temperatures out
 // of order within the jitter of their own log.
 enum class EDataRepair { Averaged, SteppedBack, NaNSkipped, Reversed, Sorted };
@@ -95,14 +112,16 @@ struct TDataRepair {
   EDataRepair Kind = EDataRepair::Averaged;
   std::vector<std::size_t> Lines;  // from 1
   std::size_t More = 0;            // lines beyond those named
+  double Jitter = 0;               // K, with Sorted: the temperatures' own jitter
+  bool operator==(const TDataRepair&) const = default;
 };
 
 struct TMeasuredCurve {
   std::vector<TCurvePoint> Points;  // K, A; temperatures strictly rising
   std::vector<double> Sigmas;       // A, one per point with a sigma column, else empty
-  // What was repaired, each naming the lines: repeated temperatures averaged,
-  // short backward steps dropped, NaN rows skipped; in English, and as kinds.
-  std::vector<std::string> Warnings;
+  // What was repaired, each naming the lines: the file read backwards,
+  // temperatures sorted, repeated temperatures averaged, short backward steps
+  // dropped, NaN rows skipped.
   std::vector<TDataRepair> Repairs;
 };
 
@@ -117,7 +136,7 @@ struct TMeasuredCurve {
 // dropped; a log whose steps back stay within six times the jitter of its
 // temperatures is sorted; a row holding "nan" is skipped; each with a warning
 // naming the lines. Anything else bad throws EDataError "line N: ...", a
-// wrong column count with the hint of decimal commas where they would read
+// wrong column count with the advice of decimal commas where they would read
 // the line.
 TMeasuredCurve ReadMeasuredCurve(const std::string& text, const TReadOptions& options);
 

@@ -278,7 +278,6 @@ TPeakShapes FindPeakShapes(const std::vector<TCurvePoint>& points, long double b
   const TAnalysedCurve curve = PrepareForAnalysis(points, baseline);
   result.Noise = curve.Noise;
   result.Notes = curve.Notes;
-  result.Warnings = ClassicNoteTexts(curve.Notes);
   const std::vector<double>& s = curve.Smooth.Current;
   const std::size_t n = s.size();
   const double highest = s[curve.Top()];

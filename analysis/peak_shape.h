@@ -107,7 +107,6 @@ struct TPeakShapes {
   std::vector<TPeakShape> Peaks;      // by rising temperature
   double Noise = 0;                   // A, the curve's median noise
   std::vector<TClassicNote> Notes;    // spikes left out, a baseline seen
-  std::vector<std::string> Warnings;  // the notes in the command line's words
 };
 
 // Every peak of the curve. With the heating rate (K/s) each peak's

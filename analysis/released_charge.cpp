@@ -151,7 +151,7 @@ TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& measured,
   const TAnalysedCurve curve = PrepareForAnalysis(measured, settings.Baseline);
   const std::vector<TCurvePoint>& points = curve.Points;
   TReleasedCharge result;
-  result.Warnings = ClassicNoteTexts(curve.Notes);
+  result.Notes = curve.Notes;
   if (settings.Heating) {
     // I dt = (I / beta) dT at the heating's own rate at each point.
     const std::vector<long double> rates =
@@ -181,9 +181,7 @@ TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& measured,
   for (const TCurvePoint& p : points) peak = std::max(peak, p.Current);
   result.LastToPeak = peak > 0 ? points.back().Current / peak : 0;
   if (result.LastToPeak > 0.01) {
-    result.Warnings.push_back(
-        "the curve ends at " + std::to_string(100 * result.LastToPeak) +
-        " % of its peak: charge beyond the last point is not counted, the charge is a lower bound");
+    result.Notes.push_back({.Kind = EClassicNote::CurveEndsHigh, .Fraction = result.LastToPeak});
   }
   if (settings.Area) {
     if (!(*settings.Area > 0)) throw EAnalysisError("the area must be above zero");

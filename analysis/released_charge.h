@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "analysis/baseline.h"
+#include "analysis/classic_notes.h"
 #include "core/curve.h"
 #include "model/heating.h"
 
@@ -70,7 +71,7 @@ struct TReleasedCharge {
   std::optional<double> DielectricStrength;  // delta-epsilon, dimensionless
   std::optional<double> DielectricStrengthError;
   double LastToPeak = 0;  // the current at the last point over the peak current
-  std::vector<std::string> Warnings;
+  std::vector<TClassicNote> Notes;
 };
 
 // Throws EAnalysisError for fewer than two points or a heating rate not above

@@ -16,7 +16,7 @@ TWindow AnalyseWindow(const std::vector<TCurvePoint>& curve, const TBucciSetting
   if (method == TWindowMethod::BucciFieschi) {
     const TBucciFieschi bucci = BucciFieschi(curve, settings, constants);
     return {bucci.Energy, bucci.EnergyError, bucci.LogTau0, bucci.LogTau0Error,
-            bucci.Tau0,   bucci.Tau0Error,   bucci.Warnings};
+            bucci.Tau0,   bucci.Tau0Error,   bucci.Notes};
   }
   TInitialRiseSettings riseSettings;
   riseSettings.Low = settings.Low;
@@ -35,8 +35,8 @@ TWindow AnalyseWindow(const std::vector<TCurvePoint>& curve, const TBucciSetting
   window.LogTau0Error = rise.Line.InterceptError;
   window.Tau0 = std::exp(window.LogTau0);
   window.Tau0Error = window.Tau0 * window.LogTau0Error;
-  window.Warnings = rise.Warnings;
-  window.Warnings.insert(window.Warnings.end(), charge.Warnings.begin(), charge.Warnings.end());
+  window.Notes = rise.Notes;
+  window.Notes.insert(window.Notes.end(), charge.Notes.begin(), charge.Notes.end());
   return window;
 }
 
@@ -56,14 +56,12 @@ TThermalSampling ThermalSampling(const std::vector<std::vector<TCurvePoint>>& cu
     result.Plot.push_back({window.Energy, window.LogTau0});
   }
   if (result.Plot.size() < 3) {
-    result.Warnings.push_back("fewer than three windows: no compensation plot");
+    result.Notes.push_back({.Kind = EClassicNote::FewWindows});
     return result;
   }
   const TLineFit line = FitLine(result.Plot);
   if (!(line.Slope < 0) || !(std::fabs(line.Correlation) >= CompensationCorrelation)) {
-    result.Warnings.push_back(
-        "the windows do not lie on a line of falling ln tau0 against E: "
-        "no compensation");
+    result.Notes.push_back({.Kind = EClassicNote::NoCompensation});
     return result;
   }
   // slope = -1 / (k Tc) with k in eV/K, intercept = ln tauc.

@@ -29,14 +29,14 @@ struct TWindow {
   double Energy = 0, EnergyError = 0;    // eV
   double LogTau0 = 0, LogTau0Error = 0;  // ln s
   double Tau0 = 0, Tau0Error = 0;        // s
-  std::vector<std::string> Warnings;
+  std::vector<TClassicNote> Notes;
 };
 
 struct TThermalSampling {
   std::vector<TWindow> Windows;               // one per partial curve, in the given order
   std::vector<TPlotPoint> Plot;               // (E, ln tau0) per window
   std::optional<TCompensation> Compensation;  // when the points lie on a line
-  std::vector<std::string> Warnings;
+  std::vector<TClassicNote> Notes;
 };
 
 // The points lie on a line when |r| is at least this (and the slope is

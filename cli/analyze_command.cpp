@@ -23,6 +23,7 @@
 #include "cli/fit_command.h"
 #include "cli/fit_request.h"
 #include "model/constants.h"
+#include "presentation/analysis_words.h"
 #include "presentation/fit_report.h"
 #include "presentation/json_text.h"
 #include "presentation/listing_file.h"
@@ -205,7 +206,7 @@ std::optional<int> ReadFile(const std::string& path, std::ostream& err, TRead re
     read();
     return std::nullopt;
   } catch (const EDataError& bad) {
-    err << path << ": " << bad.what() << '\n';
+    err << path << ": " << DataErrorWords(bad, ELanguage::English, EAdvice::CommandLine) << '\n';
     return ExitDataError;
   } catch (const TUnread& unread) {
     return unread.Status;
@@ -220,7 +221,8 @@ void ReportBucci(TReport& report, const TBucciFieschi& bucci) {
   report.Plain("high", bucci.High, "K");
   report.Plain("points", bucci.Points, "");
   report.Plain("noise", bucci.Noise, "A");
-  report.warnings.insert(report.warnings.end(), bucci.Warnings.begin(), bucci.Warnings.end());
+  const std::vector<std::string> notes = ClassicNoteWords(bucci.Notes, ELanguage::English);
+  report.warnings.insert(report.warnings.end(), notes.begin(), notes.end());
 }
 
 }  // namespace
@@ -256,7 +258,8 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
     const std::optional<int> failed = ReadFile(path, err, [&] {
       TMeasuredCurve curve = ReadCurveFile(path, ReadOptionsOf(options.dataOptions), err);
       curves.push_back(std::move(curve.Points));
-      dataWarnings.insert(dataWarnings.end(), curve.Warnings.begin(), curve.Warnings.end());
+      const std::vector<std::string> notes = RepairNotes(path, curve);
+      dataWarnings.insert(dataWarnings.end(), notes.begin(), notes.end());
     });
     if (failed) return *failed;
   }
@@ -315,7 +318,7 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       report.Plain("high", rise.High, "K");
       report.Plain("points", rise.Points, "");
       report.Plain("noise", rise.Noise, "A");
-      report.warnings = rise.Warnings;
+      report.warnings = ClassicNoteWords(rise.Notes, ELanguage::English);
     } else if (options.method == "bucci") {
       const TBucciFieschi bucci = BucciFieschi(curves[0], bucciSettings);
       ReportBucci(report, bucci);
@@ -330,7 +333,7 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
           rates.empty() ? std::nullopt : std::optional<double>(rates[0]);
       const TPeakShapes found =
           FindPeakShapes(curves[0], SIConstants.BoltzmannEv(), rate, baseline);
-      report.warnings = found.Warnings;
+      report.warnings = ClassicNoteWords(found.Notes, ELanguage::English);
       report.Plain("noise", found.Noise, "A");
       for (const TPeakShape& shape : found.Peaks) {
         const auto optional = [](const std::optional<double>& v) { return v ? *v : NAN; };
@@ -399,7 +402,7 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       const THeatingRateMethod method = HeatingRateMethod(peaks);
       report.Value("energy", method.Energy, method.EnergyError, "eV");
       report.Value("frequency", method.Frequency, method.FrequencyError, "Hz");
-      report.warnings = method.Warnings;
+      report.warnings = ClassicNoteWords(method.Notes, ELanguage::English);
     } else if (options.method == "thermal-sampling") {
       const TThermalSampling sampling = ThermalSampling(curves, bucciSettings, options.windows);
       std::string windows;
@@ -412,7 +415,7 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
         windows += std::string(w ? ", " : "") +
                    "{\"energy\": " + FormatValueJson(window.Energy, window.EnergyError) +
                    ", \"tau0\": " + FormatValueJson(window.Tau0, window.Tau0Error) + "}";
-        for (const std::string& warning : window.Warnings) {
+        for (const std::string& warning : ClassicNoteWords(window.Notes, ELanguage::English)) {
           report.warnings.push_back(name + ": " + warning);
         }
       }
@@ -423,8 +426,9 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
         report.Value("compensation_time", sampling.Compensation->Time,
                      sampling.Compensation->TimeError, "s");
       }
-      report.warnings.insert(report.warnings.end(), sampling.Warnings.begin(),
-                             sampling.Warnings.end());
+      for (const std::string& warning : ClassicNoteWords(sampling.Notes, ELanguage::English)) {
+        report.warnings.push_back(warning);
+      }
     } else {
       const std::optional<double> area = OptionalNumber("area", options.area);
       std::optional<double> field = OptionalNumber("field", options.field);
@@ -453,7 +457,7 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
         report.Value("dielectric_strength", *charge.DielectricStrength,
                      *charge.DielectricStrengthError, "");
       }
-      report.warnings = charge.Warnings;
+      report.warnings = ClassicNoteWords(charge.Notes, ELanguage::English);
     }
   } catch (const TUsageError& usage) {
     err << "tscsim-cli analyze: " << usage.what() << '\n' << kAnalyzeUsage;

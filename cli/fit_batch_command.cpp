@@ -18,6 +18,7 @@
 #include "cli/command_line.h"
 #include "cli/fit_command.h"
 #include "cli/fit_request.h"
+#include "presentation/analysis_words.h"
 #include "presentation/fit_batch_line.h"
 
 namespace tscsim {
@@ -117,7 +118,7 @@ std::string FitFileLine(const std::string& path, const TFitRequest& request, boo
   std::ostringstream said;
   try {
     TMeasuredCurve curve = ReadMeasuredCurve(ReadFitDataFile(path, said), request.Read);
-    const std::vector<std::string> notes = curve.Warnings;
+    const std::vector<std::string> notes = DataRepairWords(curve.Repairs, ELanguage::English);
     // The batch runs its fits in parallel: each on one thread.
     TFitSettings settings = request.Settings;
     settings.Threads = 1;
@@ -127,7 +128,7 @@ std::string FitFileLine(const std::string& path, const TFitRequest& request, boo
   } catch (const TUnread& unread) {
     return failed(MessageOf(path, said.str()), unread.Status);
   } catch (const EDataError& bad) {
-    return failed(bad.what(), ExitDataError);
+    return failed(DataErrorWords(bad, ELanguage::English, EAdvice::CommandLine), ExitDataError);
   } catch (const Exception& failure) {
     return failed(failure.what(), ExitFailed);
   } catch (const std::bad_alloc&) {

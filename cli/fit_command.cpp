@@ -13,6 +13,7 @@
 #include "cli/curve_picture.h"
 #include "model/constants.h"
 #include "model/heating.h"
+#include "presentation/analysis_words.h"
 #include "presentation/curve_csv.h"
 #include "presentation/fit_report.h"
 #include "presentation/listing_file.h"
@@ -99,7 +100,7 @@ TFitData FitDataOf(TMeasuredCurve curve, const TFitRequest& request, std::size_t
     data.Heating =
         ReadHeatingRecord(text, request.Read.TemperatureUnit == ETemperatureUnit::Celsius);
   } catch (const EDataError& bad) {
-    throw EDataError(request.Heating + ": " + bad.what());
+    throw EDataError(request.Heating + ": ", bad);
   }
   const THeating& record = *data.Heating;
   data.HeatingRate = 60 * (record.Temperatures.back() - record.Temperatures.front()) /
@@ -109,9 +110,15 @@ TFitData FitDataOf(TMeasuredCurve curve, const TFitRequest& request, std::size_t
 
 TMeasuredCurve ReadCurveFile(const std::string& path, const TReadOptions& options,
                              std::ostream& err) {
-  TMeasuredCurve curve = ReadMeasuredCurve(ReadFitDataFile(path, err), options);
-  for (std::string& warning : curve.Warnings) warning = path + ": " + warning;
-  return curve;
+  return ReadMeasuredCurve(ReadFitDataFile(path, err), options);
+}
+
+std::vector<std::string> RepairNotes(const std::string& path, const TMeasuredCurve& curve) {
+  std::vector<std::string> notes;
+  for (const std::string& repair : DataRepairWords(curve.Repairs, ELanguage::English)) {
+    notes.push_back(path + ": " + repair);
+  }
+  return notes;
 }
 
 int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparator,
@@ -136,11 +143,13 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
     const std::string& path = request.Data[c];
     try {
       TMeasuredCurve curve = ReadCurveFile(path, request.Read, err);
-      for (const std::string& warning : curve.Warnings) err << warning << '\n';
-      dataWarnings.insert(dataWarnings.end(), curve.Warnings.begin(), curve.Warnings.end());
+      for (const std::string& note : RepairNotes(path, curve)) {
+        err << note << '\n';
+        dataWarnings.push_back(note);
+      }
       curves.push_back(FitDataOf(std::move(curve), request, c, err));
     } catch (const EDataError& bad) {
-      const std::string message = bad.what();
+      const std::string message = DataErrorWords(bad, ELanguage::English, EAdvice::CommandLine);
       err << (message.starts_with(request.Heating + ": ") ? "" : path + ": ") << message << '\n';
       return ExitDataError;
     } catch (const TUnread& unread) {
@@ -163,7 +172,10 @@ int RunFitCommand(const std::vector<std::string>& arguments, char localeSeparato
     for (const std::string& line : FormatFitReport(fit, separator)) out << line << '\n';
   }
   out.flush();
-  for (const std::string& warning : fit.Warnings) err << "tscsim-cli fit: " << warning << '\n';
+  for (const std::string& warning :
+       FitWarningWords(fit.WarningKinds, ELanguage::English, EAdvice::CommandLine)) {
+    err << "tscsim-cli fit: " << warning << '\n';
+  }
 
   try {
     if (command.Json && !jsonOnly)

@@ -46,11 +46,13 @@ TFitData FitDataOf(TMeasuredCurve curve, const TFitRequest& request, std::size_t
                    std::ostream& err);
 
 // The curve of a data file read by the one policy of every command (the file
-// as ReadFitDataFile takes it, its text as ReadMeasuredCurve does), with each
-// of the reader's notes after the file's name: "a.txt: lines 3, 4: ...".
+// as ReadFitDataFile takes it, its text as ReadMeasuredCurve does).
 // Throws TUnread or EDataError.
 TMeasuredCurve ReadCurveFile(const std::string& path, const TReadOptions& options,
                              std::ostream& err);
+
+// The reader's repairs in words, each after the file's name: "a.txt: lines 3, 4: ...".
+std::vector<std::string> RepairNotes(const std::string& path, const TMeasuredCurve& curve);
 
 // The line of fit-batch for one file, fitted alone as request says (its data
 // files aside, with its first rate, and on one thread: the batch runs its fits

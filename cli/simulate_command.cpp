@@ -17,6 +17,7 @@
 #include "core/parse_real.h"
 #include "model/model_input.h"
 #include "model/simulation.h"
+#include "presentation/analysis_words.h"
 #include "presentation/listing_file.h"
 #include "presentation/number_format.h"
 
@@ -268,7 +269,7 @@ TSimulation ReadSimulation(const TSimulateOptions& options) {
     try {
       s.levels = ReadLevelsTable(table);
     } catch (const EDataError& fault) {
-      throw EDataError(file + ": " + fault.what());
+      throw EDataError(file + ": ", fault);
     }
   } else {
     s.levels.push_back(ReadSingleLevel(read));
@@ -300,7 +301,7 @@ TSimulation ReadSimulation(const TSimulateOptions& options) {
     try {
       s.heating = ReadHeatingRecord(record, s.temperatureUnit == "C");
     } catch (const EDataError& fault) {
-      throw EDataError(s.heatingName + ": " + fault.what());
+      throw EDataError(s.heatingName + ": ", fault);
     }
     s.start = read.Number("start", HeatingStartTemperature(s.heating));
     s.end = read.Number("end", HeatingEndTemperature(s.heating));
@@ -409,7 +410,8 @@ int RunSimulateCommand(const std::vector<std::string>& arguments, std::ostream& 
     err << "tscsim-cli simulate: " << fault.what() << '\n';
     return ExitNoInput;
   } catch (const EDataError& fault) {
-    err << "tscsim-cli simulate: " << fault.what() << '\n';
+    err << "tscsim-cli simulate: "
+        << DataErrorWords(fault, ELanguage::English, EAdvice::CommandLine) << '\n';
     return ExitDataError;
   } catch (const Exception& fault) {
     err << "tscsim-cli simulate: " << fault.what() << '\n';

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(!curve.Points.empty(), "a curve has points");
   if (options.HeatingRecord) {
     // The rows as they stand, for the heating's own checks.
-    Check(curve.Sigmas.empty() && curve.Warnings.empty(), "a record is passed on unrepaired");
+    Check(curve.Sigmas.empty() && curve.Repairs.empty(), "a record is passed on unrepaired");
     return 0;
   }
   Check(curve.Sigmas.size() == (options.SigmaColumn ? curve.Points.size() : 0),
@@ -64,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(curve.Sigmas[i] > 0 && std::isfinite(curve.Sigmas[i]), "sigmas above 0");
     }
   }
-  Check(curve.Warnings.size() <= 5, "at most one warning per kind of repair");
-  Check(curve.Repairs.size() == curve.Warnings.size(), "each repair as a kind and as a text");
+  Check(curve.Repairs.size() <= 5, "at most one repair of each kind");
+  for (const TDataRepair& repair : curve.Repairs) {
+    Check(repair.Kind == EDataRepair::Reversed || !repair.Lines.empty(),
+          "each repair but the turn names its lines");
+  }
   return 0;
 }

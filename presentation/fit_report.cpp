@@ -155,7 +155,8 @@ std::string JsonArray(const std::vector<T>& items, F item) {
 
 }  // namespace
 
-std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>* dataWarnings) {
+std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>* dataWarnings,
+                          EAdvice advice) {
   const bool si = fit.Units == EUnits::SI;
   std::string out = "{\n  \"levels\": [";
   for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
@@ -198,7 +199,9 @@ std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>*
            return JsonArray(row, JsonNumberText);
          });
   if (dataWarnings) out += ",\n  \"data_warnings\": " + JsonArray(*dataWarnings, JsonStringText);
-  out += ",\n  \"warnings\": " + JsonArray(fit.Warnings, JsonStringText) + "\n}\n";
+  out += ",\n  \"warnings\": " +
+         JsonArray(FitWarningWords(fit.WarningKinds, ELanguage::English, advice), JsonStringText) +
+         "\n}\n";
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/curve_fit.h"
+#include "presentation/analysis_words.h"
 
 namespace tscsim {
 
@@ -29,9 +30,11 @@ std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSepa
 //   "density": {...}, "order": {...}, "peak_temperature": v, ...}], "background":
 //   {"kind": "...", "parameters": [...]}, "fom": v, "chi2": v, "dof": n, ...,
 //   "warnings": [...]}, with "data_warnings": [...] (the reader's notes)
-//   before the warnings when dataWarnings is given.
+//   before the warnings when dataWarnings is given. The warnings are in
+//   English, their advice phrased as advice says.
 std::string FormatFitJson(const TFitResult& fit,
-                          const std::vector<std::string>* dataWarnings = nullptr);
+                          const std::vector<std::string>* dataWarnings = nullptr,
+                          EAdvice advice = EAdvice::CommandLine);
 
 // {"value": v, "error": e}, as every fitted or analysed quantity is written.
 std::string FormatValueJson(double value, double error);

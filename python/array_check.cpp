@@ -37,8 +37,8 @@ std::string SkippedNote(const std::vector<std::size_t>& skipped) {
 
 }  // namespace
 
-TMeasuredCurve CheckedCurve(const TCurveArrayView& arrays, std::size_t curveIndex,
-                            std::size_t curves) {
+TCheckedCurve CheckedCurve(const TCurveArrayView& arrays, std::size_t curveIndex,
+                           std::size_t curves) {
   const TPlace label{curves > 1 ? "curve " + std::to_string(curveIndex + 1) + ": " : "",
                      curveIndex};
   if (arrays.Size > MaxDataPoints) {
@@ -46,7 +46,7 @@ TMeasuredCurve CheckedCurve(const TCurveArrayView& arrays, std::size_t curveInde
         label, MaxDataPoints, EDataFault::TooManyPoints,
         "more than " + std::to_string(MaxDataPoints) + " points; bin the curve before fitting it");
   }
-  TMeasuredCurve curve;
+  TCheckedCurve curve;
   curve.Points.reserve(arrays.Size);
   if (arrays.Sigmas) curve.Sigmas.reserve(arrays.Size);
   std::vector<std::size_t> skipped;
@@ -85,7 +85,7 @@ TMeasuredCurve CheckedCurve(const TCurveArrayView& arrays, std::size_t curveInde
     curve.Points.push_back({t, current});
     if (arrays.Sigmas) curve.Sigmas.push_back(sigma);
   }
-  if (!skipped.empty()) curve.Warnings.push_back(label.Label + SkippedNote(skipped));
+  if (!skipped.empty()) curve.Notes.push_back(label.Label + SkippedNote(skipped));
   return curve;
 }
 

@@ -34,10 +34,16 @@ struct TCurveArrayView {
   std::size_t Size = 0;
 };
 
+// A curve of arrays and the notes of the rows it skipped:
+//   "indices 30, 200: NaN points skipped".
+struct TCheckedCurve : TMeasuredCurve {
+  std::vector<std::string> Notes;
+};
+
 // The checked curve number `curve` (from 0) of `curves`; messages of a
 // curve among several begin "curve N: " (from 1).
 //   T = {300, 301, inf} -> "index 2: the temperature must be a finite number"
-TMeasuredCurve CheckedCurve(const TCurveArrayView& arrays, std::size_t curve = 0,
-                            std::size_t curves = 1);
+TCheckedCurve CheckedCurve(const TCurveArrayView& arrays, std::size_t curve = 0,
+                           std::size_t curves = 1);
 
 }  // namespace tscsim::python

@@ -16,6 +16,7 @@
 #include "analysis/curve_fit.h"
 #include "analysis/data_file.h"
 #include "analysis/measured_curve.h"
+#include "presentation/analysis_words.h"
 #include "presentation/fit_batch_line.h"
 #include "presentation/fit_report.h"
 #include "python/array_check.h"
@@ -77,7 +78,8 @@ py::tuple ReadCurve(const std::string& path, char separator, bool celsius, doubl
   }
   py::object sigmas = py::none();
   if (!curve.Sigmas.empty()) sigmas = Array(curve.Sigmas);
-  return py::make_tuple(Array(temperatures), Array(currents), sigmas, curve.Warnings);
+  return py::make_tuple(Array(temperatures), Array(currents), sigmas,
+                        DataRepairWords(curve.Repairs, ELanguage::English));
 }
 
 // A curve of a fit from Python: temperatures, currents, sigmas (or None),
@@ -103,7 +105,7 @@ py::array_t<double> Matrix(const std::vector<std::vector<double>>& rows) {
   return matrix;
 }
 
-TMeasuredCurve CurveOfArrays(const py::tuple& arrays, std::size_t c, std::size_t curves) {
+TCheckedCurve CurveOfArrays(const py::tuple& arrays, std::size_t c, std::size_t curves) {
   const auto temperatures = arrays[0].cast<TArray>();
   const auto currents = arrays[1].cast<TArray>();
   std::optional<TArray> sigmas;
@@ -146,15 +148,15 @@ py::dict Fit(const py::list& arrays, const TKeywordTexts& keywords, bool listing
   std::vector<bool> skipped;  // per curve: points were left out
   for (std::size_t c = 0; c < arrays.size(); ++c) {
     const py::tuple curveArrays = arrays[c].cast<py::tuple>();
-    TMeasuredCurve measured = CurveOfArrays(curveArrays, c, arrays.size());
+    TCheckedCurve measured = CurveOfArrays(curveArrays, c, arrays.size());
     if (!measured.Sigmas.empty()) {
       if (settings.Weights != EWeights::Sigma && settings.Weights != EWeights::None) {
         throw EOptionError("sigmas and weights exclude each other");
       }
       settings.Weights = EWeights::Sigma;
     }
-    skipped.push_back(!measured.Warnings.empty());
-    dataWarnings.insert(dataWarnings.end(), measured.Warnings.begin(), measured.Warnings.end());
+    skipped.push_back(!measured.Notes.empty());
+    dataWarnings.insert(dataWarnings.end(), measured.Notes.begin(), measured.Notes.end());
     try {
       curves.push_back(FitDataOf(std::move(measured), request, c));
     } catch (const EDataFileError& unread) {
@@ -232,7 +234,7 @@ TFileFit FitFile(const std::string& path, const TFitKeywords& request) {
   };
   try {
     TMeasuredCurve curve = ReadMeasuredCurve(ReadDataFileText(path, MaxDataBytes), request.Read);
-    result.Notes = curve.Warnings;
+    result.Notes = DataRepairWords(curve.Repairs, ELanguage::English);
     result.Fit = FitCurves({FitDataOf(std::move(curve), request, 0)}, request.Settings);
     return result;
   } catch (const EDataFileError& unread) {
@@ -241,7 +243,8 @@ TFileFit FitFile(const std::string& path, const TFitKeywords& request) {
     if (message.starts_with(path + ": ")) message.erase(0, path.size() + 2);
     return failed(message, unread.Fault == EFileFault::TooLarge ? StatusDataError : StatusNoInput);
   } catch (const EDataError& bad) {
-    return failed(bad.what(), StatusDataError);
+    // As fit-batch's line says it: the command line's words.
+    return failed(DataErrorWords(bad, ELanguage::English, EAdvice::CommandLine), StatusDataError);
   } catch (const Exception& failure) {
     return failed(failure.what(), StatusFailed);
   } catch (const std::bad_alloc&) {

@@ -13,6 +13,7 @@
 #include "analysis/measured_curve.h"
 #include "core/errors.h"
 #include "model/model_input.h"
+#include "presentation/analysis_words.h"
 #include "python/array_check.h"
 #include "python/bindings.h"
 #include "python/keyword_message.h"
@@ -58,7 +59,8 @@ void BindErrors(py::module_& module) {
       raised.attr("curve") = e.Curve;
       PyErr_SetObject(dataError.ptr(), raised.ptr());
     } catch (const EDataError& e) {
-      py::object raised = py::handle(dataError.ptr())(KeywordMessage(e.what()));
+      py::object raised = py::handle(dataError.ptr())(
+          KeywordMessage(DataErrorWords(e, ELanguage::English, EAdvice::Python)));
       raised.attr("line") = LineOf(e.what());
       PyErr_SetObject(dataError.ptr(), raised.ptr());
     } catch (const EModelInput& e) {

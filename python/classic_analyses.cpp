@@ -20,6 +20,7 @@
 #include "core/parse_real.h"
 #include "model/constants.h"
 #include "model/heating.h"
+#include "presentation/analysis_words.h"
 #include "presentation/listing_file.h"
 #include "python/option_error.h"
 
@@ -189,7 +190,7 @@ auto ReadFile(const std::string& path, TRead read) {
   try {
     return read(text);
   } catch (const EDataError& bad) {
-    throw EDataError(path + ": " + bad.what());
+    throw EDataError(path + ": ", bad);
   }
 }
 
@@ -225,7 +226,9 @@ void ReportBucci(TReport& report, const TBucciFieschi& bucci) {
   report.Plain("high", bucci.High);
   report.Plain("points", bucci.Points);
   report.Plain("noise", bucci.Noise);
-  report.warnings.insert(report.warnings.end(), bucci.Warnings.begin(), bucci.Warnings.end());
+  for (const std::string& warning : ClassicNoteWords(bucci.Notes, ELanguage::English)) {
+    report.warnings.push_back(warning);
+  }
 }
 
 std::string Text(double value) {
@@ -235,7 +238,7 @@ std::string Text(double value) {
 }
 
 void ReportPeakShapes(TReport& report, const TPeakShapes& found) {
-  report.warnings = found.Warnings;
+  report.warnings = ClassicNoteWords(found.Notes, ELanguage::English);
   report.Plain("noise", found.Noise);
   TJsonValue peaks = TJsonValue::Array();
   const auto optional = [](const std::optional<double>& v) { return v ? *v : NAN; };
@@ -293,7 +296,7 @@ void ReportThermalSampling(TReport& report, const TThermalSampling& sampling) {
     item.Set("energy", TReport::ValueOf(window.Energy, window.EnergyError));
     item.Set("tau0", TReport::ValueOf(window.Tau0, window.Tau0Error));
     windows.Append(std::move(item));
-    for (const std::string& warning : window.Warnings) {
+    for (const std::string& warning : ClassicNoteWords(window.Notes, ELanguage::English)) {
       report.warnings.push_back("window " + std::to_string(w + 1) + ": " + warning);
     }
   }
@@ -304,7 +307,9 @@ void ReportThermalSampling(TReport& report, const TThermalSampling& sampling) {
     report.Value("compensation_time", sampling.Compensation->Time,
                  sampling.Compensation->TimeError);
   }
-  report.warnings.insert(report.warnings.end(), sampling.Warnings.begin(), sampling.Warnings.end());
+  for (const std::string& warning : ClassicNoteWords(sampling.Notes, ELanguage::English)) {
+    report.warnings.push_back(warning);
+  }
 }
 
 void ReportCharge(TReport& report, const std::vector<TCurvePoint>& curve,
@@ -333,7 +338,7 @@ void ReportCharge(TReport& report, const std::vector<TCurvePoint>& curve,
     report.Value("dielectric_strength", *charge.DielectricStrength,
                  *charge.DielectricStrengthError);
   }
-  report.warnings = charge.Warnings;
+  report.warnings = ClassicNoteWords(charge.Notes, ELanguage::English);
 }
 
 }  // namespace
@@ -360,7 +365,9 @@ TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisC
     TMeasuredCurve read = ReadFile(path, [&](const std::string& text) {
       return ReadMeasuredCurve(text, ReadOptionsOf(options));
     });
-    for (const std::string& warning : read.Warnings) dataWarnings.push_back(path + ": " + warning);
+    for (const std::string& repair : DataRepairWords(read.Repairs, ELanguage::English)) {
+      dataWarnings.push_back(path + ": " + repair);
+    }
     points.push_back(std::move(read.Points));
   }
 
@@ -407,7 +414,7 @@ TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisC
       report.Plain("high", rise.High);
       report.Plain("points", rise.Points);
       report.Plain("noise", rise.Noise);
-      report.warnings = rise.Warnings;
+      report.warnings = ClassicNoteWords(rise.Notes, ELanguage::English);
     } else if (method == "bucci") {
       const TBucciFieschi bucci = BucciFieschi(points[0], bucciSettings);
       ReportBucci(report, bucci);
@@ -429,7 +436,7 @@ TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisC
       const THeatingRateMethod fitted = HeatingRateMethod(peaks);
       report.Value("energy", fitted.Energy, fitted.EnergyError);
       report.Value("frequency", fitted.Frequency, fitted.FrequencyError);
-      report.warnings = fitted.Warnings;
+      report.warnings = ClassicNoteWords(fitted.Notes, ELanguage::English);
     } else if (method == "thermal-sampling") {
       ReportThermalSampling(report, ThermalSampling(points, bucciSettings, options.windows));
     } else {

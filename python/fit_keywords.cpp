@@ -352,7 +352,7 @@ TFitData FitDataOf(TMeasuredCurve curve, const TFitKeywords& keywords, std::size
     data.Heating =
         ReadHeatingRecord(text, keywords.Read.TemperatureUnit == ETemperatureUnit::Celsius);
   } catch (const EDataError& bad) {
-    throw EDataError(keywords.Heating + ": " + bad.what());
+    throw EDataError(keywords.Heating + ": ", bad);
   }
   const THeating& record = *data.Heating;
   data.HeatingRate = 60 * (record.Temperatures.back() - record.Temperatures.front()) /

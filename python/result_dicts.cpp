@@ -3,6 +3,7 @@
 #include <pybind11/stl.h>
 
 #include "analysis/level_kinetics.h"
+#include "presentation/analysis_words.h"
 #include "presentation/json_text.h"
 
 namespace py = pybind11;
@@ -121,7 +122,8 @@ py::dict FitDict(const TFitResult& fit, const std::vector<std::string>* dataWarn
   for (const std::vector<double>& row : fit.Correlation) correlation.append(NumberList(row));
   dict["correlation"] = correlation;
   if (dataWarnings) dict["data_warnings"] = py::cast(*dataWarnings);
-  dict["warnings"] = py::cast(fit.Warnings);
+  dict["warnings"] =
+      py::cast(FitWarningWords(fit.WarningKinds, ELanguage::English, EAdvice::Python));
   return dict;
 }
 

@@ -13,7 +13,7 @@
 #include "analysis/fit/fit_problem.h"
 #include "analysis/fit/fit_replicas.h"
 #include "analysis/fit/fit_settings_check.h"
-#include "analysis/fit/fit_warning_text.h"
+#include "analysis/fit/fit_warnings.h"
 #include "analysis/fit/gsl_handles.h"
 #include "analysis/fit/level_count.h"
 #include "analysis/fit/start_peaks.h"
@@ -69,7 +69,6 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
     Warn(result,
          {.Kind = EFitWarning::FewerLevels, .Index = static_cast<int>(best.Problem.Levels - 1)});
   }
-  result.Warnings.insert(result.Warnings.begin(), notes.Warnings.begin(), notes.Warnings.end());
   result.WarningKinds.insert(result.WarningKinds.begin(), notes.WarningKinds.begin(),
                              notes.WarningKinds.end());
   if (settings.Diagnose) AddResidualAdvice(result, base, best, curves, settings, peaks);

@@ -7,7 +7,7 @@
 #include "analysis/fit/fit_plausibility.h"
 #include "analysis/fit/fit_residuals.h"
 #include "analysis/fit/fit_trial.h"
-#include "analysis/fit/fit_warning_text.h"
+#include "analysis/fit/fit_warnings.h"
 #include "analysis/fit/residual_tests.h"
 
 namespace tscsim::fit {
@@ -61,7 +61,7 @@ TFitWarning TriedAdvice(const TProblem& base, const TTrial& best,
   if (settings.Levels > 0 && settings.Levels < MaxLevels && oneKinetics) {
     const TTrial more = FitLevels(base, levels + 1, best.Problem.Background, peaks, &best, absolute,
                                   settings.Weights);
-    if (Assemble(more, curves, settings).Warnings.empty()) {
+    if (Assemble(more, curves, settings).WarningKinds.empty()) {
       consider(more,
                {.Kind = EFitWarning::ResidualMoreLevels, .Index = static_cast<int>(levels + 1)});
     }

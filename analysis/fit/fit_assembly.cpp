@@ -9,7 +9,7 @@
 #include "analysis/fit/fit_covariance.h"
 #include "analysis/fit/fit_parameters.h"
 #include "analysis/fit/fit_trial.h"
-#include "analysis/fit/fit_warning_text.h"
+#include "analysis/fit/fit_warnings.h"
 #include "analysis/fit/level_peak.h"
 #include "model/first_order.h"
 

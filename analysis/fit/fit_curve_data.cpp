@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "analysis/fit/fit_residuals.h"
-#include "analysis/fit/fit_warning_text.h"
+#include "analysis/fit/fit_warnings.h"
 #include "model/first_order.h"
 
 namespace tscsim::fit {

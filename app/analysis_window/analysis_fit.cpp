@@ -4,7 +4,7 @@
 
 #include "analysis/curve_fit.h"
 #include "app/analysis_window/analysis_engine.h"
-#include "app/analysis_window/window_messages.h"
+#include "app/analysis_window/window_words.h"
 #include "presentation/fit_report.h"
 
 namespace tscsim {
@@ -151,7 +151,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   } catch (const EFitCancelled&) {
     throw;
   } catch (const EFitError& error) {
-    throw EAnalysisModelError("フィットできません: " + FitErrorText(error));
+    throw EAnalysisModelError("フィットできません: " + FitErrorWords(error, WindowWordsLanguage()));
   } catch (const Exception& error) {
     throw EAnalysisModelError(std::string("フィットできません: ") + error.what());
   }
@@ -227,7 +227,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   s.Aic = fit.Aic;
   s.Bic = fit.Bic;
   for (const std::string& name : fit.ParameterNames) {
-    s.ParameterNames.push_back(ParameterNameJapanese(name));
+    s.ParameterNames.push_back(ParameterNameWords(name, WindowWordsLanguage()));
   }
   s.Correlation = fit.Correlation;
   s.CommandLineJson = FormatFitJson(fit);
@@ -241,7 +241,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
                          "」を選びました");
   }
   for (const TFitWarning& warning : fit.WarningKinds) {
-    s.Warnings.push_back(FitWarningJapanese(warning));
+    s.Warnings.push_back(FitWarningWords(warning, WindowWordsLanguage(), EAdvice::Window));
   }
   outcome.Fitted = fit.Curves.at(shown).Fitted;
   if (fixedBackground) {

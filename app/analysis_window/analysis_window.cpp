@@ -51,8 +51,8 @@
 #include "app/analysis_window/fit_runner.h"
 #include "app/analysis_window/range_fields.h"
 #include "app/analysis_window/table_keys.h"
-#include "app/analysis_window/window_messages.h"
 #include "app/analysis_window/window_texts.h"
+#include "app/analysis_window/window_words.h"
 #include "app/error_display.h"
 #include "app/tab_bar_accessible.h"
 #include "core/parse_real.h"
@@ -773,8 +773,8 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
           throw EDataError("測定曲線「" + source.Path + "」に点がありません");
         for (const TDataRepair& repair : curve.Repairs) {
           repairs << tr("「%1」%2")
-                         .arg(QFileInfo(file).fileName(),
-                              QString::fromStdString(DataRepairText(repair)));
+                         .arg(QFileInfo(file).fileName(), QString::fromStdString(DataRepairWords(
+                                                              repair, WindowWordsLanguage())));
         }
         curves_.push_back(std::move(curve.Points));
         sources_.push_back(source);

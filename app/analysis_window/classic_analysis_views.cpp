@@ -12,8 +12,8 @@
 #include "analysis/peak_top.h"
 #include "analysis/released_charge.h"
 #include "app/analysis_window/analysis_engine.h"
-#include "app/analysis_window/window_messages.h"
 #include "app/analysis_window/window_texts.h"
+#include "app/analysis_window/window_words.h"
 #include "model/constants.h"
 
 namespace tscsim {
@@ -95,7 +95,8 @@ void MeasuredCurve(TClassicView& view, const std::vector<TCurvePoint>& curve) {
 // What the analysis noticed, one line each, after its numbers.
 void NotesLines(TClassicView& view, const std::vector<TClassicNote>& notes) {
   for (const TClassicNote& note : notes) {
-    view.Lines << QStringLiteral("注意: ") + QString::fromStdString(ClassicNoteJapanese(note));
+    view.Lines << QStringLiteral("注意: ") +
+                      QString::fromStdString(ClassicNoteWords(note, WindowWordsLanguage()));
   }
 }
 
@@ -184,7 +185,8 @@ TClassicView PeakShapeView(const std::vector<TCurvePoint>& curve,
                              .arg(Shown(tm), Shown(shape.PeakError));
     if (!shape.Energies) {
       view.Lines << name + QStringLiteral("（") +
-                        QString::fromStdString(PeakShapeGapJapanese(shape.Gap)) +
+                        QString::fromStdString(
+                            PeakShapeGapWords(shape.Gap, WindowWordsLanguage())) +
                         QStringLiteral("）");
       continue;
     }

@@ -8,7 +8,7 @@
 #include "analysis/data_file.h"
 #include "analysis/measured_curve.h"
 #include "analysis/simulation_input.h"
-#include "app/analysis_window/window_messages.h"
+#include "app/analysis_window/window_words.h"
 
 namespace tscsim {
 
@@ -65,7 +65,8 @@ TMeasuredCurve ReadCurveFile(const TCurveSource& source) {
   try {
     return ReadCurveText(text, source);
   } catch (const EDataError& error) {
-    throw EDataError("測定曲線「" + source.Path + "」を読めません: " + DataErrorText(error));
+    throw EDataError("測定曲線「" + source.Path +
+                     "」を読めません: " + DataErrorWords(error, WindowWordsLanguage()));
   }
 }
 
@@ -79,7 +80,8 @@ THeatingSetup WithRecordRead(THeatingSetup heating) {
     heating.RecordTimes = std::move(record.Times);
     heating.RecordTemperatures = std::move(record.Temperatures);
   } catch (const EDataError& error) {
-    throw EDataError("昇温記録「" + heating.RecordPath + "」を読めません: " + DataErrorText(error));
+    throw EDataError("昇温記録「" + heating.RecordPath +
+                     "」を読めません: " + DataErrorWords(error, WindowWordsLanguage()));
   }
   return heating;
 }

@@ -42,6 +42,16 @@ def test_simulate_matches_cli_csv(cli, kinetics, extra):
     assert mismatched == []
 
 
+def same_but_advice(python, cli):
+    """A warning says the same in Python as on the command line, its advice
+    naming Python's keywords where the command line names its options."""
+    cut = cli.find("--")
+    if cut < 0:
+        return python == cli
+    head = cli[:max(cli.rfind(";", 0, cut), cli.rfind(":", 0, cut), 0)]
+    return "--" not in python and python.startswith(head) and python != cli
+
+
 @pytest.mark.parametrize("options", [
     {},
     {"background": "constant", "weights": "relative"},
@@ -53,7 +63,11 @@ def test_fit_matches_cli_json(cli, curve_file, options):
     printed = json.loads(cli("fit", curve_file, "--rate", "2", "--area", "1", *words,
                              "--json", "-").stdout)
     result = tscsim.fit(*tscsim.read_curve(curve_file), rate=2, area=1, **options)
-    assert result.to_dict() == printed
+    fields = result.to_dict()
+    warnings, printed_warnings = fields.pop("warnings"), printed.pop("warnings")
+    assert fields == printed
+    assert len(warnings) == len(printed_warnings)
+    assert all(map(same_but_advice, warnings, printed_warnings)), (warnings, printed_warnings)
     assert result.fom == printed["fom"] and result.levels == printed["levels"]
     assert len(result.fitted) == 1 and result.fitted[0].shape == (400,)
 

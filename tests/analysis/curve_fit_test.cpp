@@ -83,21 +83,27 @@ TEST(FitCurve, SaysWhenALevelIsNotInTheData) {
       << fit.Levels[1].Level.TrapDensity << " ± " << fit.Levels[1].Error.TrapDensity;
 }
 
-// Each warning comes twice, as the command line's text and as a kind with its
-// values that words back to the same text.
-TEST(FitCurve, WarningsComeAsKindsThatWordTheText) {
+// Two levels asked of a curve of one: the warning of an undetermined level
+// names the level the result marks undetermined, with its own energy and
+// frequency, and the count says one level is enough.
+TEST(FitCurve, WarningsNameTheLevelTheDataLeaveOpen) {
   const TFitResult fit =
       FitCurve(SyntheticCurve({{0.8, 1e8, 1e13}}, 0.01), SyntheticFitSettings(2));
-  ASSERT_FALSE(fit.Warnings.empty());
-  ASSERT_EQ(fit.WarningKinds.size(), fit.Warnings.size());
-  for (std::size_t i = 0; i < fit.Warnings.size(); ++i) {
-    EXPECT_EQ(FitWarningText(fit.WarningKinds[i]), fit.Warnings[i]);
+  ASSERT_EQ(fit.Levels.size(), 2u);
+  int undetermined = 0;
+  for (const TFitWarning& w : fit.WarningKinds) {
+    if (w.Kind == EFitWarning::FewerLevels) {
+      EXPECT_EQ(w.Index, 1);
+    }
+    if (w.Kind != EFitWarning::Undetermined) continue;
+    ++undetermined;
+    ASSERT_TRUE(w.Index == 1 || w.Index == 2) << w.Index;
+    const TLevelFit& level = fit.Levels[static_cast<std::size_t>(w.Index - 1)];
+    EXPECT_TRUE(level.Undetermined) << "level " << w.Index;
+    EXPECT_DOUBLE_EQ(w.Value, level.Level.ActivationEnergy);
+    EXPECT_DOUBLE_EQ(w.Frequency, level.Level.EscapeFrequency);
   }
-  const auto undetermined =
-      std::find_if(fit.WarningKinds.begin(), fit.WarningKinds.end(),
-                   [](const TFitWarning& w) { return w.Kind == EFitWarning::Undetermined; });
-  ASSERT_NE(undetermined, fit.WarningKinds.end()) << fit.Warnings.front();
-  EXPECT_TRUE(undetermined->Index == 1 || undetermined->Index == 2);
+  EXPECT_EQ(undetermined, 1);
 }
 
 // A raised cancel flag ends the fit at its next evaluation, from the start or
@@ -204,9 +210,15 @@ TEST_P(Background_, IsFittedBesideTheLevelAndChosenByAuto) {
   }
   // Without a background the fit says what the residuals show.
   const TFitResult plain = FitCurve(data, SyntheticFitSettings(1));
-  std::string warnings;
-  for (const std::string& w : plain.Warnings) warnings += w + "\n";
-  EXPECT_NE(warnings.find("background"), std::string::npos) << warnings;
+  EXPECT_TRUE(std::any_of(plain.WarningKinds.begin(), plain.WarningKinds.end(),
+                          [](const TFitWarning& w) {
+                            return w.Kind == EFitWarning::ResidualBackground ||
+                                   w.Kind == EFitWarning::ResidualLinearBackground ||
+                                   w.Kind == EFitWarning::BaselineBelowZero ||
+                                   w.Kind == EFitWarning::BaselineSloping ||
+                                   w.Kind == EFitWarning::FrequencyImplausible;
+                          }))
+      << plain.WarningKinds.size() << " warnings";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,14 +295,15 @@ TEST(FitCurve, ChoosesTheNumberOfLevelsAndWarnsOfTooMany) {
                   0.03 * truth[l].ActivationEnergy);
       EXPECT_FALSE(fit.Levels[l].Undetermined);
     }
-    EXPECT_TRUE(fit.Warnings.empty()) << fit.Warnings.front();
+    EXPECT_TRUE(fit.WarningKinds.empty()) << static_cast<int>(fit.WarningKinds.front().Kind);
   }
   // Too few levels asked for: the residuals say so.
   const auto two = MakeCurve({truths[1], 2, 1, nullptr, 0.002}, generator);
   const TFitResult fewer = FitCurve(two, SyntheticFitSettings(1));
-  ASSERT_FALSE(fewer.Warnings.empty()) << fewer.Levels[0].Level.ActivationEnergy;
-  EXPECT_NE(fewer.Warnings.back().find("wrong number of levels"), std::string::npos)
-      << fewer.Warnings.back() << " of " << fewer.Warnings.size();
+  ASSERT_FALSE(fewer.WarningKinds.empty()) << fewer.Levels[0].Level.ActivationEnergy;
+  EXPECT_EQ(fewer.WarningKinds.back().Kind, EFitWarning::ResidualMoreLevels)
+      << static_cast<int>(fewer.WarningKinds.back().Kind) << " of " << fewer.WarningKinds.size();
+  EXPECT_EQ(fewer.WarningKinds.back().Index, 2);
 }
 
 // A batch fits each curve on one thread: it must give the very numbers of a
@@ -379,7 +392,6 @@ TEST(FitCurve, NamesTheLevelsThatTrade) {
     EXPECT_EQ(trade->Index, 1);
     EXPECT_EQ(trade->Other, 2);
     EXPECT_GT(std::fabs(trade->Value), 0.95);
-    EXPECT_NE(FitWarningText(*trade).find("levels 1 and 2 trade"), std::string::npos);
   }
 }
 
@@ -480,7 +492,7 @@ TEST(FitCurve, SaysWhenBicPrefersFewerLevelsThanAskedFor) {
   EXPECT_TRUE(Warned(one, EFitWarning::FewerLevels));
   const TFitResult two = FitCurve(SyntheticCurve({{0.6, 1e8, 5e12}, {1.0, 1e11, 1e13}}, 0.01),
                                   SyntheticFitSettings(2));
-  EXPECT_TRUE(two.Warnings.empty()) << two.Warnings.front();
+  EXPECT_TRUE(two.WarningKinds.empty()) << static_cast<int>(two.WarningKinds.front().Kind);
   ASSERT_EQ(two.Models.size(), 1u);
   EXPECT_TRUE(two.Models[0].Determined);
 }

@@ -103,7 +103,9 @@ TEST_P(FitKinetics_, RecoversTheLevelWithinItsErrors) {
     case TKinetics::Exponential:  // FitExponential below
       break;
   }
-  for (const std::string& warning : fit.Warnings) ADD_FAILURE() << "warning: " << warning;
+  for (const TFitWarning& warning : fit.WarningKinds) {
+    ADD_FAILURE() << "warning of kind " << static_cast<int>(warning.Kind);
+  }
 }
 
 TTrapLevel Level(TKinetics kinetics, double order = 1, double mixing = 0, double sigma = 0) {
@@ -132,20 +134,32 @@ INSTANTIATE_TEST_SUITE_P(
                       {}}),
     [](const testing::TestParamInfo<TKineticsCase>& info) { return info.param.Name; });
 
-bool Says(const TFitResult& fit, const std::string& text) {
-  return std::any_of(fit.Warnings.begin(), fit.Warnings.end(),
-                     [&](const std::string& w) { return w.find(text) != std::string::npos; });
+bool Says(const TFitResult& fit, const TFitWarning& said) {
+  return std::any_of(fit.WarningKinds.begin(), fit.WarningKinds.end(), [&](const TFitWarning& w) {
+    return w.Kind == said.Kind && w.Index == said.Index && w.Extra == said.Extra &&
+           w.High == said.High &&
+           (said.Kind != EFitWarning::ShapeAtBound || std::fabs(w.Value - said.Value) < 1e-4);
+  });
 }
 
 TEST(FitKinetics, SaysWrongKineticsAndWhereAShapeParameterSitsAtItsBound) {
   const auto second = ModelCurve({Level(TKinetics::Second)}, 250, 460, 1, 0.005, 3);
   EXPECT_TRUE(Says(FitCurve(second, Settings(TKinetics::First, 250)),
-                   "the residuals say wrong kinetics: general order fits clearly better"));
+                   {.Kind = EFitWarning::ResidualGeneralOrder}));
   const auto first = ModelCurve({Level(TKinetics::First)}, 250, 460, 1, 0, 3);
-  EXPECT_TRUE(Says(FitCurve(first, Settings(TKinetics::Mixed, 250)),
-                   "the mixing alpha ended at its bound (0): the peak is first order"));
-  EXPECT_TRUE(Says(FitCurve(first, Settings(TKinetics::General, 250)),
-                   "the order b ended at its bound (1)"));
+  // alpha at 0 (the first order's end), b at 1.
+  EXPECT_TRUE(
+      Says(FitCurve(first, Settings(TKinetics::Mixed, 250)), {.Kind = EFitWarning::ShapeAtBound,
+                                                              .Index = 1,
+                                                              .Extra = EExtraParameter::Mixing,
+                                                              .High = false,
+                                                              .Value = 0}));
+  EXPECT_TRUE(
+      Says(FitCurve(first, Settings(TKinetics::General, 250)), {.Kind = EFitWarning::ShapeAtBound,
+                                                                .Index = 1,
+                                                                .Extra = EExtraParameter::Order,
+                                                                .High = false,
+                                                                .Value = 1}));
 }
 
 TTrapLevel OtorLevel(double retrapping) {
@@ -171,7 +185,7 @@ TEST(FitOtor, RecoversEnergyAndRetrappingWithinTheirErrorsOrWarns) {
       const auto data = ModelCurve({OtorLevel(c.Retrapping)}, 250, 480, 1, 0.05, seed);
       const TFitResult fit = FitCurve(data, Settings(TKinetics::Otor, 250));
       ASSERT_EQ(fit.Levels.size(), 1u);
-      if (!fit.Warnings.empty()) {
+      if (!fit.WarningKinds.empty()) {
         ++warned;
         continue;
       }
@@ -204,7 +218,7 @@ TEST(FitExponential, RecoversThresholdFrequencyAndWidthWithinTheirErrorsOrWarns)
       const auto data = ModelCurve({truth}, 250, 520, 2, 0.05, seed);
       const TFitResult fit = FitCurve(data, Settings(TKinetics::Exponential, 250));
       ASSERT_EQ(fit.Levels.size(), 1u);
-      if (!fit.Warnings.empty()) {
+      if (!fit.WarningKinds.empty()) {
         ++warned;
         continue;
       }
@@ -383,14 +397,13 @@ TEST(FitKinetics, AdvisesOnlyAFitItTriedAndNamesItsGain) {
       // General order fits it within the noise, or is sent to the Gaussian.
       for (const TFitWarning& w : advice) {
         EXPECT_TRUE(kinetics == TKinetics::General && w.Kind == EFitWarning::ResidualGaussian)
-            << KineticsName(kinetics) << ": " << FitWarningText(w);
+            << KineticsName(kinetics) << ": kind " << static_cast<int>(w.Kind);
       }
       continue;
     }
     ASSERT_EQ(advice.size(), 1u);
-    EXPECT_EQ(advice[0].Kind, EFitWarning::ResidualGaussian) << FitWarningText(advice[0]);
-    EXPECT_GT(advice[0].Value, 10);
-    EXPECT_NE(FitWarningText(advice[0]).find("(BIC lower by "), std::string::npos);
+    EXPECT_EQ(advice[0].Kind, EFitWarning::ResidualGaussian);
+    EXPECT_GT(advice[0].Value, 10);  // the lower BIC
   }
 }
 

@@ -47,7 +47,7 @@ TEST_P(Plausibility_, FiresOnItsFaultAndStaysSilentOnCleanData) {
       expected = expected || wanted;
       if (!wanted) {
         ++other;
-        ADD_FAILURE() << "seed " << seed << ": " << FitWarningText(w);
+        ADD_FAILURE() << "seed " << seed << ": kind " << static_cast<int>(w.Kind);
       }
     }
     if (expected) ++fired;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -39,7 +40,7 @@ TEST(ReadMeasuredCurve, NamesTheLineAndWhatIsWrong) {
       {"T I\n200 1e-13\n201 abc\n", "line 3: \"abc\" is not a number"},
       {"200 1e-13\nT I\n", "line 2: \"T\" is not a number"},
       {"200 1e-13\n201 2e-13 5\n",
-       "line 2: expected 2 columns (temperature in K, current), found 3; --columns chooses"},
+       "line 2: expected 2 columns (temperature in K, current), found 3"},
       {"# no data\n200\n", "line 2: expected 2 columns"},
       {"200 1e-13\n201 1e-13\n196 2e-13\n",
        "line 3: the temperature 196 K does not rise above the one "
@@ -81,10 +82,10 @@ TEST(ReadMeasuredCurve, RepairsRepeatsShortStepsBackAndNaNRowsNamingTheLines) {
   ASSERT_EQ(curve.Points.size(), 4u);
   EXPECT_EQ(curve.Points[1].Current, 3);
   EXPECT_EQ(curve.Points[3].Temperature, 204);
-  const std::vector<std::string> warnings = {
-      "lines 3, 4: repeated temperatures, their currents averaged",
-      "line 6: a short step back in temperature, dropped", "lines 7, 8: NaN, skipped"};
-  EXPECT_EQ(curve.Warnings, warnings);
+  const std::vector<TDataRepair> repairs = {{EDataRepair::Averaged, {3, 4}},
+                                            {EDataRepair::SteppedBack, {6}},
+                                            {EDataRepair::NaNSkipped, {7, 8}}};
+  EXPECT_EQ(curve.Repairs, repairs);
 
   // Four lines back in a row, or a step back of more than three steps, is no
   // glitch but a wrong file.
@@ -117,8 +118,8 @@ TEST(ReadMeasuredCurve, TakesUnitsScaleColumnsAndSigmas) {
     ReadMeasuredCurve("-20 1\n", TReadOptions{});
     ADD_FAILURE();
   } catch (const EDataError& e) {
-    EXPECT_STREQ(e.what(),
-                 "line 1: the temperature must be above 0 K (--temperature-unit C reads °C)");
+    EXPECT_STREQ(e.what(), "line 1: the temperature must be above 0 K");
+    EXPECT_EQ(e.Advice, EDataAdvice::Celsius);
   }
   TReadOptions sigma;
   sigma.SigmaColumn = 3;
@@ -155,12 +156,15 @@ TEST(ReadMeasuredCurve, SortsJitterWithinItsOwnNoiseAndTurnsAFallingFileRound) {
       for (std::size_t i = 1; i < curve.Points.size(); ++i) {
         ASSERT_GT(curve.Points[i].Temperature, curve.Points[i - 1].Temperature);
       }
-      std::string notes;
-      for (const std::string& w : curve.Warnings) notes += w + "\n";
-      const std::size_t about = notes.find("within their own jitter (about ");
-      ASSERT_NE(about, std::string::npos) << notes;
-      EXPECT_NEAR(std::stod(notes.substr(about + 31)), 0.06, 0.006) << notes;
-      EXPECT_EQ(notes.find("the temperatures fall") != std::string::npos, falling) << notes;
+      const auto repaired = [&](EDataRepair kind) {
+        return std::find_if(curve.Repairs.begin(), curve.Repairs.end(),
+                            [&](const TDataRepair& r) { return r.Kind == kind; });
+      };
+      const auto sorted = repaired(EDataRepair::Sorted);
+      ASSERT_NE(sorted, curve.Repairs.end()) << curve.Repairs.size() << " repairs";
+      EXPECT_NEAR(sorted->Jitter, 0.06, 0.006);
+      EXPECT_FALSE(sorted->Lines.empty());
+      EXPECT_EQ(repaired(EDataRepair::Reversed) != curve.Repairs.end(), falling);
     }
   }
   // Without jitter a falling file is turned round alone.
@@ -168,9 +172,8 @@ TEST(ReadMeasuredCurve, SortsJitterWithinItsOwnNoiseAndTurnsAFallingFileRound) {
   ASSERT_EQ(cooling.Points.size(), 4u);
   EXPECT_EQ(cooling.Points[0].Temperature, 300);
   EXPECT_EQ(cooling.Points[3].Current, 3);
-  EXPECT_EQ(
-      cooling.Warnings,
-      std::vector<std::string>{"the temperatures fall: the file is read from its last line back"});
+  const std::vector<TDataRepair> turned = {{EDataRepair::Reversed, {}, 0}};
+  EXPECT_EQ(cooling.Repairs, turned);
   // A run of 0.01 K jitter with a second run appended 20 K lower.
   const std::string twice = JitteredLog(0.01, false, 1) + "280 1\n281 1\n282 1\n";
   try {
@@ -195,8 +198,9 @@ TEST(ReadMeasuredCurve, HintsAtDecimalCommasWhereTheFileShowsThem) {
       ADD_FAILURE() << text;
     } catch (const EDataError& e) {
       EXPECT_EQ(e.Fault, EDataFault::ColumnCount) << text;
-      EXPECT_EQ(std::string(e.what()).find("--decimal-separator ,") != std::string::npos, hint)
-          << e.what();
+      EXPECT_EQ(e.Advice, hint ? EDataAdvice::DecimalComma : EDataAdvice::Columns) << e.what();
+      // The advice is the front end's to word: the reader names no option.
+      EXPECT_EQ(std::string(e.what()).find("--"), std::string::npos) << e.what();
       EXPECT_EQ(e.Values.at(2), hint ? "," : "") << text;
     }
   }

@@ -127,7 +127,7 @@ const std::pair<const char*, TMethod> kMethods[] = {
        TInitialRiseSettings settings;
        settings.Baseline = Baseline(c);
        const TInitialRise rise = InitialRise(points, settings);
-       return TOutcome{rise.Energy, rise.EnergyError, !rise.Warnings.empty()};
+       return TOutcome{rise.Energy, rise.EnergyError, !rise.Notes.empty()};
      }},
     {"bucci",
      [](const TNoisyCase& c, const std::vector<TCurvePoint>& points) {
@@ -135,7 +135,7 @@ const std::pair<const char*, TMethod> kMethods[] = {
        settings.HeatingRate = kLevel.Rate;
        settings.Baseline = Baseline(c);
        const TBucciFieschi bucci = BucciFieschi(points, settings);
-       return TOutcome{bucci.Energy, bucci.EnergyError, !bucci.Warnings.empty()};
+       return TOutcome{bucci.Energy, bucci.EnergyError, !bucci.Notes.empty()};
      }},
     {"peak shape omega",
      [](const TNoisyCase& c, const std::vector<TCurvePoint>& points) {
@@ -152,7 +152,7 @@ const std::pair<const char*, TMethod> kMethods[] = {
                          true};
        }
        return TOutcome{shapes.Peaks[0].Energies->Omega, shapes.Peaks[0].EnergyErrors->Omega,
-                       !shapes.Warnings.empty()};
+                       !shapes.Notes.empty()};
      }},
 };
 

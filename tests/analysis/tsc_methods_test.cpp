@@ -48,9 +48,10 @@ TEST(BucciFieschi, GivesEnergyAndFrequencyOfAnExactCurveTo1e6) {
     EXPECT_NEAR(bucci.Frequency, level.Frequency, 1e-6 * level.Frequency) << level.Energy;
     EXPECT_GT(bucci.TailFraction, 1e-6);  // the extrapolated tail mattered
     // It is worth a warning only where it is a notable part of the charge.
-    ASSERT_EQ(bucci.Warnings.size(), bucci.TailFraction > 0.01 ? 1u : 0u);
-    if (!bucci.Warnings.empty()) {
-      EXPECT_NE(bucci.Warnings[0].find("extrapolated"), std::string::npos);
+    ASSERT_EQ(bucci.Notes.size(), bucci.TailFraction > 0.01 ? 1u : 0u);
+    if (!bucci.Notes.empty()) {
+      EXPECT_EQ(bucci.Notes[0].Kind, EClassicNote::TailExtrapolated);
+      EXPECT_DOUBLE_EQ(bucci.Notes[0].Fraction, bucci.TailFraction);
     }
     // tau(T) itself is the model's 1/nu exp(E/kT).
     const TRelaxationPoint& middle = bucci.RelaxationTimes[bucci.RelaxationTimes.size() / 2];
@@ -258,7 +259,7 @@ TEST(ThermalSampling, RecoversEachWindowAndTheCompensationPoint) {
   curves[1] = FirstOrderCurve(off, tmOff - 30, tmOff + 30, 0.1);
   const TThermalSampling offLine = ThermalSampling(curves, AtRate(rate));
   EXPECT_FALSE(offLine.Compensation);
-  EXPECT_NE(offLine.Warnings.at(0).find("no compensation"), std::string::npos);
+  EXPECT_EQ(offLine.Notes.at(0).Kind, EClassicNote::NoCompensation);
   curves[1] = FirstOrderCurve(off, tmOff - 30, tmOff - 10, 0.1);
   EXPECT_NEAR(ThermalSampling(curves, AtRate(rate)).Windows[1].Energy, off.Energy, 1e-6);
 }
@@ -277,7 +278,8 @@ TEST(ReleasedCharge, IsTheChargeTheModelReleasesAndItsPolarisation) {
   // 8.854e-12 F/m * 1e7 V/m = 8.854e-5 C/m2 per unit of delta-epsilon.
   EXPECT_NEAR(*charge.DielectricStrength, released / area / 8.8541878128e-5,
               1e-7 * *charge.DielectricStrength);
-  EXPECT_NE(charge.Warnings.at(0).find("lower bound"), std::string::npos);  // ends at a few %
+  ASSERT_EQ(charge.Notes.at(0).Kind, EClassicNote::CurveEndsHigh);  // ends at a few %
+  EXPECT_DOUBLE_EQ(charge.Notes[0].Fraction, charge.LastToPeak);
   EXPECT_NEAR(static_cast<double>(RemainingCurrentIntegrals({{0, 0}, {1, 3}, {2, 12}, {3, 27}})[0]),
               27, 1e-15);
 }

@@ -36,8 +36,8 @@
 #include "app/analysis_window/classic_analyses_panel.h"
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/fit_runner.h"
-#include "app/analysis_window/window_messages.h"
 #include "app/analysis_window/window_texts.h"
+#include "app/analysis_window/window_words.h"
 #include "modal_answerer.h"
 #include "model/heating.h"
 #include "model/simulation.h"
@@ -1074,44 +1074,9 @@ class AnalysisWindowTest : public QObject {
     }
   }
 
-  // The fit's warnings and the readers' faults reach the window in Japanese,
-  // every kind of them, with the level or line they name; the command line
-  // keeps its English.
+  // The readers' repairs reach the window in its language (every kind of
+  // warning, note and fault in both languages: tests/presentation).
   void messagesInJapanese() {
-    for (int kind = 1; kind <= static_cast<int>(EDataFault::CurrentTooLarge); ++kind) {
-      const EDataError error(5, static_cast<EDataFault>(kind), {"12", "34"}, "the English");
-      const QString text = QString::fromStdString(DataErrorText(error));
-      QVERIFY2(text.startsWith(QStringLiteral("5 行目: ")) && !text.contains(EnglishWords),
-               qPrintable(text));
-      QCOMPARE(std::string(error.what()), std::string("line 5: the English"));
-    }
-    for (int kind = 0; kind <= static_cast<int>(EFitWarning::ReplicaErrors); ++kind) {
-      const TFitWarning warning{.Kind = static_cast<EFitWarning>(kind), .Index = 7, .Value = 1.5};
-      const QString text = QString::fromStdString(FitWarningJapanese(warning));
-      QVERIFY2(!text.isEmpty() && !text.contains(EnglishWords), qPrintable(text));
-      // The data's and the levels' plausibility name no level of their own
-      // (those that do are checked with the fit's plausibility).
-      if (kind > static_cast<int>(EFitWarning::ResidualRuns) &&
-          kind < static_cast<int>(EFitWarning::LevelsTrade)) {
-        continue;
-      }
-      QVERIFY2(text.contains(QLatin1Char('7')) || warning.Kind == EFitWarning::ResidualBackground ||
-                   warning.Kind == EFitWarning::ResidualGeneralOrder ||
-                   warning.Kind == EFitWarning::ResidualRuns,
-               qPrintable(text));
-      QVERIFY(FitWarningText(warning).find("level 7") != std::string::npos ||
-              FitWarningText(warning).find("the residuals") != std::string::npos ||
-              FitWarningText(warning).find("curve 7") != std::string::npos ||
-              FitWarningText(warning).find("levels 7 and") != std::string::npos ||
-              FitWarningText(warning).find("BIC prefers 7 levels") != std::string::npos ||
-              FitWarningText(warning).find("spread of 7 refits") != std::string::npos);
-    }
-    for (int kind = 1; kind <= static_cast<int>(EFitFault::NotConverged); ++kind) {
-      const EFitError error(static_cast<EFitFault>(kind), {"3", "19", "12"}, "the English");
-      const QString text = QString::fromStdString(FitErrorText(error));
-      QVERIFY2(!text.isEmpty() && !text.contains(EnglishWords), qPrintable(text));
-      QCOMPARE(std::string(error.what()), std::string("the English"));
-    }
     // What the reader repairs is said in the status line, the curve kept.
     {
       WriteText(Path("repaired.txt"), "T I\n300 1e-12\n300 3e-12\n301 4e-12\n302 5e-12\n");

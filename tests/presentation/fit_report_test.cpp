@@ -41,7 +41,7 @@ TEST(FitBatchLine, OneLineOfJsonWithTheNotesNamedInTheResult) {
   fit.Levels[0].Densities = {1e13};
   fit.Levels[0].DensityErrors = {1e11};
   fit.Curves.resize(1);
-  fit.Warnings = {"a \"quoted\" warning"};
+  fit.WarningKinds = {{.Kind = EFitWarning::ResidualGeneralOrder, .Value = 12}};
   const std::string line = FitBatchLine("dir/a.txt", fit, {"line 3: repeated"});
   EXPECT_EQ(line.find('\n'), std::string::npos);
   const TJsonValue read = ParseJson(line);
@@ -50,7 +50,10 @@ TEST(FitBatchLine, OneLineOfJsonWithTheNotesNamedInTheResult) {
   const TJsonValue& result = *read.Find("result");
   EXPECT_EQ(result.Find("data_warnings")->Items().at(0).StringValue(),
             "dir/a.txt: line 3: repeated");
-  EXPECT_EQ(result.Find("warnings")->Items().at(0).StringValue(), "a \"quoted\" warning");
+  // The batch's line is the command line's: its advice names options.
+  EXPECT_EQ(result.Find("warnings")->Items().at(0).StringValue(),
+            "the residuals say wrong kinetics: general order fits clearly better (BIC lower by "
+            "12); try --kinetics general");
   EXPECT_EQ(result.Find("levels")->Items().size(), 1u);
 
   const TJsonValue failed =

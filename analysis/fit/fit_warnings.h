@@ -1,5 +1,5 @@
-// The command line's words for the fit's warnings and extra parameters, and
-// a warning added to a result as kind and text.
+// The names of the fit's extra parameters in its parameter names, and a
+// warning added to a result.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@ namespace tscsim::fit {
 // "order b", "mixing alpha", "width sigma".
 std::string ExtraName(EExtraParameter which);
 
-// Adds a warning to the result, as a kind and as the command line's text.
+// Adds a warning to the result, as a kind with its values.
 void Warn(TFitResult& result, const TFitWarning& warning);
 
 }  // namespace tscsim::fit
