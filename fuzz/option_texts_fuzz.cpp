@@ -93,8 +93,10 @@ void CheckClassic(const TClassicOptions& asked, const std::string& method, std::
 }
 
 void CheckFault(const EOptionError& fault, std::span<const TOptionEntry> table) {
-  Check(!OptionMessage(fault, FlagSpelling).empty(), "a fault says something");
-  Check(OptionMessage(fault, FlagSpelling) == fault.what(), "what() spells flags");
+  const std::string message = OptionMessage(fault, FlagSpelling);
+  Check(!message.empty(), "a fault says something");
+  // what() ends at a NUL byte that a typed text may hold.
+  Check(std::string(message.c_str()) == fault.what(), "what() spells flags");
   if (!fault.Option.empty() && fault.Fault != EOptionFault::Unknown) {
     Check(FindOption(table, fault.Option) != nullptr, "the option at fault is the table's",
           Escaped(fault.Option));
