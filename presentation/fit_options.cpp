@@ -131,6 +131,10 @@ void ReadStarts(const std::string& text, bool levelsGiven, TFitSettings& setting
     settings.StartFrom.push_back(start);
     from = end + 1;
   }
+  if (settings.StartFrom.size() > static_cast<std::size_t>(MaxLevels)) {
+    Refuse(EOptionFault::OutOfRange, "starts",
+           {Named("starts"), " names more than " + std::to_string(MaxLevels) + " levels"});
+  }
   if (!levelsGiven) settings.Levels = static_cast<int>(settings.StartFrom.size());
   if (settings.StartFrom.size() != static_cast<std::size_t>(settings.Levels)) {
     Refuse(EOptionFault::Malformed, "starts",

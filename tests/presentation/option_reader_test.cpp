@@ -94,6 +94,13 @@ struct TBadOptions {
   std::string message;  // options spelled Marked
 };
 
+// One more start than a fit has levels, none saying how many levels.
+std::string ElevenStarts() {
+  std::string starts = "0.9:350:0.5";
+  for (int level = 1; level < 11; ++level) starts += ";0.9:350:0.05";
+  return starts;
+}
+
 void PrintTo(const TBadOptions& bad, std::ostream* out) {
   *out << bad.method << ": " << bad.message;
 }
@@ -195,6 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Malformed,
                     "decimal-separator",
                     "<decimal-separator> needs a single one-byte character"},
+        TBadOptions{"fit",
+                    1,
+                    {{"rate", "2"}, {"area", "1"}, {"starts", ElevenStarts()}},
+                    OutOfRange,
+                    "starts",
+                    "<starts> names more than 10 levels"},
         TBadOptions{"bucci", 1, {}, Missing, "rate", "bucci needs <rate>"},
         TBadOptions{"sideways", 1, {}, Method, "", "unknown METHOD: sideways"},
         TBadOptions{"bucci", 2, {{"rate", "2"}}, Method, "", "bucci takes one data file"},
