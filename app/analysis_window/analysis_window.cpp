@@ -795,15 +795,16 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
 void TAnalysisWindow::RemoveCurve(int index) {
   Guarded([&] {
     if (index < 0 || index >= static_cast<int>(curves_.size())) return;
-    curves_.erase(curves_.begin() + index);
-    sources_.erase(sources_.begin() + index);
     // A result of the removed curve (or of a series it was part of) goes with it.
-    if (result_ && (result_->Series || result_->Curve == index)) {
-      result_.reset();
+    TAnalysisDocument document = Snapshot();
+    document.RemoveCurve(index);
+    sources_ = document.Sources();
+    curves_ = document.Curves();
+    const bool resultGone = result_ && !document.Result();
+    result_ = document.Result();
+    if (resultGone) {
       FillLevelTable(model_.Levels, result_);
       ShowResultSummary();
-    } else if (result_ && result_->Curve > index) {
-      --result_->Curve;
     }
     ShowCurves();
     Redraw();
