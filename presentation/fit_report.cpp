@@ -157,6 +157,12 @@ std::string JsonArray(const std::vector<T>& items, F item) {
 
 std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>* dataWarnings,
                           EAdvice advice) {
+  return FormatFitJson(fit, dataWarnings,
+                       FitWarningWords(fit.WarningKinds, ELanguage::English, advice));
+}
+
+std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>* dataWarnings,
+                          const std::vector<std::string>& warnings) {
   const bool si = fit.Units == EUnits::SI;
   std::string out = "{\n  \"levels\": [";
   for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
@@ -199,9 +205,7 @@ std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>*
            return JsonArray(row, JsonNumberText);
          });
   if (dataWarnings) out += ",\n  \"data_warnings\": " + JsonArray(*dataWarnings, JsonStringText);
-  out += ",\n  \"warnings\": " +
-         JsonArray(FitWarningWords(fit.WarningKinds, ELanguage::English, advice), JsonStringText) +
-         "\n}\n";
+  out += ",\n  \"warnings\": " + JsonArray(warnings, JsonStringText) + "\n}\n";
   return out;
 }
 

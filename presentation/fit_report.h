@@ -35,6 +35,9 @@ std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSepa
 std::string FormatFitJson(const TFitResult& fit,
                           const std::vector<std::string>* dataWarnings = nullptr,
                           EAdvice advice = EAdvice::CommandLine);
+// The same with the warnings given as words (those a record kept).
+std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>* dataWarnings,
+                          const std::vector<std::string>& warnings);
 
 // {"value": v, "error": e}, as every fitted or analysed quantity is written.
 std::string FormatValueJson(double value, double error);
