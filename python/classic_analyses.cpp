@@ -339,7 +339,7 @@ void ReportCharge(TReport& report, const std::vector<TCurvePoint>& curve,
 }  // namespace
 
 TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisCurve> curves,
-                               const TKeywordTexts& keywords) {
+                               const TKeywordTexts& keywords, const std::atomic<bool>* cancel) {
   const TAnalyzeOptions options = ReadOptions(keywords);
   CheckMethod(method, curves.size(), options);
   const std::vector<double> rates = ReadRates(method, curves.size(), options);
@@ -365,6 +365,7 @@ TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisC
   }
 
   TBaselineSettings baseline;
+  baseline.Cancel = cancel;
   if (options.background && *options.background != "none") {
     if (*options.background == "constant" || *options.background == "linear") {
       baseline.Kind = *options.background == "constant" ? EBaseline::Constant : EBaseline::Linear;
