@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +12,11 @@ namespace tscsim {
 
 namespace {
 
+// The window's words, in Japanese or as the translation in use says.
+class Words {
+  Q_DECLARE_TR_FUNCTIONS(tscsim::AnalysisSimulation)
+};
+
 bool PositiveFinite(double value) {
   return value > 0 && std::isfinite(value);
 }
@@ -19,7 +25,8 @@ const TKineticsEntry& Choice(const std::string& id) {
   for (const TKineticsEntry& choice : KineticsChoices()) {
     if (choice.Id == id) return choice;
   }
-  throw EAnalysisModelError("反応次数「" + id + "」はありません");
+  throw EAnalysisModelError(
+      Words::tr("反応次数「%1」はありません").arg(QString::fromStdString(id)).toStdString());
 }
 
 // The window's level as the model's, the b-or-sigma column read as the
@@ -56,13 +63,19 @@ TTrapLevel TrapLevel(const TLevelParameters& level) {
 const std::vector<TKineticsEntry>& KineticsChoices() {
   static const std::vector<TKineticsEntry> choices = [] {
     return std::vector<TKineticsEntry>{
-        {"first", "一次", "", 0},
-        {"second", "二次", "", 0},
-        {"general", "一般次数", "次数 b (1 < b ≤ 3)", 1.5},
-        {"mixed", "混合次数", "混合比 α (0 ≤ α ≤ 1)", 0.5},
-        {"gaussian", "ガウス分布", "幅 σ [eV]", 0.05},
-        {"otor", "OTOR（一捕獲準位・一再結合中心）", "再捕獲比 R (R > 0)", 0.5},
-        {"exponential", "指数分布", "幅 σ [eV]", 0.05},
+        {"first", QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "一次"), "", 0},
+        {"second", QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "二次"), "", 0},
+        {"general", QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "一般次数"),
+         "次数 b (1 < b ≤ 3)", 1.5},
+        {"mixed", QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "混合次数"),
+         "混合比 α (0 ≤ α ≤ 1)", 0.5},
+        {"gaussian", QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "ガウス分布"), "幅 σ [eV]",
+         0.05},
+        {"otor",
+         QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "OTOR（一捕獲準位・一再結合中心）"),
+         "再捕獲比 R (R > 0)", 0.5},
+        {"exponential", QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "指数分布"), "幅 σ [eV]",
+         0.05},
     };
   }();
   return choices;
@@ -88,48 +101,57 @@ void CheckModel(const TModelSetup& model) {
     Choice(level.Kinetics);
     if (!PositiveFinite(level.Energy) || !PositiveFinite(level.Frequency) ||
         !PositiveFinite(level.Density)) {
-      throw EAnalysisModelError("準位の E、ν、Nt は正の有限な数でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("準位の E、ν、Nt は正の有限な数でなければなりません").toStdString());
     }
     if (level.Kinetics == "general" && !(level.Shape > 1 && level.Shape <= 3)) {
-      throw EAnalysisModelError("一般次数の次数 b は 1 より大きく 3 以下でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("一般次数の次数 b は 1 より大きく 3 以下でなければなりません").toStdString());
     }
     if (level.Kinetics == "mixed" && !(level.Shape >= 0 && level.Shape <= 1)) {
-      throw EAnalysisModelError("混合次数の混合比 α は 0 以上 1 以下でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("混合次数の混合比 α は 0 以上 1 以下でなければなりません").toStdString());
     }
     if (level.Kinetics == "gaussian" && !PositiveFinite(level.Shape)) {
-      throw EAnalysisModelError("ガウス分布の幅 σ は正の数でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("ガウス分布の幅 σ は正の数でなければなりません").toStdString());
     }
     if (level.Kinetics == "exponential" && !PositiveFinite(level.Shape)) {
-      throw EAnalysisModelError("指数分布の幅 σ は正の数でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("指数分布の幅 σ は正の数でなければなりません").toStdString());
     }
     if (level.Kinetics == "otor" && !PositiveFinite(level.Shape)) {
-      throw EAnalysisModelError("OTOR の再捕獲比 R は正の数でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("OTOR の再捕獲比 R は正の数でなければなりません").toStdString());
     }
   }
   if (!PositiveFinite(model.HeatingRate)) {
-    throw EAnalysisModelError("昇温速度は正の数でなければなりません");
+    throw EAnalysisModelError(Words::tr("昇温速度は正の数でなければなりません").toStdString());
   }
   if (!PositiveFinite(model.ElectrodeArea)) {
-    throw EAnalysisModelError("電極面積は正の数でなければなりません");
+    throw EAnalysisModelError(Words::tr("電極面積は正の数でなければなりません").toStdString());
   }
   if (!std::isfinite(model.Background) || !std::isfinite(model.BackgroundSlope) ||
       !std::isfinite(model.BackgroundReference) ||
       (model.BackgroundKind != "constant" && model.BackgroundKind != "linear" &&
        model.BackgroundKind != "exponential")) {
-    throw EAnalysisModelError("背景電流が正しくありません");
+    throw EAnalysisModelError(Words::tr("背景電流が正しくありません").toStdString());
   }
   if (model.StartTemperature && !PositiveFinite(*model.StartTemperature)) {
-    throw EAnalysisModelError("昇温開始温度は正の数でなければなりません");
+    throw EAnalysisModelError(Words::tr("昇温開始温度は正の数でなければなりません").toStdString());
   }
   const THeatingSetup& heating = model.Heating;
   if (heating.Kind != "linear" && heating.Kind != "hyperbolic" && heating.Kind != "record") {
-    throw EAnalysisModelError("昇温の種類「" + heating.Kind + "」はありません");
+    throw EAnalysisModelError(Words::tr("昇温の種類「%1」はありません")
+                                  .arg(QString::fromStdString(heating.Kind))
+                                  .toStdString());
   }
   if (heating.Kind == "record") {
     try {
       CheckHeating(ModelHeating(model, DefaultModelStart));
     } catch (const Exception&) {
-      throw EAnalysisModelError("昇温記録が読み込まれていないか、正しくありません");
+      throw EAnalysisModelError(
+          Words::tr("昇温記録が読み込まれていないか、正しくありません").toStdString());
     }
   }
 }
@@ -179,7 +201,9 @@ TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temper
         simulation.Total[at[j]] += level_currents[j];
       }
     } catch (const Exception& error) {
-      throw EAnalysisModelError(std::string("モデルを計算できません: ") + error.what());
+      throw EAnalysisModelError(Words::tr("モデルを計算できません: %1")
+                                    .arg(QString::fromUtf8(error.what()))
+                                    .toStdString());
     }
     simulation.LevelCurrents.push_back(std::move(currents));
   }
