@@ -253,7 +253,20 @@ void TCurveChart::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TCurveChart::PointsChanged() {
   rangesFollowPoints_ = true;
+  // Behind another page of a shown window nobody sees the chart: a long run
+  // then draws it once, when its page comes to the front.
+  if (!isVisible() && window()->isVisible()) {
+    replotWhenShown_ = true;
+    return;
+  }
   replot(rpQueuedReplot);
+}
+
+void TCurveChart::showEvent(QShowEvent* event) {
+  QCustomPlot::showEvent(event);
+  // Drawn now, unless the resize on showing has drawn it, so that the first
+  // paint shows the points.
+  if (replotWhenShown_) replot(rpQueuedRefresh);
 }
 
 // The series keeps the points' order: its own sorting is not stable for equal
@@ -276,6 +289,7 @@ void TCurveChart::SetMarginsFromSize() {
 }
 
 void TCurveChart::PrepareReplot() {
+  replotWhenShown_ = false;  // this replot draws every point
   SetMarginsFromSize();
   if (rangesFollowPoints_) SetAutomaticRanges();
 }
