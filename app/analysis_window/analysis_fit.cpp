@@ -17,12 +17,6 @@ class Words {
   Q_DECLARE_TR_FUNCTIONS(tscsim::AnalysisFit)
 };
 
-TKinetics FitKineticsOf(const std::string& id) {
-  if (const std::optional<TKinetics> kinetics = KineticsNamed(id)) return *kinetics;
-  throw EAnalysisModelError(
-      Words::tr("反応次数「%1」はありません").arg(QString::fromStdString(id)).toStdString());
-}
-
 // The b-or-sigma column of a kinetics from the fit's shape: 0 where unused.
 double ShapeOf(TKinetics kinetics, const TLevelShape& shape) {
   switch (kinetics) {
@@ -40,27 +34,9 @@ double ShapeOf(TKinetics kinetics, const TLevelShape& shape) {
   }
 }
 
-EBackground FitBackground(const std::string& name) {
-  if (name == "none") return EBackground::None;
-  if (name == "constant") return EBackground::Constant;
-  if (name == "linear") return EBackground::Linear;
-  if (name == "exponential") return EBackground::Exponential;
-  if (name == "auto") return EBackground::Auto;
-  throw EAnalysisModelError(
-      Words::tr("背景の種類「%1」はありません").arg(QString::fromStdString(name)).toStdString());
-}
-
-EWeights FitWeights(const std::string& name) {
-  if (name == "none") return EWeights::None;
-  if (name == "poisson") return EWeights::Poisson;
-  if (name == "relative") return EWeights::Relative;
-  throw EAnalysisModelError(
-      Words::tr("重みの種類「%1」はありません").arg(QString::fromStdString(name)).toStdString());
-}
-
 TLevelParameters LevelParameters(TKinetics kinetics, const TFittedLevel& level,
                                  const TLevelShape& shape) {
-  return {KineticsName(kinetics), level.ActivationEnergy, level.EscapeFrequency, level.TrapDensity,
+  return {kinetics, level.ActivationEnergy, level.EscapeFrequency, level.TrapDensity,
           ShapeOf(kinetics, shape)};
 }
 
@@ -68,7 +44,7 @@ TLevelParameters LevelParameters(TKinetics kinetics, const TFittedLevel& level,
 // curve's first temperature and slope (linear, A/K) or rate (exponential, 1/K).
 void TakeBackground(const TFitResult& fit, std::size_t c, double firstTemperature,
                     TModelSetup& model) {
-  model.BackgroundKind = "constant";
+  model.BackgroundKind = EBackground::Constant;
   model.Background = 0;
   model.BackgroundSlope = 0;
   model.BackgroundReference = 0;
@@ -79,7 +55,7 @@ void TakeBackground(const TFitResult& fit, std::size_t c, double firstTemperatur
   const double* p = &fit.BackgroundParameters.at(c * n);
   model.Background = p[0];
   if (n == 2) {
-    model.BackgroundKind = fit.Background == EBackground::Linear ? "linear" : "exponential";
+    model.BackgroundKind = fit.Background;
     model.BackgroundSlope = p[1];
     model.BackgroundReference = firstTemperature;
   }
@@ -97,14 +73,15 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   }
   // All levels of one fit share a kinetics: the model's (first order for an
   // empty table).
-  const std::string kinetics = model.Levels.empty() ? "first" : model.Levels.front().Kinetics;
+  const TKinetics kinetics =
+      model.Levels.empty() ? TKinetics::First : model.Levels.front().Kinetics;
   for (const TLevelParameters& level : model.Levels) {
     if (level.Kinetics != kinetics) {
       throw EAnalysisModelError(
           Words::tr("フィットでは全ての準位が同じ反応次数でなければなりません").toStdString());
     }
   }
-  const bool linearHeating = model.Heating.Kind == "linear";
+  const bool linearHeating = model.Heating.Kind == THeatingKind::Linear;
   if (request.Series && !linearHeating) {
     throw EAnalysisModelError(
         Words::tr("曲線ごとの昇温速度での同時フィットは線形の昇温でだけできます").toStdString());
@@ -115,9 +92,12 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   settings.HeatingRate = model.HeatingRate;
   settings.ElectrodeArea = model.ElectrodeArea;
   settings.StartTemperature = model.StartTemperature;
-  settings.Kinetics = FitKineticsOf(kinetics);
-  settings.Background = FitBackground(request.Background);
-  settings.Weights = FitWeights(request.Weights);
+  // The window's curves carry no sigmas to weigh by.
+  if (request.Weights == EWeights::Sigma)
+    throw EAnalysisModelError(Words::tr("重みの種類がありません").toStdString());
+  settings.Kinetics = kinetics;
+  settings.Background = request.Background;
+  settings.Weights = request.Weights;
   // Without a fitted background the model's stays as it is: the fit sees the
   // data without it.
   const bool fixedBackground = settings.Background == EBackground::None;
@@ -216,8 +196,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   s.Curve = request.Curve;
   s.Series = request.Series;
   if (!fixedBackground) {
-    static const char* const kinds[] = {"none", "constant", "linear", "exponential", "none"};
-    s.BackgroundKind = kinds[static_cast<int>(fit.Background)];
+    s.BackgroundKind = fit.Background == EBackground::Auto ? EBackground::None : fit.Background;
     s.BackgroundValues = fit.BackgroundParameters;
     s.BackgroundErrors = fit.BackgroundErrors;
   }
@@ -246,7 +225,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
     s.ParameterNames.push_back(ParameterNameJapanese(name));
   }
   s.Correlation = fit.Correlation;
-  s.CommandLineJson = FormatFitJson(fit);
+  s.Fit = RecordOfFit(fit);
   if (request.AutoLevels) {
     s.Warnings.push_back(
         Words::tr("自動: BIC が最小の準位数 %1 を選びました").arg(fit.Levels.size()).toStdString());

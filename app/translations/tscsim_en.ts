@@ -226,18 +226,6 @@
 <context>
     <name>tscsim::AnalysisFit</name>
     <message>
-        <source>反応次数「%1」はありません</source>
-        <translation>There is no kinetics &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>背景の種類「%1」はありません</source>
-        <translation>There is no background kind &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>重みの種類「%1」はありません</source>
-        <translation>There is no weighting &quot;%1&quot;</translation>
-    </message>
-    <message>
         <source>フィットする測定曲線がありません</source>
         <translation>There is no measured curve to fit</translation>
     </message>
@@ -288,6 +276,10 @@
     <message>
         <source>自動: 背景は「%1」を選びました</source>
         <translation>Automatic: chose the background &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>重みの種類がありません</source>
+        <translation>There is no such weighting</translation>
     </message>
 </context>
 <context>
@@ -435,10 +427,6 @@
 <context>
     <name>tscsim::AnalysisSimulation</name>
     <message>
-        <source>反応次数「%1」はありません</source>
-        <translation>There is no kinetics &quot;%1&quot;</translation>
-    </message>
-    <message>
         <source>一次</source>
         <translation>First order</translation>
     </message>
@@ -505,10 +493,6 @@
     <message>
         <source>昇温開始温度は正の数でなければなりません</source>
         <translation>The start temperature must be a positive number</translation>
-    </message>
-    <message>
-        <source>昇温の種類「%1」はありません</source>
-        <translation>There is no heating kind &quot;%1&quot;</translation>
     </message>
     <message>
         <source>昇温記録が読み込まれていないか、正しくありません</source>
@@ -1409,10 +1393,6 @@
     <message>
         <source>曲線ごとの昇温速度「%1」は数ではありません</source>
         <translation>The heating rate per curve &quot;%1&quot; is not a number</translation>
-    </message>
-    <message>
-        <source>フィットの結果が有限な数になりませんでした。モデルは元のままです</source>
-        <translation>The fit did not give finite numbers. The model stays as it was</translation>
     </message>
     <message>
         <source>先に測定曲線を開き、グラフ上で温度範囲をドラッグしてください</source>
