@@ -31,7 +31,7 @@ class EAnalysisModelError : public Exception {
 
 struct TKineticsEntry {
   TKinetics Kinetics = TKinetics::First;
-  std::string Label;        // as the table shows it: "一次", ...
+  std::string Label;        // as the table shows it: "一次", ... (translated there)
   std::string ShapeName;    // what the b-or-sigma column means for it; empty when unused
   double DefaultShape = 0;  // b, alpha or sigma a new level of this kinetics starts with
 };

@@ -68,14 +68,14 @@ constexpr double DefaultLowTemperature = DefaultModelStart,
                  DefaultHighTemperature = 500;  // K, no data
 
 // The number in a field; an empty field is empty.
-std::optional<double> FieldNumber(const QLineEdit* field, const char* what) {
+std::optional<double> FieldNumber(const QLineEdit* field, const QString& what) {
   const QString text = field->text().trimmed();
   if (text.isEmpty()) return std::nullopt;
   try {
     return ParseReal(text.toStdString(), '.');
   } catch (const Exception&) {
-    throw EAnalysisModelError(std::string(what) + " 「" + text.toStdString() +
-                              "」は数ではありません");
+    throw EAnalysisModelError(
+        TAnalysisWindow::tr("%1 「%2」は数ではありません").arg(what, text).toStdString());
   }
 }
 
@@ -541,7 +541,9 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
   if (kinetics == nullptr) {
     kinetics = new QComboBox;
     for (const TKineticsEntry& choice : KineticsChoices()) {
-      kinetics->addItem(QString::fromStdString(choice.Label), static_cast<int>(choice.Kinetics));
+      kinetics->addItem(
+          QCoreApplication::translate("tscsim::AnalysisSimulation", choice.Label.c_str()),
+          static_cast<int>(choice.Kinetics));
     }
     const QString name = tr("準位 %1 の反応次数").arg(row + 1);
     kinetics->setAccessibleName(name);
@@ -649,13 +651,13 @@ void TAnalysisWindow::SettingsEdited() {
   if (filling_) return;
   try {
     TModelSetup model = model_;
-    const double rate = FieldNumber(heatingRate_, "昇温速度").value_or(0);
+    const double rate = FieldNumber(heatingRate_, tr("昇温速度")).value_or(0);
     model.HeatingRate = heatingUnit_->currentIndex() == 1 ? rate * 60 : rate;
-    model.ElectrodeArea = FieldNumber(area_, "電極面積").value_or(0);
-    model.StartTemperature = FieldNumber(startTemperature_, "昇温開始温度");
-    model.Background = FieldNumber(background_, "背景電流").value_or(0);
+    model.ElectrodeArea = FieldNumber(area_, tr("電極面積")).value_or(0);
+    model.StartTemperature = FieldNumber(startTemperature_, tr("昇温開始温度"));
+    model.Background = FieldNumber(background_, tr("背景電流")).value_or(0);
     if (!(model.HeatingRate > 0) || !(model.ElectrodeArea > 0)) {
-      throw EAnalysisModelError("昇温速度と電極面積は正の数でなければなりません");
+      throw EAnalysisModelError(tr("昇温速度と電極面積は正の数でなければなりません").toStdString());
     }
     model_ = model;
     Redraw();
@@ -717,7 +719,7 @@ void TAnalysisWindow::HeatingEdited() {
 void TAnalysisWindow::AddLevel() {
   Guarded([&] {
     if (static_cast<int>(model_.Levels.size()) >= AnalysisMaxLevels) {
-      throw EAnalysisModelError("準位は " + std::to_string(AnalysisMaxLevels) + " 個までです");
+      throw EAnalysisModelError(tr("準位は %1 個までです").arg(AnalysisMaxLevels).toStdString());
     }
     TLevelParameters level = model_.Levels.empty()
                                  ? TLevelParameters{TKinetics::First, 0.8, 1e8, 1e13, 0}
@@ -772,7 +774,9 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
       try {
         TMeasuredCurve curve = ReadCurveFile(source);
         if (curve.Points.empty())
-          throw EDataError("測定曲線「" + source.Path + "」に点がありません");
+          throw EDataError(tr("測定曲線「%1」に点がありません")
+                               .arg(QString::fromStdString(source.Path))
+                               .toStdString());
         for (const TDataRepair& repair : curve.Repairs) {
           repairs << tr("「%1」%2")
                          .arg(QFileInfo(file).fileName(),
@@ -787,7 +791,7 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
     ShowCurves();
     Redraw();
     // What the reader repaired stays in view without stopping the work.
-    if (!repairs.isEmpty()) ShowStatus(repairs.join(QStringLiteral("、")));
+    if (!repairs.isEmpty()) ShowStatus(repairs.join(tr("、")));
     if (!failures.isEmpty()) throw EDataError(failures.join(QLatin1Char('\n')).toStdString());
   });
 }
@@ -958,7 +962,8 @@ void TAnalysisWindow::StartFit() {
     if (runner_->Running()) return;
     const int c = fitCurve_->currentIndex();
     if (c < 0 || c >= static_cast<int>(curves_.size())) {
-      throw EAnalysisModelError("フィットする測定曲線がありません。先に測定曲線を開いてください");
+      throw EAnalysisModelError(
+          tr("フィットする測定曲線がありません。先に測定曲線を開いてください").toStdString());
     }
     runner_->Start(curves_, model_, CurrentFitRequest());
     SetFitBusy(true);
@@ -979,8 +984,8 @@ TFitSetup TAnalysisWindow::CurrentFitRequest() const {
     try {
       request.SeriesRates.push_back(ParseReal(text.toStdString(), '.'));
     } catch (const Exception&) {
-      throw EAnalysisModelError("曲線ごとの昇温速度「" + text.toStdString() +
-                                "」は数ではありません");
+      throw EAnalysisModelError(
+          tr("曲線ごとの昇温速度「%1」は数ではありません").arg(text).toStdString());
     }
   }
   return request;
@@ -1116,7 +1121,7 @@ void TAnalysisWindow::ShowResultSummary() {
                          .arg(c + 1)
                          .arg(withError(level.Densities[c], level.DensityErrors[c]));
       }
-      lines << tr("準位 %1 の Nt [cm⁻²]  ").arg(l + 1) + densities.join(QStringLiteral("、"));
+      lines << tr("準位 %1 の Nt [cm⁻²]  ").arg(l + 1) + densities.join(tr("、"));
     }
   }
   for (const QString& line : BackgroundLines(*result_)) lines << line;
@@ -1160,7 +1165,7 @@ QStringList BackgroundLines(const TFitSummary& result) {
             ValueAndError(result.BackgroundValues[at], result.BackgroundErrors[at])) +
         QStringLiteral(" A");
     if (terms == 2) {
-      line += QStringLiteral("、") +
+      line += TAnalysisWindow::tr("、") +
               second.arg(QString::fromStdString(
                   ValueAndError(result.BackgroundValues[at + 1], result.BackgroundErrors[at + 1])));
     }
@@ -1180,7 +1185,8 @@ void TAnalysisWindow::ShowInitialRise() {
     const auto range = chart_->SelectedRange();
     const int c = fitCurve_->currentIndex();
     if (!range || c < 0) {
-      throw EAnalysisModelError("先に測定曲線を開き、グラフ上で温度範囲をドラッグしてください");
+      throw EAnalysisModelError(
+          tr("先に測定曲線を開き、グラフ上で温度範囲をドラッグしてください").toStdString());
     }
     const TInitialRise rise = InitialRise(curves_[static_cast<std::size_t>(c)],
                                           {.Low = range->first, .High = range->second});
@@ -1197,7 +1203,8 @@ void TAnalysisWindow::ShowPeakShape() {
     const auto range = chart_->SelectedRange();
     const int c = fitCurve_->currentIndex();
     if (!range || c < 0) {
-      throw EAnalysisModelError("先に測定曲線を開き、ピークを含む温度範囲をドラッグしてください");
+      throw EAnalysisModelError(
+          tr("先に測定曲線を開き、ピークを含む温度範囲をドラッグしてください").toStdString());
     }
     // The highest peak whose top lies in the range.
     std::optional<TPeakShape> shape;
@@ -1209,13 +1216,13 @@ void TAnalysisWindow::ShowPeakShape() {
         shape = peak;
       }
     }
-    if (!shape) throw EAnalysisModelError("範囲の中にピークがありません");
+    if (!shape) throw EAnalysisModelError(tr("範囲の中にピークがありません").toStdString());
     if (!shape->Energies || !shape->Low || !shape->High) {
-      throw EAnalysisModelError("ピークの両側で電流が半分まで下がっていません");
+      throw EAnalysisModelError(tr("ピークの両側で電流が半分まで下がっていません").toStdString());
     }
     analysesText_->appendPlainText(
-        QStringLiteral("ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, "
-                       "Eω = %6 eV")
+        tr("ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, "
+           "Eω = %6 eV")
             .arg(Shown(shape->Peak.PeakTemperature), Shown(*shape->Low), Shown(*shape->High),
                  Shown(shape->Energies->Tau), Shown(shape->Energies->Delta),
                  Shown(shape->Energies->Omega)));
@@ -1224,7 +1231,8 @@ void TAnalysisWindow::ShowPeakShape() {
 
 void TAnalysisWindow::ShowAnalyticPeaks() {
   Guarded([&] {
-    if (model_.Levels.empty()) throw EAnalysisModelError("モデルに準位がありません");
+    if (model_.Levels.empty())
+      throw EAnalysisModelError(tr("モデルに準位がありません").toStdString());
     const TModelSetup model = ModelOfChosenCurve();
     for (std::size_t l = 0; l < model.Levels.size(); ++l) {
       const auto tm = AnalyticPeakTemperature(model.Levels[l], model);

@@ -33,13 +33,13 @@ QString TAnalysisWindow::AnalysisFileFilter() const {
 void TAnalysisWindow::WriteFile(const QString& fileName, const QByteArray& bytes) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw EDataError("ファイル「" + LocalName(fileName) + "」に書けません");
+    throw EDataError(tr("ファイル「%1」に書けません").arg(fileName).toStdString());
   }
 }
 
 QString TAnalysisWindow::ResultTableText() const {
   QStringList lines;
-  lines << QStringLiteral(
+  lines << tr(
       "準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\tNt [cm-2]\t"
       "誤差 Nt [cm-2]\tb / α / σ [eV]\t誤差 b / α / σ\tTm [K]\tIm [A]");
   // Values rounded to their errors, as the table shows them; the files keep every digit.
@@ -117,7 +117,7 @@ void TAnalysisWindow::SaveCsv(const QString& fileName) {
   Guarded([&] {
     const int c = fitCurve_->currentIndex();
     if (c < 0 || c >= static_cast<int>(curves_.size())) {
-      throw EAnalysisModelError("保存する測定曲線がありません");
+      throw EAnalysisModelError(tr("保存する測定曲線がありません").toStdString());
     }
     const auto& curve = curves_[static_cast<std::size_t>(c)];
     std::vector<double> temperatures;
@@ -143,7 +143,7 @@ void TAnalysisWindow::SaveCsv(const QString& fileName) {
 void TAnalysisWindow::SaveResultJson(const QString& fileName) {
   Guarded([&] {
     if (!result_ || !result_->Fit) {
-      throw EAnalysisModelError("保存するフィットの結果がありません");
+      throw EAnalysisModelError(tr("保存するフィットの結果がありません").toStdString());
     }
     WriteFile(fileName, QByteArray::fromStdString(WriteResultJson(CurrentAnalysis())));
   });
@@ -156,7 +156,7 @@ void TAnalysisWindow::SaveChart(const QString& fileName, QSize size) {
     if (!size.isValid()) size = QSize(chart_->width(), chart_->height() + residuals_->height());
     if (size.width() < 100 || size.height() < 100 || size.width() > 20000 ||
         size.height() > 20000) {
-      throw EAnalysisModelError("画像の大きさは 100 から 20000 ピクセルまでです");
+      throw EAnalysisModelError(tr("画像の大きさは 100 から 20000 ピクセルまでです").toStdString());
     }
     const int residualHeight = size.height() / 5;
     const int chartHeight = size.height() - residualHeight;
@@ -188,7 +188,7 @@ void TAnalysisWindow::SaveChart(const QString& fileName, QSize size) {
         saved = image.save(fileName, "PNG");
       }
     }
-    if (!saved) throw EDataError("グラフを「" + LocalName(fileName) + "」に保存できません");
+    if (!saved) throw EDataError(tr("グラフを「%1」に保存できません").arg(fileName).toStdString());
   });
 }
 
@@ -239,13 +239,15 @@ TAnalysisWindow::TMissingFile TAnalysisWindow::LocateMissingFile(std::string& pa
 
 void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
   Guarded([&] {
-    if (runner_->Running()) throw EAnalysisModelError("フィットの間は解析ファイルを開けません");
+    if (runner_->Running())
+      throw EAnalysisModelError(tr("フィットの間は解析ファイルを開けません").toStdString());
     // Everything is read and checked before anything on screen changes.
     const std::string path = LocalName(fileName);
     TAnalysisFile file = ReadAnalysisFile(ReadTextFile(path, AnalysisFileMaxBytes),
                                           LocalName(QFileInfo(fileName).absolutePath()));
     if (!file.Curves.empty() && file.Fit.Curve >= static_cast<int>(file.Curves.size())) {
-      throw EAnalysisFileError("解析ファイルの fit.curve が測定曲線の数を超えています");
+      throw EAnalysisFileError(
+          tr("解析ファイルの fit.curve が測定曲線の数を超えています").toStdString());
     }
     // A data file found beside the analysis, or where it was saved, or where
     // the user says; one the user skips leaves the model and result as saved.
@@ -268,7 +270,9 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
       source.FallbackPath.clear();
       curves.push_back(ReadCurveFile(source).Points);
       if (curves.back().empty()) {
-        throw EDataError("測定曲線「" + source.Path + "」に点がありません");
+        throw EDataError(tr("測定曲線「%1」に点がありません")
+                             .arg(QString::fromStdString(source.Path))
+                             .toStdString());
       }
       sources.push_back(source);
     }

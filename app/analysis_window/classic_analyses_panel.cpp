@@ -40,7 +40,7 @@ std::optional<double> ReadField(const QLineEdit* field, const QString& name) {
     return ParseReal(text.toStdString(), '.');
   } catch (const Exception&) {
     throw EAnalysisModelError(
-        QStringLiteral("%1「%2」は数ではありません").arg(name, text).toStdString());
+        TClassicAnalysesPanel::tr("%1「%2」は数ではありません").arg(name, text).toStdString());
   }
 }
 
