@@ -6,7 +6,6 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "analysis/baseline.h"
 #include "analysis/bucci_fieschi.h"
@@ -17,15 +16,17 @@
 #include "analysis/released_charge.h"
 #include "analysis/simulation_input.h"
 #include "analysis/thermal_sampling.h"
-#include "cli/analysis_data.h"
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "cli/fit_command.h"
 #include "cli/fit_request.h"
 #include "model/constants.h"
+#include "presentation/classic_options.h"
 #include "presentation/fit_report.h"
 #include "presentation/json_text.h"
 #include "presentation/listing_file.h"
+#include "presentation/option_error.h"
+#include "presentation/option_table.h"
 
 namespace tscsim {
 
@@ -61,99 +62,34 @@ constexpr std::string_view kAnalyzeUsage =
 struct TAnalyzeOptions {
   std::string method;
   std::vector<std::string> data;
-  std::optional<std::string> rate, from, to, fraction, area, field, voltage, thickness, json, csv,
-      background, heating;
-  TDataOptions dataOptions;
-  TWindowMethod windows = TWindowMethod::BucciFieschi;
+  TClassicOptions asked;
   bool help = false;
 };
 
-constexpr std::string_view kValueOptions[] = {"rate",
-                                              "heating",
-                                              "background",
-                                              "from",
-                                              "to",
-                                              "fraction",
-                                              "area",
-                                              "field",
-                                              "voltage",
-                                              "thickness",
-                                              "json",
-                                              "csv",
-                                              "rate-unit",
-                                              "by",
-                                              "temperature-unit",
-                                              "current-scale",
-                                              "decimal-separator"};
+// The options that take a value: every option of the classic analyses.
+std::vector<std::string_view> ValueOptions() {
+  std::vector<std::string_view> names;
+  for (const TOptionEntry& entry : ClassicOptionTable()) names.push_back(entry.Name);
+  return names;
+}
 
 // The data files' decimal separator is the locale's unless --decimal-separator says.
 TAnalyzeOptions ParseAnalyzeOptions(const std::vector<std::string>& arguments,
                                     char localeSeparator) {
-  const TCommandLine line = ReadCommandLine(arguments, kValueOptions);
+  const TCommandLine line = ReadCommandLine(arguments, ValueOptions());
   TAnalyzeOptions options;
-  options.dataOptions.DecimalSeparator = localeSeparator;
   options.help = line.Help;
   if (!line.Words.empty()) {
     options.method = line.Words.front();
     options.data.assign(line.Words.begin() + 1, line.Words.end());
   }
-  for (const auto& [name, value] : line.Values) {
-    std::optional<std::string>* text = name == "rate"         ? &options.rate
-                                       : name == "from"       ? &options.from
-                                       : name == "to"         ? &options.to
-                                       : name == "fraction"   ? &options.fraction
-                                       : name == "area"       ? &options.area
-                                       : name == "field"      ? &options.field
-                                       : name == "voltage"    ? &options.voltage
-                                       : name == "thickness"  ? &options.thickness
-                                       : name == "json"       ? &options.json
-                                       : name == "csv"        ? &options.csv
-                                       : name == "background" ? &options.background
-                                       : name == "heating"    ? &options.heating
-                                                              : nullptr;
-    if (text) {
-      *text = value;
-    } else if (name == "rate-unit") {
-      if (value != "K/min" && value != "K/s") throw TUsageError("--rate-unit is K/min or K/s");
-      options.dataOptions.RatePerSecond = value == "K/s";
-    } else if (name == "by") {
-      if (value != "bucci" && value != "initial-rise") {
-        throw TUsageError("--by is bucci or initial-rise");
-      }
-      options.windows = value == "bucci" ? TWindowMethod::BucciFieschi : TWindowMethod::InitialRise;
-    } else if (name == "temperature-unit") {
-      if (value != "K" && value != "C") throw TUsageError("--temperature-unit is K or C");
-      options.dataOptions.Celsius = value == "C";
-    } else if (name == "current-scale") {
-      options.dataOptions.CurrentScale = ReadNumberArgument(name, value);
-      if (!(options.dataOptions.CurrentScale > 0)) {
-        throw TUsageError("--current-scale must be above zero");
-      }
-    } else if (name == "decimal-separator") {
-      options.dataOptions.DecimalSeparator = ReadSeparatorOption(value);
-    }
-  }
   if (options.help) return options;
-  static const std::vector<std::string> methods = {"initial-rise", "bucci",  "peak-shape",
-                                                   "heating-rate", "charge", "thermal-sampling"};
-  if (options.method.empty()) throw TUsageError("analyze needs a METHOD");
-  if (std::find(methods.begin(), methods.end(), options.method) == methods.end()) {
-    throw TUsageError("unknown METHOD: " + options.method);
+  try {
+    options.asked =
+        ReadClassicOptions(options.method, options.data.size(), line.Values, localeSeparator);
+  } catch (const EOptionError& fault) {
+    throw TUsageError(OptionMessage(fault, FlagSpelling));
   }
-  if (options.data.empty()) throw TUsageError("analyze needs a data file");
-  const bool many = options.method == "heating-rate" || options.method == "thermal-sampling";
-  if (!many && options.data.size() > 1) throw TUsageError(options.method + " takes one data file");
-  const bool record =
-      options.heating && *options.heating != "linear" && *options.heating != "hyperbolic";
-  if (options.heating && options.method != "bucci" && options.method != "charge") {
-    throw TUsageError("--heating is for bucci and charge");
-  }
-  if (record && options.rate) {
-    throw TUsageError("a heating record gives the rate; --rate cannot be added");
-  }
-  const bool needsRate = options.method != "initial-rise" && options.method != "peak-shape";
-  if (needsRate && !record && !options.rate) throw TUsageError(options.method + " needs --rate");
-  if (options.csv && options.method != "bucci") throw TUsageError("--csv is for bucci only");
   return options;
 }
 
@@ -183,19 +119,6 @@ struct TReport {
     return json + "]}\n";
   }
 };
-
-std::optional<double> OptionalNumber(const std::string& name,
-                                     const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  return ReadNumberArgument(name, *text);
-}
-
-std::optional<double> OptionalTemperature(const std::string& name,
-                                          const std::optional<std::string>& text,
-                                          const TDataOptions& options) {
-  if (!text) return std::nullopt;
-  return ReadTemperatureArgument(name, *text, options);
-}
 
 // Runs read on the file at path: empty when it went well, else the exit
 // status, a bad file's fault said after its name.
@@ -228,33 +151,24 @@ void ReportBucci(TReport& report, const TBucciFieschi& bucci) {
 int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSeparator,
                       std::ostream& out, std::ostream& err) {
   TAnalyzeOptions options;
-  std::vector<double> rates;
   try {
     options = ParseAnalyzeOptions(arguments, localeSeparator);
     if (options.help) {
       out << kAnalyzeUsage;
       return ExitCompleted;
     }
-    if (options.rate) {
-      std::stringstream list(*options.rate);
-      for (std::string item; std::getline(list, item, ',');) {
-        rates.push_back(ReadHeatingRate(item, options.dataOptions));
-      }
-      const std::size_t wanted = options.method == "heating-rate" ? options.data.size() : 1;
-      if (rates.size() != wanted) {
-        throw TUsageError("--rate needs " + std::to_string(wanted) + " rate(s), one per data file");
-      }
-    }
   } catch (const TUsageError& usage) {
     err << "tscsim-cli analyze: " << usage.what() << '\n' << kAnalyzeUsage;
     return ExitUsage;
   }
+  const TClassicOptions& asked = options.asked;
+  const std::vector<double>& rates = asked.Rates;
 
   std::vector<std::vector<TCurvePoint>> curves;
   std::vector<std::string> dataWarnings;  // the reader's notes, each after its file's name
   for (const std::string& path : options.data) {
     const std::optional<int> failed = ReadFile(path, err, [&] {
-      TMeasuredCurve curve = ReadCurveFile(path, ReadOptionsOf(options.dataOptions), err);
+      TMeasuredCurve curve = ReadCurveFile(path, asked.Read, err);
       curves.push_back(std::move(curve.Points));
       dataWarnings.insert(dataWarnings.end(), curve.Warnings.begin(), curve.Warnings.end());
     });
@@ -262,27 +176,27 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
   }
 
   TBaselineSettings baseline;
-  if (options.background && *options.background != "none") {
-    if (*options.background == "constant" || *options.background == "linear") {
-      baseline.Kind = *options.background == "constant" ? EBaseline::Constant : EBaseline::Linear;
+  if (asked.Background && *asked.Background != "none") {
+    if (*asked.Background == "constant" || *asked.Background == "linear") {
+      baseline.Kind = *asked.Background == "constant" ? EBaseline::Constant : EBaseline::Linear;
     } else {
-      const std::string& path = *options.background;
+      const std::string& path = *asked.Background;
       baseline.Kind = EBaseline::Measured;
-      const std::optional<int> failed = ReadFile(path, err, [&] {
-        baseline.Measured = ReadCurveFile(path, ReadOptionsOf(options.dataOptions), err).Points;
-      });
+      const std::optional<int> failed = ReadFile(
+          path, err, [&] { baseline.Measured = ReadCurveFile(path, asked.Read, err).Points; });
       if (failed) return *failed;
     }
   }
 
   // The heating, other than linear at --rate.
   std::optional<THeating> heating;
-  if (options.heating && *options.heating == "hyperbolic") {
+  if (asked.Heating && *asked.Heating == "hyperbolic") {
     heating = HyperbolicHeating(curves[0].empty() ? 0 : curves[0].front().Temperature, rates[0]);
-  } else if (options.heating && *options.heating != "linear") {
-    const std::string& path = *options.heating;
+  } else if (asked.Heating && *asked.Heating != "linear") {
+    const std::string& path = *asked.Heating;
     const std::optional<int> failed = ReadFile(path, err, [&] {
-      heating = ReadHeatingRecord(ReadFitDataFile(path, err), options.dataOptions.Celsius);
+      heating = ReadHeatingRecord(ReadFitDataFile(path, err),
+                                  asked.Read.TemperatureUnit == ETemperatureUnit::Celsius);
     });
     if (failed) return *failed;
   }
@@ -295,10 +209,9 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
   report.fields.push_back("\"data_warnings\": [" + dataJson + "]");
   std::string csv;
   try {
-    const std::optional<double> from =
-        OptionalTemperature("from", options.from, options.dataOptions);
-    const std::optional<double> to = OptionalTemperature("to", options.to, options.dataOptions);
-    const std::optional<double> fraction = OptionalNumber("fraction", options.fraction);
+    const std::optional<double>& from = asked.From;
+    const std::optional<double>& to = asked.To;
+    const std::optional<double>& fraction = asked.Fraction;
     TBucciSettings bucciSettings{rates.empty() ? 0 : rates[0],
                                  from,
                                  to,
@@ -401,7 +314,7 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       report.Value("frequency", method.Frequency, method.FrequencyError, "Hz");
       report.warnings = method.Warnings;
     } else if (options.method == "thermal-sampling") {
-      const TThermalSampling sampling = ThermalSampling(curves, bucciSettings, options.windows);
+      const TThermalSampling sampling = ThermalSampling(curves, bucciSettings, asked.Windows);
       std::string windows;
       for (std::size_t w = 0; w < sampling.Windows.size(); ++w) {
         const TWindow& window = sampling.Windows[w];
@@ -426,17 +339,8 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       report.warnings.insert(report.warnings.end(), sampling.Warnings.begin(),
                              sampling.Warnings.end());
     } else {
-      const std::optional<double> area = OptionalNumber("area", options.area);
-      std::optional<double> field = OptionalNumber("field", options.field);
-      if (options.voltage || options.thickness) {
-        if (field || !options.voltage || !options.thickness) {
-          throw TUsageError("give either --field or both --voltage and --thickness");
-        }
-        const double thickness = ReadNumberArgument("thickness", *options.thickness);
-        if (!(thickness > 0)) throw TUsageError("--thickness must be above zero");
-        field = ReadNumberArgument("voltage", *options.voltage) / thickness;
-      }
-      if (field && !area) throw TUsageError("the dielectric strength needs --area");
+      const std::optional<double>& area = asked.Area;
+      const std::optional<double>& field = asked.Field;
       const TReleasedCharge charge = ReleasedCharge(
           curves[0],
           {rates.empty() ? 0 : rates[0],
@@ -455,9 +359,6 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       }
       report.warnings = charge.Warnings;
     }
-  } catch (const TUsageError& usage) {
-    err << "tscsim-cli analyze: " << usage.what() << '\n' << kAnalyzeUsage;
-    return ExitUsage;
   } catch (const Exception& failure) {
     err << "tscsim-cli analyze: " << failure.what() << '\n';
     return ExitFailed;
@@ -465,14 +366,14 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
   for (const std::string& line : report.lines) out << line << '\n';
   for (const std::string& warning : report.warnings) err << "warning: " << warning << '\n';
   try {
-    if (options.json) {
-      if (*options.json == "-") {
+    if (asked.Json) {
+      if (*asked.Json == "-") {
         out << report.Json(options.method);
       } else {
-        SaveListingFile(*options.json, report.Json(options.method));
+        SaveListingFile(*asked.Json, report.Json(options.method));
       }
     }
-    if (options.csv && !csv.empty()) SaveListingFile(*options.csv, csv);
+    if (asked.Csv && !csv.empty()) SaveListingFile(*asked.Csv, csv);
   } catch (const Exception& failure) {
     err << failure.what() << '\n';
     return ExitOutputFailed;

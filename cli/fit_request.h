@@ -8,19 +8,14 @@
 
 #include "analysis/curve_fit.h"
 #include "analysis/measured_curve.h"
+#include "presentation/fit_options.h"
 
 namespace tscsim {
 
-// What the fit's options ask for: the data files named, how to read them and
-// how to fit them.
-struct TFitRequest {
+// What the fit's options ask for (read as every front end reads them), and
+// the data files named.
+struct TFitRequest : TFitOptions {
   std::vector<std::string> Data;
-  TFitSettings Settings;
-  TReadOptions Read;
-  std::vector<double> Rates;  // K/min, as many as --rate gives (none with a record)
-  // --heating: linear, hyperbolic (1/T falling linearly, at each rate at the
-  // start) or the file of a heating record (time in s, temperature).
-  std::string Heating = "linear";
 };
 
 // The fit's options (the words after "fit") read as the fit reads them, for

@@ -1,7 +1,9 @@
 # Each layer includes only the layers below it (cmake -DROOT=<source dir> -P
 # CheckLayers.cmake): the front ends are thin adapters over analysis and
 # presentation, and the command line's headers stay the command line's.
-# Tests, benchmarks and fuzz targets are not layers and are not checked.
+# The fuzz targets try the layers below the front ends, never a front end's
+# own code (test support aside); tests and benchmarks are not layers and are
+# not checked.
 cmake_minimum_required(VERSION 3.25)
 
 set(allowed_core core)
@@ -12,9 +14,10 @@ set(allowed_chart core model analysis presentation chart)
 set(allowed_cli core model analysis presentation cli)
 set(allowed_python core model analysis presentation python)
 set(allowed_app core model analysis presentation chart app)
+set(allowed_fuzz core model analysis presentation tests fuzz)
 
 set(faults "")
-foreach(layer core model analysis presentation chart cli python app)
+foreach(layer core model analysis presentation chart cli python app fuzz)
   file(GLOB_RECURSE sources "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
   foreach(source ${sources})
     file(STRINGS "${source}" includes REGEX "^#include \"[a-z_]+/")

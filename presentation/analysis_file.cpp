@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
+#include <utility>
 
 #include "model/kinetics.h"
 #include "presentation/json_text.h"
@@ -15,6 +17,34 @@ constexpr const char* FormatName = "tscsim-analysis";
 constexpr int FormatVersion = 1;
 
 using TKind = TJsonValue::TKind;
+
+// ---- Names of the kinds in the file ----
+
+const char* HeatingKindName(THeatingKind kind) {
+  switch (kind) {
+    case THeatingKind::Hyperbolic:
+      return "hyperbolic";
+    case THeatingKind::Record:
+      return "record";
+    case THeatingKind::Linear:
+      break;
+  }
+  return "linear";
+}
+
+const char* WeightsName(EWeights weights) {
+  switch (weights) {
+    case EWeights::Poisson:
+      return "poisson";
+    case EWeights::Relative:
+      return "relative";
+    case EWeights::Sigma:
+      return "sigma";
+    case EWeights::None:
+      break;
+  }
+  return "none";
+}
 
 // ---- Paths ----
 
@@ -51,7 +81,7 @@ TJsonValue NumberArray(const std::vector<double>& values) {
 
 TJsonValue LevelJson(const TLevelParameters& level) {
   TJsonValue o = TJsonValue::Object();
-  o.Set("kinetics", Str(level.Kinetics));
+  o.Set("kinetics", Str(KineticsName(level.Kinetics)));
   o.Set("energy_eV", Num(level.Energy));
   o.Set("frequency_Hz", Num(level.Frequency));
   o.Set("density_cm2", Num(level.Density));
@@ -76,7 +106,7 @@ TJsonValue SummaryJson(const TFitSummary& s) {
   o.Set("levels", std::move(levels));
   o.Set("curve", Num(s.Curve));
   o.Set("series", TJsonValue::Bool(s.Series));
-  o.Set("background_kind", Str(s.BackgroundKind));
+  o.Set("background_kind", Str(BackgroundName(s.BackgroundKind)));
   o.Set("background_values", NumberArray(s.BackgroundValues));
   o.Set("background_errors", NumberArray(s.BackgroundErrors));
   o.Set("points", Num(s.Points));
@@ -99,8 +129,7 @@ TJsonValue SummaryJson(const TFitSummary& s) {
     correlation.Append(std::move(r));
   }
   o.Set("correlation", std::move(correlation));
-  // Byte for byte as the command line writes it, so kept as a text.
-  o.Set("command_line_json", Str(s.CommandLineJson));
+  o.Set("fit", s.Fit ? FitRecordJson(*s.Fit) : TJsonValue());
   return o;
 }
 
@@ -139,13 +168,28 @@ std::string TextIn(const TJsonValue& object, const std::string& where, const std
   return s;
 }
 
-std::string OneOf(const TJsonValue& object, const std::string& where, const std::string& name,
-                  std::initializer_list<const char*> choices) {
+template <class T>
+T OneOf(const TJsonValue& object, const std::string& where, const std::string& name,
+        std::initializer_list<std::pair<const char*, T>> choices) {
   const std::string s = TextIn(object, where, name, 32);
-  for (const char* choice : choices) {
-    if (s == choice) return s;
+  for (const auto& [text, value] : choices) {
+    if (s == text) return value;
   }
   Refuse(where + "." + name, "が不明です");
+}
+
+EBackground BackgroundIn(const TJsonValue& object, const std::string& where,
+                         const std::string& name, bool withNone, bool withAuto) {
+  const EBackground kind = OneOf<EBackground>(object, where, name,
+                                              {{"none", EBackground::None},
+                                               {"constant", EBackground::Constant},
+                                               {"linear", EBackground::Linear},
+                                               {"exponential", EBackground::Exponential},
+                                               {"auto", EBackground::Auto}});
+  if ((kind == EBackground::None && !withNone) || (kind == EBackground::Auto && !withAuto)) {
+    Refuse(where + "." + name, "が不明です");
+  }
+  return kind;
 }
 
 bool FlagIn(const TJsonValue& object, const std::string& where, const std::string& name) {
@@ -158,15 +202,16 @@ constexpr std::size_t MaxFitParameters = 8 * AnalysisMaxLevels + 2 * AnalysisMax
 
 TLevelParameters ReadLevel(const TJsonValue& o, const std::string& where, bool isError) {
   TLevelParameters level;
-  level.Kinetics = TextIn(o, where, "kinetics", 32);
-  if (!KineticsNamed(level.Kinetics)) Refuse(where + ".kinetics", "が不明な反応次数です");
+  const std::optional<TKinetics> kinetics = KineticsNamed(TextIn(o, where, "kinetics", 32));
+  if (!kinetics) Refuse(where + ".kinetics", "が不明な反応次数です");
+  level.Kinetics = *kinetics;
   // A value must lie where the model can compute it; an error only be finite.
   const double low = isError ? 0 : 1e-300;
   level.Energy = NumberIn(o, where, "energy_eV", isError ? 0 : 1e-3, isError ? Huge : 20);
   level.Frequency = NumberIn(o, where, "frequency_Hz", low, Huge);
   level.Density = NumberIn(o, where, "density_cm2", low, Huge);
   // The retrapping ratio R of OTOR, fitted up to 1e4; b, alpha, sigma far below 100.
-  const double mostShape = level.Kinetics == "otor" ? 1e4 : 100;
+  const double mostShape = level.Kinetics == TKinetics::Otor ? 1e4 : 100;
   level.Shape = NumberIn(o, where, "shape", 0, isError ? Huge : mostShape);
   return level;
 }
@@ -224,6 +269,121 @@ TCurveSource ReadCurve(const TJsonValue& v, const std::string& where) {
   return c;
 }
 
+// ---- The fit as the command line writes it ----
+
+// A statistic of the fit: any number, or null for one that was not finite.
+double StatisticIn(const TJsonValue& object, const std::string& where, const std::string& name) {
+  const TJsonValue* value = object.Find(name);
+  if (value != nullptr && value->IsNull()) return std::numeric_limits<double>::quiet_NaN();
+  return NumberIn(object, where, name, -Huge, Huge);
+}
+
+std::vector<double> StatisticsIn(const TJsonValue& object, const std::string& where,
+                                 const std::string& name, std::size_t maxCount) {
+  return ReadArray(object, where, name, maxCount, [](const TJsonValue& v, const std::string& at) {
+    if (v.IsNull()) return std::numeric_limits<double>::quiet_NaN();
+    if (v.Kind() != TKind::Number) Refuse(at, "の型が違います");
+    return v.NumberValue();
+  });
+}
+
+TRecordedValue ValueIn(const TJsonValue& object, const std::string& where,
+                       const std::string& name) {
+  const std::string at = where + "." + name;
+  const TJsonValue& o = AsObject(Member(object, where, name, TKind::Object), at);
+  return {StatisticIn(o, at, "value"), StatisticIn(o, at, "error")};
+}
+
+TRecordedLevel ReadRecordedLevel(const TJsonValue& v, const std::string& at, bool si) {
+  const TJsonValue& o = AsObject(v, at);
+  TRecordedLevel l;
+  const std::optional<TKinetics> kinetics = KineticsNamed(TextIn(o, at, "kinetics", 32));
+  if (!kinetics) Refuse(at + ".kinetics", "が不明な反応次数です");
+  l.Kinetics = *kinetics;
+  l.Energy = ValueIn(o, at, "energy");
+  l.Frequency = ValueIn(o, at, "frequency");
+  l.Density = ValueIn(o, at, si ? "density" : "scale");
+  if (l.Kinetics == TKinetics::Otor) {
+    l.Retrapping = ValueIn(o, at, "retrapping");
+    l.Filling = ValueIn(o, at, "filling");
+  } else if (l.Kinetics == TKinetics::Mixed) {
+    l.Mixing = ValueIn(o, at, "mixing");
+  } else {
+    l.Order = ValueIn(o, at, "order");
+    if (l.Kinetics == TKinetics::Gaussian || l.Kinetics == TKinetics::Exponential) {
+      l.Sigma = ValueIn(o, at, "sigma");
+    }
+  }
+  l.Densities = StatisticsIn(o, at, si ? "densities" : "scales", AnalysisMaxCurves);
+  l.PeakTemperature = StatisticIn(o, at, "peak_temperature");
+  l.MaximumCurrent = StatisticIn(o, at, "maximum_current");
+  l.Undetermined = FlagIn(o, at, "undetermined");
+  return l;
+}
+
+EBackground FittedBackgroundIn(const TJsonValue& object, const std::string& where,
+                               const std::string& name) {
+  return BackgroundIn(object, where, name, true, false);
+}
+
+TFitRecord ReadFitRecord(const TJsonValue& o, const std::string& where) {
+  TFitRecord r;
+  r.Units =
+      OneOf<EUnits>(o, where, "units", {{"SI", EUnits::SI}, {"arbitrary", EUnits::Arbitrary}});
+  const bool si = r.Units == EUnits::SI;
+  r.Levels = ReadArray(
+      o, where, "levels", AnalysisMaxLevels,
+      [si](const TJsonValue& v, const std::string& at) { return ReadRecordedLevel(v, at, si); });
+  const std::string b = where + ".background";
+  const TJsonValue& background = AsObject(Member(o, where, "background", TKind::Object), b);
+  r.Background = FittedBackgroundIn(background, b, "kind");
+  r.BackgroundParameters = StatisticsIn(background, b, "parameters", 2 * AnalysisMaxCurves);
+  r.BackgroundErrors = StatisticsIn(background, b, "errors", 2 * AnalysisMaxCurves);
+  r.FigureOfMerit = StatisticIn(o, where, "fom");
+  r.CurveFiguresOfMerit = StatisticsIn(o, where, "curves_fom", AnalysisMaxCurves);
+  r.ChiSquare = StatisticIn(o, where, "chi2");
+  r.Dof = IntegerIn(o, where, "dof", 0, 1 << 30);
+  r.ReducedChiSquare = StatisticIn(o, where, "reduced_chi2");
+  r.Aic = StatisticIn(o, where, "aic");
+  r.Bic = StatisticIn(o, where, "bic");
+  r.ConditionNumber = StatisticIn(o, where, "condition_number");
+  r.Models = ReadArray(o, where, "models", 4 * AnalysisMaxLevels + 4,
+                       [](const TJsonValue& v, const std::string& at) {
+                         const TJsonValue& m = AsObject(v, at);
+                         TModelTried tried;
+                         tried.Levels = IntegerIn(m, at, "levels", 1, AnalysisMaxLevels);
+                         tried.Background = FittedBackgroundIn(m, at, "background");
+                         tried.Bic = StatisticIn(m, at, "bic");
+                         tried.FigureOfMerit = StatisticIn(m, at, "fom");
+                         tried.Determined = FlagIn(m, at, "determined");
+                         return tried;
+                       });
+  const auto text = [](const TJsonValue& v, const std::string& at) {
+    if (v.Kind() != TKind::String || v.StringValue().size() > 1000) Refuse(at, "が不正です");
+    return v.StringValue();
+  };
+  r.ParameterNames = ReadArray(o, where, "parameters", MaxFitParameters, text);
+  r.Correlation = ReadArray(o, where, "correlation", MaxFitParameters,
+                            [&r](const TJsonValue& v, const std::string& at) {
+                              if (v.Kind() != TKind::Array) Refuse(at, "の型が違います");
+                              std::vector<double> row;
+                              for (const TJsonValue& c : v.Items()) {
+                                if (c.IsNull()) {
+                                  row.push_back(std::numeric_limits<double>::quiet_NaN());
+                                  continue;
+                                }
+                                if (c.Kind() != TKind::Number) Refuse(at, "の型が違います");
+                                row.push_back(c.NumberValue());
+                              }
+                              if (row.size() != r.ParameterNames.size()) {
+                                Refuse(at, "の長さが違います");
+                              }
+                              return row;
+                            });
+  r.Warnings = ReadArray(o, where, "warnings", 100, text);
+  return r;
+}
+
 TFitSummary ReadSummary(const TJsonValue& o, const std::string& where) {
   TFitSummary s;
   s.Levels = ReadArray(
@@ -247,8 +407,7 @@ TFitSummary ReadSummary(const TJsonValue& o, const std::string& where) {
   if (o.Find("curve") != nullptr) {
     s.Curve = IntegerIn(o, where, "curve", 0, AnalysisMaxCurves - 1);
     s.Series = FlagIn(o, where, "series");
-    s.BackgroundKind =
-        OneOf(o, where, "background_kind", {"none", "constant", "linear", "exponential"});
+    s.BackgroundKind = BackgroundIn(o, where, "background_kind", true, false);
     s.BackgroundValues = NumbersIn(o, where, "background_values", 2 * AnalysisMaxCurves, -Huge);
     s.BackgroundErrors = NumbersIn(o, where, "background_errors", 2 * AnalysisMaxCurves, 0);
     if (s.BackgroundErrors.size() != s.BackgroundValues.size()) {
@@ -288,8 +447,22 @@ TFitSummary ReadSummary(const TJsonValue& o, const std::string& where) {
       Refuse(where + ".correlation", "の長さが違います");
     }
   }
-  if (o.Find("command_line_json") != nullptr) {
-    s.CommandLineJson = TextIn(o, where, "command_line_json", AnalysisFileMaxBytes);
+  const TJsonValue* fit = o.Find("fit");
+  if (fit != nullptr && !fit->IsNull()) {
+    s.Fit = ReadFitRecord(AsObject(*fit, where + ".fit"), where + ".fit");
+  } else if (o.Find("command_line_json") != nullptr) {
+    // Older versions kept the command line's JSON as a text.
+    const std::string at = where + ".command_line_json";
+    const std::string text = TextIn(o, where, "command_line_json", AnalysisFileMaxBytes);
+    if (!text.empty()) {
+      TJsonValue json;
+      try {
+        json = ParseJson(text);
+      } catch (const EJsonError&) {
+        Refuse(at, "が JSON として読めません");
+      }
+      s.Fit = ReadFitRecord(AsObject(json, at), at);
+    }
   }
   return s;
 }
@@ -320,8 +493,8 @@ std::string WriteAnalysisFile(const TAnalysisFile& file, const std::string& fold
   model.Set("levels", std::move(levels));
   model.Set("heating_rate_K_per_min", Num(file.Model.HeatingRate));
   TJsonValue heating = TJsonValue::Object();
-  heating.Set("kind", Str(file.Model.Heating.Kind));
-  if (file.Model.Heating.Kind == "record") {
+  heating.Set("kind", Str(HeatingKindName(file.Model.Heating.Kind)));
+  if (file.Model.Heating.Kind == THeatingKind::Record) {
     heating.Set("record_path", Str(RelativePath(file.Model.Heating.RecordPath, folder)));
     if (!folder.empty()) heating.Set("record_absolute_path", Str(file.Model.Heating.RecordPath));
     heating.Set("record_celsius", TJsonValue::Bool(file.Model.Heating.RecordCelsius));
@@ -331,7 +504,7 @@ std::string WriteAnalysisFile(const TAnalysisFile& file, const std::string& fold
   model.Set("start_temperature_K",
             file.Model.StartTemperature ? Num(*file.Model.StartTemperature) : TJsonValue());
   model.Set("background_A", Num(file.Model.Background));
-  model.Set("background_kind", Str(file.Model.BackgroundKind));
+  model.Set("background_kind", Str(BackgroundName(file.Model.BackgroundKind)));
   model.Set("background_slope", Num(file.Model.BackgroundSlope));
   model.Set("background_reference_K", Num(file.Model.BackgroundReference));
   if (file.Model.ArbitraryUnits) model.Set("units", Str("arbitrary"));
@@ -341,8 +514,8 @@ std::string WriteAnalysisFile(const TAnalysisFile& file, const std::string& fold
   fit.Set("levels", Num(file.Fit.Levels));
   fit.Set("auto_levels", TJsonValue::Bool(file.Fit.AutoLevels));
   fit.Set("curve", Num(file.Fit.Curve));
-  fit.Set("background", Str(file.Fit.Background));
-  fit.Set("weights", Str(file.Fit.Weights));
+  fit.Set("background", Str(BackgroundName(file.Fit.Background)));
+  fit.Set("weights", Str(WeightsName(file.Fit.Weights)));
   fit.Set("series", TJsonValue::Bool(file.Fit.Series));
   TJsonValue rates = TJsonValue::Array();
   for (const double r : file.Fit.SeriesRates) rates.Append(Num(r));
@@ -359,9 +532,8 @@ std::string WriteResultJson(const TAnalysisFile& file) {
   TJsonValue root = TJsonValue::Object();
   root.Set("format", Str("tscsim-fit-result"));
   for (const char* name : {"curves", "model", "fit"}) root.Set(name, *analysis.Find(name));
-  root.Set("result", file.Result && !file.Result->CommandLineJson.empty()
-                         ? ParseJson(file.Result->CommandLineJson)
-                         : TJsonValue());
+  root.Set("result",
+           file.Result && file.Result->Fit ? FitRecordJson(*file.Result->Fit) : TJsonValue());
   return WriteJson(root);
 }
 
@@ -393,8 +565,11 @@ TAnalysisFile ReadAnalysisFile(const std::string& text, const std::string& folde
   if (model.Find("heating") != nullptr) {
     const std::string h = m + ".heating";
     const TJsonValue& heating = AsObject(*model.Find("heating"), h);
-    file.Model.Heating.Kind = OneOf(heating, h, "kind", {"linear", "hyperbolic", "record"});
-    if (file.Model.Heating.Kind == "record") {
+    file.Model.Heating.Kind = OneOf<THeatingKind>(heating, h, "kind",
+                                                  {{"linear", THeatingKind::Linear},
+                                                   {"hyperbolic", THeatingKind::Hyperbolic},
+                                                   {"record", THeatingKind::Record}});
+    if (file.Model.Heating.Kind == THeatingKind::Record) {
       file.Model.Heating.RecordPath = PathFrom(ReadPath(heating, h, "record_path"), folder);
       if (heating.Find("record_absolute_path") != nullptr) {
         file.Model.Heating.RecordFallbackPath = ReadPath(heating, h, "record_absolute_path");
@@ -409,14 +584,14 @@ TAnalysisFile ReadAnalysisFile(const std::string& text, const std::string& folde
   }
   // Absent in older files: amperes.
   if (model.Find("units") != nullptr) {
-    file.Model.ArbitraryUnits = OneOf(model, m, "units", {"SI", "arbitrary"}) == "arbitrary";
+    file.Model.ArbitraryUnits =
+        OneOf<bool>(model, m, "units", {{"SI", false}, {"arbitrary", true}});
   }
   // A glow curve's background is as large as its counts.
   const double mostBackground = file.Model.ArbitraryUnits ? Huge : 1;
   file.Model.Background = NumberIn(model, m, "background_A", -mostBackground, mostBackground);
   if (model.Find("background_kind") != nullptr) {
-    file.Model.BackgroundKind =
-        OneOf(model, m, "background_kind", {"constant", "linear", "exponential"});
+    file.Model.BackgroundKind = BackgroundIn(model, m, "background_kind", false, false);
     const double mostSlope = file.Model.ArbitraryUnits ? Huge : 1e3;
     file.Model.BackgroundSlope = NumberIn(model, m, "background_slope", -mostSlope, mostSlope);
     file.Model.BackgroundReference = NumberIn(model, m, "background_reference_K", 0, 1e5);
@@ -428,9 +603,11 @@ TAnalysisFile ReadAnalysisFile(const std::string& text, const std::string& folde
   file.Fit.AutoLevels = FlagIn(fit, f, "auto_levels");
   file.Fit.Curve = IntegerIn(fit, f, "curve", 0, AnalysisMaxCurves - 1);
   if (fit.Find("background") != nullptr) {
-    file.Fit.Background =
-        OneOf(fit, f, "background", {"none", "constant", "linear", "exponential", "auto"});
-    file.Fit.Weights = OneOf(fit, f, "weights", {"none", "poisson", "relative"});
+    file.Fit.Background = BackgroundIn(fit, f, "background", true, true);
+    file.Fit.Weights = OneOf<EWeights>(fit, f, "weights",
+                                       {{"none", EWeights::None},
+                                        {"poisson", EWeights::Poisson},
+                                        {"relative", EWeights::Relative}});
     file.Fit.Series = FlagIn(fit, f, "series");
     file.Fit.SeriesRates = ReadArray(
         fit, f, "series_rates_K_per_min", AnalysisMaxCurves,

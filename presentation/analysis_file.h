@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/curve_fit.h"
 #include "core/errors.h"
+#include "model/heating.h"
+#include "model/kinetics.h"
+#include "presentation/fit_record.h"
 
 namespace tscsim {
 
@@ -32,10 +36,8 @@ struct TCurveSource {
   bool operator==(const TCurveSource&) const = default;
 };
 
-// Kinetics by name: "first", "second", "general", "mixed", "gaussian", "otor",
-// "exponential".
 struct TLevelParameters {
-  std::string Kinetics = "first";
+  TKinetics Kinetics = TKinetics::First;
   double Energy = 0;     // eV
   double Frequency = 0;  // Hz
   double Density = 0;    // cm-2
@@ -43,12 +45,12 @@ struct TLevelParameters {
   bool operator==(const TLevelParameters&) const = default;
 };
 
-// How the sample is heated: "linear" at the model's HeatingRate;
-// "hyperbolic", 1/T falling linearly in time, at HeatingRate at the start;
-// "record", times [s] and temperatures [K, or °C] read from RecordPath. The
-// file keeps the path; the rows are read from it as a curve's are.
+// How the sample is heated: linear at the model's HeatingRate; hyperbolic,
+// 1/T falling linearly in time, at HeatingRate at the start; a record, times
+// [s] and temperatures [K, or °C] read from RecordPath. The file keeps the
+// path; the rows are read from it as a curve's are.
 struct THeatingSetup {
-  std::string Kind = "linear";
+  THeatingKind Kind = THeatingKind::Linear;
   std::string RecordPath;
   std::string RecordFallbackPath;  // as a curve's FallbackPath
   bool RecordCelsius = false;
@@ -56,10 +58,10 @@ struct THeatingSetup {
   bool operator==(const THeatingSetup&) const = default;
 };
 
-// The background current: "constant" Background; "linear"
-// Background + BackgroundSlope (T - BackgroundReference), slope in A/K;
-// "exponential" Background exp(BackgroundSlope (T - BackgroundReference)),
-// rate in 1/K.
+// The background current (Constant, Linear or Exponential): constant
+// Background; linear Background + BackgroundSlope (T - BackgroundReference),
+// slope in A/K; exponential Background exp(BackgroundSlope (T -
+// BackgroundReference)), rate in 1/K.
 struct TModelSetup {
   std::vector<TLevelParameters> Levels;
   double HeatingRate = 2;  // K/min
@@ -68,7 +70,7 @@ struct TModelSetup {
   std::optional<double> StartTemperature;  // K; the first data temperature when empty
                                            // (a record's first temperature for a record)
   double Background = 0;                   // A
-  std::string BackgroundKind = "constant";
+  EBackground BackgroundKind = EBackground::Constant;
   double BackgroundSlope = 0;
   double BackgroundReference = 0;  // K
   // Glow curves: intensities in a.u., each level's Density a scale in a.u. s
@@ -79,13 +81,12 @@ struct TModelSetup {
 
 struct TFitSetup {
   int Levels = 1;
-  bool AutoLevels = false;          // the number of levels of lowest BIC
-  int Curve = 0;                    // index of the fitted (or, in a series, shown) curve
-  std::string Background = "none";  // none (the model's, fixed), constant, linear,
-                                    // exponential, auto
-  std::string Weights = "none";     // none, poisson, relative
-  bool Series = false;              // every curve at once, sharing E and nu
-  std::vector<double> SeriesRates;  // K/min, one per curve, for a series
+  bool AutoLevels = false;                     // the number of levels of lowest BIC
+  int Curve = 0;                               // index of the fitted (or, in a series, shown) curve
+  EBackground Background = EBackground::None;  // None: the model's, fixed
+  EWeights Weights = EWeights::None;           // not Sigma
+  bool Series = false;                         // every curve at once, sharing E and nu
+  std::vector<double> SeriesRates;             // K/min, one per curve, for a series
   bool operator==(const TFitSetup&) const = default;
 };
 
@@ -104,11 +105,10 @@ struct TFitSummary {
   std::vector<TLevelResult> Levels;
   int Curve = 0;        // the curve fitted, or shown of a series
   bool Series = false;  // every curve at once
-  // The background fitted: "none" (the model's, fixed), "constant", "linear",
-  // "exponential"; per fitted curve its value [A] at the curve's first
-  // temperature, and for linear its slope [A/K], for exponential its rate
-  // [1/K], with their errors.
-  std::string BackgroundKind = "none";
+  // The background fitted (None: the model's, fixed; never Auto); per fitted curve its value [A] at
+  // the curve's first temperature, and for linear its slope [A/K], for exponential its rate [1/K],
+  // with their errors.
+  EBackground BackgroundKind = EBackground::None;
   std::vector<double> BackgroundValues, BackgroundErrors;
   int Points = 0;
   // Unweighted: the sum of squared residuals in A2; weighted: chi2, no unit.
@@ -120,14 +120,14 @@ struct TFitSummary {
   std::vector<std::string> Warnings;
   std::vector<std::string> ParameterNames;       // the fit's, in the order of Correlation
   std::vector<std::vector<double>> Correlation;  // of those parameters
-  std::string CommandLineJson;                   // the result as the command line writes it
+  std::optional<TFitRecord> Fit;  // the result as the command line reports it (absent in old files)
   bool operator==(const TFitSummary&) const = default;
 };
 
 // How many numbers a fitted background of the kind has per curve: none 0,
 // constant 1, linear and exponential 2.
-inline std::size_t BackgroundTerms(const std::string& kind) {
-  return kind == "none" ? 0 : kind == "constant" ? 1 : 2;
+inline std::size_t BackgroundTerms(EBackground kind) {
+  return kind == EBackground::None ? 0 : kind == EBackground::Constant ? 1 : 2;
 }
 
 struct TAnalysisFile {
@@ -148,7 +148,8 @@ inline constexpr int AnalysisMaxCurves = 64;
 std::string WriteAnalysisFile(const TAnalysisFile& file, const std::string& folder = {});
 // The result of the analysis (file.Result) as JSON for other programs: the
 // curves read and how, the model and the fit's settings as in the analysis
-// file, and under "result" the fit as the command line writes it.
+// file, and under "result" the fit as the command line writes it (null when
+// the result does not keep it, from a file of an older version).
 std::string WriteResultJson(const TAnalysisFile& file);
 // Relative paths are taken from folder (the analysis file's own); the
 // absolute ones saved beside them become the fallbacks. Throws

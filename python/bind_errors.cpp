@@ -66,7 +66,7 @@ void BindErrors(py::module_& module) {
     } catch (const EFitError& e) {
       fitError(KeywordMessage(e.what()).c_str());
     } catch (const EOptionError& e) {
-      optionError(KeywordMessage(e.what()).c_str());
+      optionError(OptionMessage(e, KeywordSpelling).c_str());
     } catch (const Exception& e) {
       error(KeywordMessage(e.what()).c_str());
     }

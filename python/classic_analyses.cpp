@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string_view>
 
 #include "analysis/baseline.h"
@@ -17,9 +16,9 @@
 #include "analysis/released_charge.h"
 #include "analysis/simulation_input.h"
 #include "analysis/thermal_sampling.h"
-#include "core/parse_real.h"
 #include "model/constants.h"
 #include "model/heating.h"
+#include "presentation/classic_options.h"
 #include "presentation/listing_file.h"
 #include "python/option_error.h"
 
@@ -28,149 +27,6 @@ namespace tscsim::python {
 namespace {
 
 constexpr double KelvinAtZeroCelsius = 273.15;
-
-constexpr std::string_view kAnalyzeOptions[] = {"rate",
-                                                "heating",
-                                                "background",
-                                                "from",
-                                                "to",
-                                                "fraction",
-                                                "area",
-                                                "field",
-                                                "voltage",
-                                                "thickness",
-                                                "json",
-                                                "csv",
-                                                "rate-unit",
-                                                "by",
-                                                "temperature-unit",
-                                                "current-scale",
-                                                "decimal-separator"};
-
-struct TAnalyzeOptions {
-  std::optional<std::string> rate, from, to, fraction, area, field, voltage, thickness, csv,
-      background, heating;
-  bool celsius = false;
-  double currentScale = 1;
-  bool ratePerSecond = false;
-  char separator = '.';
-  TWindowMethod windows = TWindowMethod::BucciFieschi;
-};
-
-double ReadNumber(const std::string& option, const std::string& text) {
-  try {
-    return ParseReal(text, '.');
-  } catch (const Exception&) {
-    throw EOptionError("--" + option + " is not a number: " + text);
-  }
-}
-
-std::optional<double> OptionalNumber(const std::string& name,
-                                     const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  return ReadNumber(name, *text);
-}
-
-std::optional<double> OptionalTemperature(const std::string& name,
-                                          const std::optional<std::string>& text, bool celsius) {
-  if (!text) return std::nullopt;
-  return ReadNumber(name, *text) + (celsius ? KelvinAtZeroCelsius : 0);
-}
-
-// The keywords as the command line reads its options: every name known
-// first, then each value in the order given.
-TAnalyzeOptions ReadOptions(const TKeywordTexts& keywords) {
-  std::vector<std::pair<std::string, std::string>> named;
-  for (const auto& [keyword, text] : keywords) {
-    std::string name = keyword;
-    std::replace(name.begin(), name.end(), '_', '-');
-    if (std::find(std::begin(kAnalyzeOptions), std::end(kAnalyzeOptions), name) ==
-        std::end(kAnalyzeOptions)) {
-      throw EOptionError("unknown option: --" + name);
-    }
-    named.emplace_back(name, text);
-  }
-  TAnalyzeOptions options;
-  for (const auto& [name, value] : named) {
-    std::optional<std::string>* text = name == "rate"         ? &options.rate
-                                       : name == "from"       ? &options.from
-                                       : name == "to"         ? &options.to
-                                       : name == "fraction"   ? &options.fraction
-                                       : name == "area"       ? &options.area
-                                       : name == "field"      ? &options.field
-                                       : name == "voltage"    ? &options.voltage
-                                       : name == "thickness"  ? &options.thickness
-                                       : name == "csv"        ? &options.csv
-                                       : name == "background" ? &options.background
-                                       : name == "heating"    ? &options.heating
-                                                              : nullptr;
-    if (text) {
-      *text = value;
-    } else if (name == "rate-unit") {
-      if (value != "K/min" && value != "K/s") throw EOptionError("--rate-unit is K/min or K/s");
-      options.ratePerSecond = value == "K/s";
-    } else if (name == "by") {
-      if (value != "bucci" && value != "initial-rise") {
-        throw EOptionError("--by is bucci or initial-rise");
-      }
-      options.windows = value == "bucci" ? TWindowMethod::BucciFieschi : TWindowMethod::InitialRise;
-    } else if (name == "temperature-unit") {
-      if (value != "K" && value != "C") throw EOptionError("--temperature-unit is K or C");
-      options.celsius = value == "C";
-    } else if (name == "current-scale") {
-      options.currentScale = ReadNumber(name, value);
-      if (!(options.currentScale > 0)) throw EOptionError("--current-scale must be above zero");
-    } else if (name == "decimal-separator") {
-      if (value.size() != 1) {
-        throw EOptionError("--decimal-separator needs a single one-byte character");
-      }
-      options.separator = value[0];
-    }
-    // json: the result is the return value.
-  }
-  return options;
-}
-
-void CheckMethod(const std::string& method, std::size_t curves, const TAnalyzeOptions& options) {
-  static const std::vector<std::string> methods = {"initial-rise", "bucci",  "peak-shape",
-                                                   "heating-rate", "charge", "thermal-sampling"};
-  if (method.empty()) throw EOptionError("analyze needs a METHOD");
-  if (std::find(methods.begin(), methods.end(), method) == methods.end()) {
-    throw EOptionError("unknown METHOD: " + method);
-  }
-  if (curves == 0) throw EOptionError("analyze needs a data file");
-  const bool many = method == "heating-rate" || method == "thermal-sampling";
-  if (!many && curves > 1) throw EOptionError(method + " takes one data file");
-  const bool record =
-      options.heating && *options.heating != "linear" && *options.heating != "hyperbolic";
-  if (options.heating && method != "bucci" && method != "charge") {
-    throw EOptionError("--heating is for bucci and charge");
-  }
-  if (record && options.rate) {
-    throw EOptionError("a heating record gives the rate; --rate cannot be added");
-  }
-  const bool needsRate = method != "initial-rise" && method != "peak-shape";
-  if (needsRate && !record && !options.rate) throw EOptionError(method + " needs --rate");
-  if (options.csv && method != "bucci") throw EOptionError("--csv is for bucci only");
-}
-
-// The rates in K/s, one per curve for heating-rate, else one.
-std::vector<double> ReadRates(const std::string& method, std::size_t curves,
-                              const TAnalyzeOptions& options) {
-  std::vector<double> rates;
-  if (!options.rate) return rates;
-  std::stringstream list(*options.rate);
-  for (std::string item; std::getline(list, item, ',');) {
-    const double rate = ReadNumber("rate", item);
-    if (!(rate > 0)) throw EOptionError("--rate must be above zero, not " + item);
-    rates.push_back(options.ratePerSecond ? rate : static_cast<double>(KelvinPerSecond(rate)));
-  }
-  const std::size_t wanted = method == "heating-rate" ? curves : 1;
-  if (rates.size() != wanted) {
-    throw EOptionError("--rate needs " + std::to_string(wanted) + " rate(s), one per data file");
-  }
-  return rates;
-}
 
 // The text of a file read by the one policy of data files; bad data or a
 // file that cannot be read said after its name.
@@ -191,14 +47,6 @@ auto ReadFile(const std::string& path, TRead read) {
   } catch (const EDataError& bad) {
     throw EDataError(path + ": " + bad.what());
   }
-}
-
-TReadOptions ReadOptionsOf(const TAnalyzeOptions& options) {
-  TReadOptions read;
-  read.DecimalSeparator = options.separator;
-  read.TemperatureUnit = options.celsius ? ETemperatureUnit::Celsius : ETemperatureUnit::Kelvin;
-  read.CurrentScale = options.currentScale;
-  return read;
 }
 
 // A JSON object field by field, and the warnings beside it.
@@ -308,19 +156,10 @@ void ReportThermalSampling(TReport& report, const TThermalSampling& sampling) {
 }
 
 void ReportCharge(TReport& report, const std::vector<TCurvePoint>& curve,
-                  const TAnalyzeOptions& options, double rate, const TBaselineSettings& baseline,
+                  const TClassicOptions& options, double rate, const TBaselineSettings& baseline,
                   const std::optional<THeating>& heating) {
-  const std::optional<double> area = OptionalNumber("area", options.area);
-  std::optional<double> field = OptionalNumber("field", options.field);
-  if (options.voltage || options.thickness) {
-    if (field || !options.voltage || !options.thickness) {
-      throw EOptionError("give either --field or both --voltage and --thickness");
-    }
-    const double thickness = ReadNumber("thickness", *options.thickness);
-    if (!(thickness > 0)) throw EOptionError("--thickness must be above zero");
-    field = ReadNumber("voltage", *options.voltage) / thickness;
-  }
-  if (field && !area) throw EOptionError("the dielectric strength needs --area");
+  const std::optional<double>& area = options.Area;
+  const std::optional<double>& field = options.Field;
   const TReleasedCharge charge = ReleasedCharge(
       curve,
       {rate, area ? std::optional<double>(*area * SquareMetresPerSquareMillimetre) : std::nullopt,
@@ -340,9 +179,10 @@ void ReportCharge(TReport& report, const std::vector<TCurvePoint>& curve,
 
 TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisCurve> curves,
                                const TKeywordTexts& keywords) {
-  const TAnalyzeOptions options = ReadOptions(keywords);
-  CheckMethod(method, curves.size(), options);
-  const std::vector<double> rates = ReadRates(method, curves.size(), options);
+  const TClassicOptions options =
+      ReadClassicOptions(method, curves.size(), OptionTextsOf(keywords), '.');
+  const std::vector<double>& rates = options.Rates;
+  const bool celsius = options.Read.TemperatureUnit == ETemperatureUnit::Celsius;
 
   // The curves in K and A; the reader's notes, each after its file's name.
   std::vector<std::vector<TCurvePoint>> points;
@@ -350,38 +190,36 @@ TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisC
   for (TAnalysisCurve& curve : curves) {
     if (!curve.Path) {
       for (TCurvePoint& point : curve.Points) {
-        if (options.celsius) point.Temperature += KelvinAtZeroCelsius;
-        point.Current *= options.currentScale;
+        if (celsius) point.Temperature += KelvinAtZeroCelsius;
+        point.Current *= options.Read.CurrentScale;
       }
       points.push_back(std::move(curve.Points));
       continue;
     }
     const std::string& path = *curve.Path;
-    TMeasuredCurve read = ReadFile(path, [&](const std::string& text) {
-      return ReadMeasuredCurve(text, ReadOptionsOf(options));
-    });
+    TMeasuredCurve read = ReadFile(
+        path, [&](const std::string& text) { return ReadMeasuredCurve(text, options.Read); });
     for (const std::string& warning : read.Warnings) dataWarnings.push_back(path + ": " + warning);
     points.push_back(std::move(read.Points));
   }
 
   TBaselineSettings baseline;
-  if (options.background && *options.background != "none") {
-    if (*options.background == "constant" || *options.background == "linear") {
-      baseline.Kind = *options.background == "constant" ? EBaseline::Constant : EBaseline::Linear;
+  if (options.Background && *options.Background != "none") {
+    if (*options.Background == "constant" || *options.Background == "linear") {
+      baseline.Kind = *options.Background == "constant" ? EBaseline::Constant : EBaseline::Linear;
     } else {
       baseline.Kind = EBaseline::Measured;
-      baseline.Measured = ReadFile(*options.background, [&](const std::string& text) {
-                            return ReadMeasuredCurve(text, ReadOptionsOf(options));
+      baseline.Measured = ReadFile(*options.Background, [&](const std::string& text) {
+                            return ReadMeasuredCurve(text, options.Read);
                           }).Points;
     }
   }
   std::optional<THeating> heating;
-  if (options.heating && *options.heating == "hyperbolic") {
+  if (options.Heating && *options.Heating == "hyperbolic") {
     heating = HyperbolicHeating(points[0].empty() ? 0 : points[0].front().Temperature, rates[0]);
-  } else if (options.heating && *options.heating != "linear") {
-    heating = ReadFile(*options.heating, [&](const std::string& text) {
-      return ReadHeatingRecord(text, options.celsius);
-    });
+  } else if (options.Heating && *options.Heating != "linear") {
+    heating = ReadFile(*options.Heating,
+                       [&](const std::string& text) { return ReadHeatingRecord(text, celsius); });
   }
 
   TReport report;
@@ -391,9 +229,9 @@ TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisC
   report.fields.Set("data_warnings", std::move(notes));
   std::string csv;
   try {
-    const std::optional<double> from = OptionalTemperature("from", options.from, options.celsius);
-    const std::optional<double> to = OptionalTemperature("to", options.to, options.celsius);
-    const std::optional<double> fraction = OptionalNumber("fraction", options.fraction);
+    const std::optional<double>& from = options.From;
+    const std::optional<double>& to = options.To;
+    const std::optional<double>& fraction = options.Fraction;
     const double rate = rates.empty() ? 0 : rates[0];
     const TBucciSettings bucciSettings{
         rate, from, to, fraction.value_or(TBucciSettings{}.Fraction), baseline, heating};
@@ -431,12 +269,10 @@ TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisC
       report.Value("frequency", fitted.Frequency, fitted.FrequencyError);
       report.warnings = fitted.Warnings;
     } else if (method == "thermal-sampling") {
-      ReportThermalSampling(report, ThermalSampling(points, bucciSettings, options.windows));
+      ReportThermalSampling(report, ThermalSampling(points, bucciSettings, options.Windows));
     } else {
       ReportCharge(report, points[0], options, rate, baseline, heating);
     }
-  } catch (const EOptionError&) {
-    throw;
   } catch (const Exception& failure) {
     // The analysis failed: tscsim.Error with its message, whatever its kind.
     throw Exception(failure.what());
@@ -444,7 +280,7 @@ TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisC
   TJsonValue warnings = TJsonValue::Array();
   for (const std::string& warning : report.warnings) warnings.Append(TJsonValue::String(warning));
   report.fields.Set("warnings", std::move(warnings));
-  if (options.csv && !csv.empty()) SaveListingFile(*options.csv, csv);
+  if (options.Csv && !csv.empty()) SaveListingFile(*options.Csv, csv);
   return {std::move(report.fields), std::move(report.warnings)};
 }
 

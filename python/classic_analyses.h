@@ -1,6 +1,6 @@
 // tscsim.analyze: a classic analysis of curves given as arrays or data files,
-// with its options as keywords checked with the messages of tscsim-cli
-// analyze, and its result with the fields of that command's JSON.
+// with its options as keywords read by the one reader of the classic
+// analyses' options, and its result with the fields of tscsim-cli analyze's JSON.
 #pragma once
 
 #include <optional>
@@ -28,7 +28,7 @@ struct TAnalysisOutcome {
 // Throws EOptionError for a keyword or method it cannot take, EDataError
 // "FILE: ..." for bad data, and Exception with the file's or the analysis's
 // message when a file cannot be read or the analysis fails:
-//   ("bucci", {curve}, {}) -> EOptionError "bucci needs --rate".
+//   ("bucci", {curve}, {}) -> EOptionError Missing "rate" ("bucci needs rate=").
 TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisCurve> curves,
                                const TKeywordTexts& keywords);
 

@@ -1,6 +1,6 @@
-// The keywords of tscsim.fit and tscsim.fit_file read into the fit's settings,
-// each checked with the message tscsim-cli fit gives for the same option
-// (keywords arrive as text: rate_unit="K/s" is {"rate_unit", "K/s"}).
+// The keywords of tscsim.fit and tscsim.fit_file read into the fit's settings
+// by the one reader of the fit's options (keywords arrive as text:
+// rate_unit="K/s" is {"rate_unit", "K/s"}).
 #pragma once
 
 #include <cstddef>
@@ -10,21 +10,21 @@
 
 #include "analysis/curve_fit.h"
 #include "analysis/measured_curve.h"
+#include "presentation/fit_options.h"
 
 namespace tscsim::python {
 
 using TKeywordTexts = std::vector<std::pair<std::string, std::string>>;
 
-struct TFitKeywords {
-  TFitSettings Settings;
-  TReadOptions Read;          // how a data file is read (fit_file)
-  std::vector<double> Rates;  // K/min, as many as rate gives (none with a record)
-  // linear, hyperbolic, or the file of a heating record (time in s, temperature).
-  std::string Heating = "linear";
-};
+using TFitKeywords = TFitOptions;
 
-// Throws EOptionError: {{"rate", "2"}, {"levels", "two"}} ->
-//   "--levels needs a whole number from 1 to 10, not two".
+// The keywords by the options' names: {"rate_unit", "K/s"} -> {"rate-unit", "K/s"}.
+TOptionTexts OptionTextsOf(const TKeywordTexts& keywords);
+
+// The fit's keywords read as every front end reads the fit's options, the data
+// files' decimal separator '.' unless decimal_separator says. Throws
+// EOptionError: {{"rate", "2"}, {"area", "1"}, {"levels", "two"}} ->
+//   "levels= needs a whole number from 1 to 10, not two" as Python words it.
 TFitKeywords ReadFitKeywords(const TKeywordTexts& keywords);
 
 // Curve c as the fit takes it, with the heating the keywords name (a record

@@ -10,16 +10,17 @@ bool NamePart(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-';
 }
 
+}  // namespace
+
 // Keywords that are Python's reserved words carry a trailing underscore.
-std::string KeywordOf(std::string name) {
+std::string KeywordSpelling(const std::string& option) {
+  std::string name = option;
   for (char& c : name) {
     if (c == '-') c = '_';
   }
   if (name == "from" || name == "in" || name == "with") name += '_';
   return name + "=";
 }
-
-}  // namespace
 
 std::string KeywordMessage(const std::string& message) {
   std::string said;
@@ -34,7 +35,7 @@ std::string KeywordMessage(const std::string& message) {
     }
     std::size_t end = at + 2;
     while (end < message.size() && NamePart(message[end])) ++end;
-    said += KeywordOf(message.substr(at + 2, end - at - 2));
+    said += KeywordSpelling(message.substr(at + 2, end - at - 2));
     at = end;
   }
   return said;

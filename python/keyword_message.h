@@ -1,12 +1,14 @@
-// A check's message in the words of Python keywords: the command line's
-// names of options ("--rate-unit") become the keywords that set them
-// ("rate_unit="), so that both front ends share the checks and each names
-// what its user wrote.
+// Options named as Python's keywords: "rate-unit" -> "rate_unit=". The
+// options' errors are spelled so; the texts of other errors that still name
+// the command line's flags ("--decimal-separator ,") are worded again.
 #pragma once
 
 #include <string>
 
 namespace tscsim::python {
+
+// The keyword that sets an option: "rate-unit" -> "rate_unit=", "from" -> "from_=".
+std::string KeywordSpelling(const std::string& option);
 
 //   "--levels needs a whole number from 1 to 10, not two"
 //     -> "levels= needs a whole number from 1 to 10, not two"

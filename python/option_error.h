@@ -1,14 +1,11 @@
-// A keyword the package cannot take (tscsim.OptionError), with the message the
-// command line gives for the same option.
+// A keyword the package cannot take (tscsim.OptionError): the options' error
+// of every front end, its options named as keywords when raised.
 #pragma once
 
-#include "core/errors.h"
+#include "presentation/option_error.h"
 
 namespace tscsim::python {
 
-class EOptionError : public Exception {
- public:
-  using Exception::Exception;
-};
+using tscsim::EOptionError;
 
 }  // namespace tscsim::python

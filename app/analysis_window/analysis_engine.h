@@ -1,7 +1,6 @@
 // The analysis window's one door to the model and the fit: the window speaks
-// only in the plain types of the analysis file (levels by kinetics name, the
-// fit's summary), and this adapter turns them into the model's and the fit's
-// calls. New kinetics and a new fit plug in here alone:
+// only in the plain types of the analysis file (levels, the fit's summary), and this adapter turns
+// them into the model's and the fit's calls. New kinetics and a new fit plug in here alone:
 //   KineticsChoices()  which kinetics the table offers (all are computed and fitted);
 //   Simulate()         the current of each level and the total at given temperatures
 //                      (analysis_simulation.cpp, the model's kinetics);
@@ -31,14 +30,14 @@ class EAnalysisModelError : public Exception {
 };
 
 struct TKineticsEntry {
-  std::string Id;           // as stored in the analysis file: "first", ...
+  TKinetics Kinetics = TKinetics::First;
   std::string Label;        // as the table shows it: "一次", ...
   std::string ShapeName;    // what the b-or-sigma column means for it; empty when unused
   double DefaultShape = 0;  // b, alpha or sigma a new level of this kinetics starts with
 };
 const std::vector<TKineticsEntry>& KineticsChoices();
-// Whether levels of the kinetics have a b, alpha or sigma: "general" -> true.
-bool HasShape(const std::string& kinetics);
+// Whether levels of the kinetics have a b, alpha or sigma: General -> true.
+bool HasShape(TKinetics kinetics);
 
 // Where heating starts when neither the model nor a curve says, K.
 inline constexpr double DefaultModelStart = 200;

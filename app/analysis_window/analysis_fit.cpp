@@ -11,11 +11,6 @@ namespace tscsim {
 
 namespace {
 
-TKinetics FitKineticsOf(const std::string& id) {
-  if (const std::optional<TKinetics> kinetics = KineticsNamed(id)) return *kinetics;
-  throw EAnalysisModelError("反応次数「" + id + "」はありません");
-}
-
 // The b-or-sigma column of a kinetics from the fit's shape: 0 where unused.
 double ShapeOf(TKinetics kinetics, const TLevelShape& shape) {
   switch (kinetics) {
@@ -33,25 +28,9 @@ double ShapeOf(TKinetics kinetics, const TLevelShape& shape) {
   }
 }
 
-EBackground FitBackground(const std::string& name) {
-  if (name == "none") return EBackground::None;
-  if (name == "constant") return EBackground::Constant;
-  if (name == "linear") return EBackground::Linear;
-  if (name == "exponential") return EBackground::Exponential;
-  if (name == "auto") return EBackground::Auto;
-  throw EAnalysisModelError("背景の種類「" + name + "」はありません");
-}
-
-EWeights FitWeights(const std::string& name) {
-  if (name == "none") return EWeights::None;
-  if (name == "poisson") return EWeights::Poisson;
-  if (name == "relative") return EWeights::Relative;
-  throw EAnalysisModelError("重みの種類「" + name + "」はありません");
-}
-
 TLevelParameters LevelParameters(TKinetics kinetics, const TFittedLevel& level,
                                  const TLevelShape& shape) {
-  return {KineticsName(kinetics), level.ActivationEnergy, level.EscapeFrequency, level.TrapDensity,
+  return {kinetics, level.ActivationEnergy, level.EscapeFrequency, level.TrapDensity,
           ShapeOf(kinetics, shape)};
 }
 
@@ -59,7 +38,7 @@ TLevelParameters LevelParameters(TKinetics kinetics, const TFittedLevel& level,
 // curve's first temperature and slope (linear, A/K) or rate (exponential, 1/K).
 void TakeBackground(const TFitResult& fit, std::size_t c, double firstTemperature,
                     TModelSetup& model) {
-  model.BackgroundKind = "constant";
+  model.BackgroundKind = EBackground::Constant;
   model.Background = 0;
   model.BackgroundSlope = 0;
   model.BackgroundReference = 0;
@@ -70,7 +49,7 @@ void TakeBackground(const TFitResult& fit, std::size_t c, double firstTemperatur
   const double* p = &fit.BackgroundParameters.at(c * n);
   model.Background = p[0];
   if (n == 2) {
-    model.BackgroundKind = fit.Background == EBackground::Linear ? "linear" : "exponential";
+    model.BackgroundKind = fit.Background;
     model.BackgroundSlope = p[1];
     model.BackgroundReference = firstTemperature;
   }
@@ -88,13 +67,14 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   }
   // All levels of one fit share a kinetics: the model's (first order for an
   // empty table).
-  const std::string kinetics = model.Levels.empty() ? "first" : model.Levels.front().Kinetics;
+  const TKinetics kinetics =
+      model.Levels.empty() ? TKinetics::First : model.Levels.front().Kinetics;
   for (const TLevelParameters& level : model.Levels) {
     if (level.Kinetics != kinetics) {
       throw EAnalysisModelError("フィットでは全ての準位が同じ反応次数でなければなりません");
     }
   }
-  const bool linearHeating = model.Heating.Kind == "linear";
+  const bool linearHeating = model.Heating.Kind == THeatingKind::Linear;
   if (request.Series && !linearHeating) {
     throw EAnalysisModelError("曲線ごとの昇温速度での同時フィットは線形の昇温でだけできます");
   }
@@ -104,9 +84,11 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   settings.HeatingRate = model.HeatingRate;
   settings.ElectrodeArea = model.ElectrodeArea;
   settings.StartTemperature = model.StartTemperature;
-  settings.Kinetics = FitKineticsOf(kinetics);
-  settings.Background = FitBackground(request.Background);
-  settings.Weights = FitWeights(request.Weights);
+  // The window's curves carry no sigmas to weigh by.
+  if (request.Weights == EWeights::Sigma) throw EAnalysisModelError("重みの種類がありません");
+  settings.Kinetics = kinetics;
+  settings.Background = request.Background;
+  settings.Weights = request.Weights;
   settings.Units = model.ArbitraryUnits ? EUnits::Arbitrary : EUnits::SI;
   // Without a fitted background the model's stays as it is: the fit sees the
   // data without it.
@@ -201,8 +183,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   s.Curve = request.Curve;
   s.Series = request.Series;
   if (!fixedBackground) {
-    static const char* const kinds[] = {"none", "constant", "linear", "exponential", "none"};
-    s.BackgroundKind = kinds[static_cast<int>(fit.Background)];
+    s.BackgroundKind = fit.Background == EBackground::Auto ? EBackground::None : fit.Background;
     s.BackgroundValues = fit.BackgroundParameters;
     s.BackgroundErrors = fit.BackgroundErrors;
   }
@@ -231,7 +212,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
     s.ParameterNames.push_back(ParameterNameJapanese(name));
   }
   s.Correlation = fit.Correlation;
-  s.CommandLineJson = FormatFitJson(fit);
+  s.Fit = RecordOfFit(fit);
   if (request.AutoLevels) {
     s.Warnings.push_back("自動: BIC が最小の準位数 " + std::to_string(fit.Levels.size()) +
                          " を選びました");

@@ -15,38 +15,30 @@ bool PositiveFinite(double value) {
   return value > 0 && std::isfinite(value);
 }
 
-const TKineticsEntry& Choice(const std::string& id) {
-  for (const TKineticsEntry& choice : KineticsChoices()) {
-    if (choice.Id == id) return choice;
-  }
-  throw EAnalysisModelError("反応次数「" + id + "」はありません");
-}
-
 // The window's level as the model's, the b-or-sigma column read as the
 // kinetics needs it.
 TTrapLevel TrapLevel(const TLevelParameters& level) {
-  TTrapLevel trap{.Energy = level.Energy, .Frequency = level.Frequency, .Density = level.Density};
-  if (level.Kinetics == "first") {
-    trap.Kinetics = TKinetics::First;
-  } else if (level.Kinetics == "second") {
-    trap.Kinetics = TKinetics::Second;
-  } else if (level.Kinetics == "general") {
-    trap.Kinetics = TKinetics::General;
-    trap.Order = level.Shape;
-  } else if (level.Kinetics == "mixed") {
-    trap.Kinetics = TKinetics::Mixed;
-    trap.Mixing = level.Shape;
-  } else if (level.Kinetics == "gaussian") {
-    trap.Kinetics = TKinetics::Gaussian;
-    trap.Sigma = level.Shape;
-  } else if (level.Kinetics == "exponential") {
-    trap.Kinetics = TKinetics::Exponential;
-    trap.Sigma = level.Shape;
-  } else if (level.Kinetics == "otor") {
-    trap.Kinetics = TKinetics::Otor;  // filled to the top: F = 1
-    trap.Retrapping = level.Shape;
-  } else {
-    Choice(level.Kinetics);  // throws: not a kinetics
+  TTrapLevel trap{.Kinetics = level.Kinetics,
+                  .Energy = level.Energy,
+                  .Frequency = level.Frequency,
+                  .Density = level.Density};
+  switch (level.Kinetics) {
+    case TKinetics::General:
+      trap.Order = level.Shape;
+      break;
+    case TKinetics::Mixed:
+      trap.Mixing = level.Shape;
+      break;
+    case TKinetics::Gaussian:
+    case TKinetics::Exponential:
+      trap.Sigma = level.Shape;
+      break;
+    case TKinetics::Otor:
+      trap.Retrapping = level.Shape;  // filled to the top: F = 1
+      break;
+    case TKinetics::First:
+    case TKinetics::Second:
+      break;
   }
   return trap;
 }
@@ -56,13 +48,13 @@ TTrapLevel TrapLevel(const TLevelParameters& level) {
 const std::vector<TKineticsEntry>& KineticsChoices() {
   static const std::vector<TKineticsEntry> choices = [] {
     return std::vector<TKineticsEntry>{
-        {"first", "一次", "", 0},
-        {"second", "二次", "", 0},
-        {"general", "一般次数", "次数 b (1 < b ≤ 3)", 1.5},
-        {"mixed", "混合次数", "混合比 α (0 ≤ α ≤ 1)", 0.5},
-        {"gaussian", "ガウス分布", "幅 σ [eV]", 0.05},
-        {"otor", "OTOR（一捕獲準位・一再結合中心）", "再捕獲比 R (R > 0)", 0.5},
-        {"exponential", "指数分布", "幅 σ [eV]", 0.05},
+        {TKinetics::First, "一次", "", 0},
+        {TKinetics::Second, "二次", "", 0},
+        {TKinetics::General, "一般次数", "次数 b (1 < b ≤ 3)", 1.5},
+        {TKinetics::Mixed, "混合次数", "混合比 α (0 ≤ α ≤ 1)", 0.5},
+        {TKinetics::Gaussian, "ガウス分布", "幅 σ [eV]", 0.05},
+        {TKinetics::Otor, "OTOR（一捕獲準位・一再結合中心）", "再捕獲比 R (R > 0)", 0.5},
+        {TKinetics::Exponential, "指数分布", "幅 σ [eV]", 0.05},
     };
   }();
   return choices;
@@ -70,39 +62,39 @@ const std::vector<TKineticsEntry>& KineticsChoices() {
 
 THeating ModelHeating(const TModelSetup& model, double defaultStart) {
   const THeatingSetup& h = model.Heating;
-  if (h.Kind == "record") return RecordedHeating(h.RecordTimes, h.RecordTemperatures);
+  if (h.Kind == THeatingKind::Record) return RecordedHeating(h.RecordTimes, h.RecordTemperatures);
   const double start = model.StartTemperature.value_or(defaultStart);
   const auto rate = static_cast<double>(KelvinPerSecond(model.HeatingRate));
-  return h.Kind == "hyperbolic" ? HyperbolicHeating(start, rate) : LinearHeating(start, rate);
+  return h.Kind == THeatingKind::Hyperbolic ? HyperbolicHeating(start, rate)
+                                            : LinearHeating(start, rate);
 }
 
-bool HasShape(const std::string& kinetics) {
+bool HasShape(TKinetics kinetics) {
   for (const TKineticsEntry& choice : KineticsChoices()) {
-    if (choice.Id == kinetics) return !choice.ShapeName.empty();
+    if (choice.Kinetics == kinetics) return !choice.ShapeName.empty();
   }
   return false;
 }
 
 void CheckModel(const TModelSetup& model) {
   for (const TLevelParameters& level : model.Levels) {
-    Choice(level.Kinetics);
     if (!PositiveFinite(level.Energy) || !PositiveFinite(level.Frequency) ||
         !PositiveFinite(level.Density)) {
       throw EAnalysisModelError("準位の E、ν、Nt は正の有限な数でなければなりません");
     }
-    if (level.Kinetics == "general" && !(level.Shape > 1 && level.Shape <= 3)) {
+    if (level.Kinetics == TKinetics::General && !(level.Shape > 1 && level.Shape <= 3)) {
       throw EAnalysisModelError("一般次数の次数 b は 1 より大きく 3 以下でなければなりません");
     }
-    if (level.Kinetics == "mixed" && !(level.Shape >= 0 && level.Shape <= 1)) {
+    if (level.Kinetics == TKinetics::Mixed && !(level.Shape >= 0 && level.Shape <= 1)) {
       throw EAnalysisModelError("混合次数の混合比 α は 0 以上 1 以下でなければなりません");
     }
-    if (level.Kinetics == "gaussian" && !PositiveFinite(level.Shape)) {
+    if (level.Kinetics == TKinetics::Gaussian && !PositiveFinite(level.Shape)) {
       throw EAnalysisModelError("ガウス分布の幅 σ は正の数でなければなりません");
     }
-    if (level.Kinetics == "exponential" && !PositiveFinite(level.Shape)) {
+    if (level.Kinetics == TKinetics::Exponential && !PositiveFinite(level.Shape)) {
       throw EAnalysisModelError("指数分布の幅 σ は正の数でなければなりません");
     }
-    if (level.Kinetics == "otor" && !PositiveFinite(level.Shape)) {
+    if (level.Kinetics == TKinetics::Otor && !PositiveFinite(level.Shape)) {
       throw EAnalysisModelError("OTOR の再捕獲比 R は正の数でなければなりません");
     }
   }
@@ -114,18 +106,16 @@ void CheckModel(const TModelSetup& model) {
   }
   if (!std::isfinite(model.Background) || !std::isfinite(model.BackgroundSlope) ||
       !std::isfinite(model.BackgroundReference) ||
-      (model.BackgroundKind != "constant" && model.BackgroundKind != "linear" &&
-       model.BackgroundKind != "exponential")) {
+      (model.BackgroundKind != EBackground::Constant &&
+       model.BackgroundKind != EBackground::Linear &&
+       model.BackgroundKind != EBackground::Exponential)) {
     throw EAnalysisModelError("背景電流が正しくありません");
   }
   if (model.StartTemperature && !PositiveFinite(*model.StartTemperature)) {
     throw EAnalysisModelError("昇温開始温度は正の数でなければなりません");
   }
   const THeatingSetup& heating = model.Heating;
-  if (heating.Kind != "linear" && heating.Kind != "hyperbolic" && heating.Kind != "record") {
-    throw EAnalysisModelError("昇温の種類「" + heating.Kind + "」はありません");
-  }
-  if (heating.Kind == "record") {
+  if (heating.Kind == THeatingKind::Record) {
     try {
       CheckHeating(ModelHeating(model, DefaultModelStart));
     } catch (const Exception&) {
@@ -136,8 +126,9 @@ void CheckModel(const TModelSetup& model) {
 
 double BackgroundAt(const TModelSetup& model, double t) {
   const double offset = t - model.BackgroundReference;
-  if (model.BackgroundKind == "linear") return model.Background + model.BackgroundSlope * offset;
-  if (model.BackgroundKind == "exponential") {
+  if (model.BackgroundKind == EBackground::Linear)
+    return model.Background + model.BackgroundSlope * offset;
+  if (model.BackgroundKind == EBackground::Exponential) {
     return model.Background * std::exp(model.BackgroundSlope * offset);
   }
   return model.Background;
@@ -191,7 +182,7 @@ std::optional<double> AnalyticPeakTemperature(const TLevelParameters& level,
   TModelSetup alone = model;
   alone.Levels = {level};
   CheckModel(alone);
-  if (level.Kinetics == "first" && model.Heating.Kind == "linear") {
+  if (level.Kinetics == TKinetics::First && model.Heating.Kind == THeatingKind::Linear) {
     const long double tm =
         FirstOrderPeakTemperature(SIConstants.ActivationTemperature(level.Energy), level.Frequency,
                                   KelvinPerSecond(model.HeatingRate));

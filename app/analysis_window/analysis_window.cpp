@@ -129,7 +129,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(tr("解析"));
   setAcceptDrops(true);
   InstallTabBarAccessible();
-  model_.Levels = {{"first", 0.8, 1e8, 1e13, 0}};
+  model_.Levels = {{TKinetics::First, 0.8, 1e8, 1e13, 0}};
 
   chart_ = new TAnalysisChart;
   chart_->setObjectName(QStringLiteral("AnalysisChart"));
@@ -346,10 +346,10 @@ QWidget* TAnalysisWindow::BuildModelBox() {
   form->addRow(BuddyLabel(tr("昇温速度(&H):"), heatingRate_), heating);
   heatingKind_ = new QComboBox;
   heatingKind_->setObjectName(QStringLiteral("HeatingKind"));
-  heatingKind_->addItem(tr("線形（一定の昇温速度）"), QStringLiteral("linear"));
+  heatingKind_->addItem(tr("線形（一定の昇温速度）"), static_cast<int>(THeatingKind::Linear));
   heatingKind_->addItem(tr("双曲線（1/T が時間に比例して下がる、速度は開始温度で）"),
-                        QStringLiteral("hyperbolic"));
-  heatingKind_->addItem(tr("昇温記録ファイル"), QStringLiteral("record"));
+                        static_cast<int>(THeatingKind::Hyperbolic));
+  heatingKind_->addItem(tr("昇温記録ファイル"), static_cast<int>(THeatingKind::Record));
   form->addRow(BuddyLabel(tr("昇温の仕方(&T):"), heatingKind_), heatingKind_);
   heatingRecord_ = new QLineEdit;
   heatingRecord_->setObjectName(QStringLiteral("HeatingRecord"));
@@ -459,20 +459,21 @@ QWidget* TAnalysisWindow::BuildFitBox() {
           [this](int index) { ChooseCurve(index); });
   form->addRow(BuddyLabel(tr("フィットする曲線(&V):"), fitCurve_), fitCurve_);
   const auto choices = [](const char* name,
-                          std::initializer_list<std::pair<const char*, const char*>> items) {
+                          std::initializer_list<std::pair<const char*, int>> items) {
     auto* box = new QComboBox;
     box->setObjectName(QLatin1String(name));
-    for (const auto& [label, id] : items) box->addItem(tr(label), QLatin1String(id));
+    for (const auto& [label, kind] : items) box->addItem(tr(label), kind);
     return box;
   };
-  fitBackground_ = choices("FitBackground", {{QT_TR_NOOP("なし（モデルの背景電流のまま）"), "none"},
-                                             {QT_TR_NOOP("定数"), "constant"},
-                                             {QT_TR_NOOP("線形"), "linear"},
-                                             {QT_TR_NOOP("指数"), "exponential"},
-                                             {QT_TR_NOOP("自動（BIC 最小）"), "auto"}});
-  fitWeights_ = choices("FitWeights", {{QT_TR_NOOP("なし"), "none"},
-                                       {QT_TR_NOOP("ポアソン"), "poisson"},
-                                       {QT_TR_NOOP("相対"), "relative"}});
+  fitBackground_ = choices("FitBackground",
+                           {{QT_TR_NOOP("なし（モデルの背景電流のまま）"), int(EBackground::None)},
+                            {QT_TR_NOOP("定数"), int(EBackground::Constant)},
+                            {QT_TR_NOOP("線形"), int(EBackground::Linear)},
+                            {QT_TR_NOOP("指数"), int(EBackground::Exponential)},
+                            {QT_TR_NOOP("自動（BIC 最小）"), int(EBackground::Auto)}});
+  fitWeights_ = choices("FitWeights", {{QT_TR_NOOP("なし"), int(EWeights::None)},
+                                       {QT_TR_NOOP("ポアソン"), int(EWeights::Poisson)},
+                                       {QT_TR_NOOP("相対"), int(EWeights::Relative)}});
   auto* backgroundAndWeights = new QHBoxLayout;
   backgroundAndWeights->addWidget(fitBackground_, 1);
   backgroundAndWeights->addWidget(BuddyLabel(tr("重み(&W):"), fitWeights_));
@@ -583,7 +584,7 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
   if (kinetics == nullptr) {
     kinetics = new QComboBox;
     for (const TKineticsEntry& choice : KineticsChoices()) {
-      kinetics->addItem(QString::fromStdString(choice.Label), QString::fromStdString(choice.Id));
+      kinetics->addItem(QString::fromStdString(choice.Label), static_cast<int>(choice.Kinetics));
     }
     const QString name = tr("準位 %1 の反応次数").arg(row + 1);
     kinetics->setAccessibleName(name);
@@ -599,7 +600,7 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
             [this, row](int index) { KineticsChosen(row, index); });
     table_->setCellWidget(row, KineticsColumn, kinetics);
   }
-  kinetics->setCurrentIndex(kinetics->findData(QString::fromStdString(level.Kinetics)));
+  kinetics->setCurrentIndex(kinetics->findData(static_cast<int>(level.Kinetics)));
   // The cell under the box carries the box's name for a screen reader.
   auto* kineticsCell = new QTableWidgetItem;
   kineticsCell->setFlags(kineticsCell->flags() & ~Qt::ItemIsEditable);
@@ -671,8 +672,8 @@ void TAnalysisWindow::KineticsChosen(int row, int index) {
     }
     const TKineticsEntry& choice = choices[static_cast<std::size_t>(index)];
     TLevelParameters& level = model_.Levels[static_cast<std::size_t>(row)];
-    if (level.Kinetics == choice.Id) return;
-    level.Kinetics = choice.Id;
+    if (level.Kinetics == choice.Kinetics) return;
+    level.Kinetics = choice.Kinetics;
     level.Shape = choice.DefaultShape;
     // The row is refilled after the combo box's own signal has ended.
     QTimer::singleShot(0, this, [this, row] {
@@ -710,7 +711,7 @@ void TAnalysisWindow::ShowHeating() {
   filling_ = true;
   const THeatingSetup& heating = model_.Heating;
   heatingKind_->setCurrentIndex(
-      std::max(0, heatingKind_->findData(QString::fromStdString(heating.Kind))));
+      std::max(0, heatingKind_->findData(static_cast<int>(heating.Kind))));
   heatingRecord_->setText(QFile::decodeName(heating.RecordPath.c_str()));
   recordCelsius_->setChecked(heating.RecordCelsius);
   EnableHeatingFields();
@@ -719,7 +720,7 @@ void TAnalysisWindow::ShowHeating() {
 
 // The fields of the heating chosen in the box usable, the others not.
 void TAnalysisWindow::EnableHeatingFields() {
-  const bool record = heatingKind_->currentData().toString() == QLatin1String("record");
+  const bool record = heatingKind_->currentData().toInt() == static_cast<int>(THeatingKind::Record);
   for (QWidget* field :
        std::initializer_list<QWidget*>{heatingRecord_, recordCelsius_, chooseRecord_}) {
     field->setEnabled(record);
@@ -734,11 +735,11 @@ void TAnalysisWindow::HeatingEdited() {
   if (filling_) return;
   Guarded([&] {
     THeatingSetup heating;
-    heating.Kind = heatingKind_->currentData().toString().toStdString();
+    heating.Kind = static_cast<THeatingKind>(heatingKind_->currentData().toInt());
     const QString path = heatingRecord_->text().trimmed();
     if (!path.isEmpty()) heating.RecordPath = LocalName(QFileInfo(path).absoluteFilePath());
     heating.RecordCelsius = recordCelsius_->isChecked();
-    if (heating.Kind == "record" && heating.RecordPath.empty()) {
+    if (heating.Kind == THeatingKind::Record && heating.RecordPath.empty()) {
       EnableHeatingFields();
       ShowStatus(tr("昇温記録のファイルを選んでください"));
       return;
@@ -759,8 +760,9 @@ void TAnalysisWindow::AddLevel() {
     if (static_cast<int>(model_.Levels.size()) >= AnalysisMaxLevels) {
       throw EAnalysisModelError("準位は " + std::to_string(AnalysisMaxLevels) + " 個までです");
     }
-    TLevelParameters level =
-        model_.Levels.empty() ? TLevelParameters{"first", 0.8, 1e8, 1e13, 0} : model_.Levels.back();
+    TLevelParameters level = model_.Levels.empty()
+                                 ? TLevelParameters{TKinetics::First, 0.8, 1e8, 1e13, 0}
+                                 : model_.Levels.back();
     level.Energy += 0.1;
     model_.Levels.push_back(level);
     FillLevelTable(model_.Levels, std::nullopt);
@@ -834,15 +836,16 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
 void TAnalysisWindow::RemoveCurve(int index) {
   Guarded([&] {
     if (index < 0 || index >= static_cast<int>(curves_.size())) return;
-    curves_.erase(curves_.begin() + index);
-    sources_.erase(sources_.begin() + index);
     // A result of the removed curve (or of a series it was part of) goes with it.
-    if (result_ && (result_->Series || result_->Curve == index)) {
-      result_.reset();
+    TAnalysisDocument document = Snapshot();
+    document.RemoveCurve(index);
+    sources_ = document.Sources();
+    curves_ = document.Curves();
+    const bool resultGone = result_ && !document.Result();
+    result_ = document.Result();
+    if (resultGone) {
       FillLevelTable(model_.Levels, result_);
       ShowResultSummary();
-    } else if (result_ && result_->Curve > index) {
-      --result_->Curve;
     }
     ShowCurves();
     Redraw();
@@ -1008,8 +1011,8 @@ TFitSetup TAnalysisWindow::CurrentFitRequest() const {
   request.Levels = fitLevels_->value();
   request.AutoLevels = autoLevels_->isChecked();
   request.Curve = std::max(0, fitCurve_->currentIndex());
-  request.Background = fitBackground_->currentData().toString().toStdString();
-  request.Weights = fitWeights_->currentData().toString().toStdString();
+  request.Background = static_cast<EBackground>(fitBackground_->currentData().toInt());
+  request.Weights = static_cast<EWeights>(fitWeights_->currentData().toInt());
   request.Series = fitSeries_->isChecked();
   // "1, 2, 4" or "1 2 4": the rates of the curves in their order.
   for (const QString& text : seriesRates_->text().split(
@@ -1028,9 +1031,9 @@ void TAnalysisWindow::ShowFitRequest(const TFitSetup& request) {
   fitLevels_->setValue(request.Levels);
   autoLevels_->setChecked(request.AutoLevels);
   fitBackground_->setCurrentIndex(
-      std::max(0, fitBackground_->findData(QString::fromStdString(request.Background))));
+      std::max(0, fitBackground_->findData(static_cast<int>(request.Background))));
   fitWeights_->setCurrentIndex(
-      std::max(0, fitWeights_->findData(QString::fromStdString(request.Weights))));
+      std::max(0, fitWeights_->findData(static_cast<int>(request.Weights))));
   fitSeries_->setChecked(request.Series);
   QStringList rates;
   for (const double rate : request.SeriesRates) rates << Typed(rate);
@@ -1066,9 +1069,9 @@ void TAnalysisWindow::ShowModelSettings() {
   ShowHeating();
   const QString from = tr("（T₀ = %1 K）").arg(Shown(model_.BackgroundReference));
   backgroundShape_->setText(
-      model_.BackgroundKind == "linear"
+      model_.BackgroundKind == EBackground::Linear
           ? tr("+ %1 %2/K · (T − T₀)").arg(Shown(model_.BackgroundSlope), CurrentUnit()) + from
-      : model_.BackgroundKind == "exponential"
+      : model_.BackgroundKind == EBackground::Exponential
           ? tr("· exp(%1 /K · (T − T₀))").arg(Shown(model_.BackgroundSlope)) + from
           : QString());
   ShowUnits();
@@ -1146,16 +1149,10 @@ void TAnalysisWindow::FitFinished(const TFitOutcome& outcome) {
     SetFitBusy(false);
     // A fit that ran out of the numbers keeps the model as it was: no level
     // of infinities or NaN replaces one the user can still use.
-    const auto finite = [](const TLevelParameters& l) {
-      return std::isfinite(l.Energy) && std::isfinite(l.Frequency) && std::isfinite(l.Density) &&
-             std::isfinite(l.Shape);
-    };
-    if (!std::all_of(outcome.Model.Levels.begin(), outcome.Model.Levels.end(), finite) ||
-        !std::isfinite(outcome.Model.Background)) {
-      throw EAnalysisModelError("フィットの結果が有限な数になりませんでした。モデルは元のままです");
-    }
-    model_ = outcome.Model;
-    result_ = outcome.Summary;
+    TAnalysisDocument document = Snapshot();
+    document.ApplyFit(outcome.Model, outcome.Summary);
+    model_ = document.Model();
+    result_ = document.Result();
     ShowModelSettings();
     FillLevelTable(model_.Levels, result_);
     ShowResultSummary();
@@ -1234,11 +1231,12 @@ QStringList BackgroundLines(const TFitSummary& result, bool arbitraryUnits) {
   QStringList lines;
   const std::size_t terms = BackgroundTerms(result.BackgroundKind);
   if (terms == 0) return lines;
-  const QString kind = result.BackgroundKind == "constant" ? TAnalysisWindow::tr("定数")
-                       : result.BackgroundKind == "linear" ? TAnalysisWindow::tr("線形")
-                                                           : TAnalysisWindow::tr("指数");
+  const bool linear = result.BackgroundKind == EBackground::Linear;
+  const QString kind = result.BackgroundKind == EBackground::Constant ? TAnalysisWindow::tr("定数")
+                       : linear ? TAnalysisWindow::tr("線形")
+                                : TAnalysisWindow::tr("指数");
   const QString unit = arbitraryUnits ? QStringLiteral("a.u.") : QStringLiteral("A");
-  const QString second = result.BackgroundKind == "linear"
+  const QString second = linear
                              ? TAnalysisWindow::tr("傾き %1 %2/K").arg(QStringLiteral("%1"), unit)
                              : TAnalysisWindow::tr("率 %1 /K");
   for (std::size_t c = 0; (c + 1) * terms <= result.BackgroundValues.size() &&

@@ -18,6 +18,7 @@
 #include "app/analysis_window/analysis_engine.h"
 #include "app/analysis_window/classic_analysis_views.h"
 #include "core/curve.h"
+#include "presentation/analysis_document.h"
 #include "presentation/analysis_file.h"
 
 class QCheckBox;
@@ -101,19 +102,10 @@ class TAnalysisWindow : public QMainWindow {
   QString AnalysisFileFilter() const;
 
   // ---- Undo ----
-  // What undo and redo bring back: the curves, the model and the result (and
-  // which curve was chosen, which is not a change of its own).
-  struct TState {
-    std::vector<TCurveSource> Sources;
-    std::shared_ptr<const std::vector<std::vector<TCurvePoint>>> Curves;
-    TModelSetup Model;
-    std::optional<TFitSummary> Result;
-    int Chosen = -1;
-    bool operator==(const TState& other) const {
-      return Sources == other.Sources && Curves == other.Curves && Model == other.Model &&
-             Result == other.Result;
-    }
-  };
+  // What undo and redo bring back: the analysis document (the curves, the
+  // model, the fit's request and the result; and which curve was chosen,
+  // which is not a change of its own).
+  using TState = TAnalysisDocument;
   QUndoStack* UndoStack() const { return undo_; }
   void Restore(const TState& state);
 
@@ -137,6 +129,8 @@ class TAnalysisWindow : public QMainWindow {
  private:
   template <class Command>
   void Guarded(Command&& command);
+  // The document of what the window shows; rates still being typed that are
+  // no numbers leave the request as last recorded.
   TState Snapshot() const;
   // One undo step for what changed since the last one; typing steps merge.
   void RecordChange(bool typing = false);
@@ -182,14 +176,13 @@ class TAnalysisWindow : public QMainWindow {
   void ShowFitRequest(const TFitSetup& request);
   void ShowModelSettings();
   void MarkSaved();  // what is on the window now counts as saved
-  std::string StateText() const;
 
   std::vector<TCurveSource> sources_;
   std::vector<std::vector<TCurvePoint>> curves_;
   TModelSetup model_;
   std::optional<TFitSummary> result_;
   bool filling_ = false;
-  std::string savedState_;  // the analysis file of what was last saved or opened
+  std::optional<TAnalysisFile> saved_;  // what was last saved or opened
   QUndoStack* undo_ = nullptr;
   TState shown_;  // the state the undo stack last recorded
   bool restoring_ = false;

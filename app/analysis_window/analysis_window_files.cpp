@@ -51,7 +51,7 @@ QString TAnalysisWindow::ResultTableText() const {
   for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
     const TLevelParameters& v = model_.Levels[l];
     const TLevelResult* r = result_ && l < result_->Levels.size() ? &result_->Levels[l] : nullptr;
-    QStringList row{QString::number(l + 1), QString::fromStdString(v.Kinetics)};
+    QStringList row{QString::number(l + 1), QString::fromStdString(KineticsName(v.Kinetics))};
     const auto pair = [&](double value, double error, bool used) {
       const TValueWithError shown = ShownWithError(value, error, r != nullptr);
       row << (used ? QString::fromStdString(shown.Value) : QString())
@@ -83,17 +83,18 @@ QString TAnalysisWindow::ResultTableText() const {
     }
   }
   // The fitted background, a row per term and curve: value and error.
-  if (result_ && result_->BackgroundKind != "none") {
+  if (result_ && result_->BackgroundKind != EBackground::None) {
     const std::size_t terms = BackgroundTerms(result_->BackgroundKind);
-    const QString units[] = {QStringLiteral("[%1]").arg(unit), result_->BackgroundKind == "linear"
-                                                                   ? tr("傾き [%1/K]").arg(unit)
-                                                                   : tr("率 [1/K]")};
+    const QString units[] = {QStringLiteral("[%1]").arg(unit),
+                             result_->BackgroundKind == EBackground::Linear
+                                 ? tr("傾き [%1/K]").arg(unit)
+                                 : tr("率 [1/K]")};
     for (std::size_t i = 0;
          i < result_->BackgroundValues.size() && i < result_->BackgroundErrors.size(); ++i) {
       const TValueWithError shown =
           RoundedToError(result_->BackgroundValues[i], result_->BackgroundErrors[i]);
       lines << tr("背景 %1 曲線 %2\t%3\t%4\t%5")
-                   .arg(QString::fromStdString(result_->BackgroundKind))
+                   .arg(QString::fromStdString(BackgroundName(result_->BackgroundKind)))
                    .arg(i / terms + 1)
                    .arg(units[i % terms], QString::fromStdString(shown.Value),
                         QString::fromStdString(shown.Error));
@@ -151,7 +152,7 @@ void TAnalysisWindow::SaveCsv(const QString& fileName) {
 
 void TAnalysisWindow::SaveResultJson(const QString& fileName) {
   Guarded([&] {
-    if (!result_ || result_->CommandLineJson.empty()) {
+    if (!result_ || !result_->Fit) {
       throw EAnalysisModelError("保存するフィットの結果がありません");
     }
     WriteFile(fileName, QByteArray::fromStdString(WriteResultJson(CurrentAnalysis())));
@@ -202,12 +203,9 @@ void TAnalysisWindow::SaveChart(const QString& fileName, QSize size) {
 }
 
 TAnalysisFile TAnalysisWindow::CurrentAnalysis() const {
-  TAnalysisFile file;
-  file.Curves = sources_;
-  file.Model = model_;
-  file.Fit = CurrentFitRequest();
-  file.Result = result_;
-  return file;
+  TAnalysisDocument document = Snapshot();
+  document.SetRequest(CurrentFitRequest());  // throws for rates that are not numbers
+  return document.File();
 }
 
 void TAnalysisWindow::SaveAnalysis(const QString& fileName) {
@@ -285,22 +283,14 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
       sources.push_back(source);
     }
     file.Curves = std::move(sources);
-    file.Fit.Curve = std::clamp(fitted, 0, std::max(0, static_cast<int>(curves.size()) - 1));
+    file.Fit.Curve = fitted;
     THeatingSetup& heating = file.Model.Heating;
     if (!FileThere(heating.RecordPath) && FileThere(heating.RecordFallbackPath)) {
       heating.RecordPath = heating.RecordFallbackPath;
     }
     heating.RecordFallbackPath.clear();
     file.Model.Heating = WithRecordRead(file.Model.Heating);
-    TState opened;
-    opened.Chosen = curves.empty() ? -1 : file.Fit.Curve;
-    opened.Sources = std::move(file.Curves);
-    opened.Curves =
-        std::make_shared<const std::vector<std::vector<TCurvePoint>>>(std::move(curves));
-    opened.Model = file.Model;
-    opened.Result = file.Result;
-    ShowFitRequest(file.Fit);
-    Restore(opened);
+    Restore(TAnalysisDocument::Opened(std::move(file), std::move(curves)));
     MarkSaved();
     ForgetHistory();
     ShowStatus(tr("解析ファイルを開きました"));

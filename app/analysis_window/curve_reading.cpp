@@ -72,7 +72,7 @@ TMeasuredCurve ReadCurveFile(const TCurveSource& source) {
 THeatingSetup WithRecordRead(THeatingSetup heating) {
   heating.RecordTimes.clear();
   heating.RecordTemperatures.clear();
-  if (heating.Kind != "record") return heating;
+  if (heating.Kind != THeatingKind::Record) return heating;
   const std::string text = ReadTextFile(heating.RecordPath, MeasuredFileMaxBytes);
   try {
     THeating record = ReadHeatingRecord(text, heating.RecordCelsius);

@@ -1,6 +1,7 @@
-// Undo and redo of what the window holds: the curves, the model (its table
-// and settings) and the fit's result. After every command the window compares
-// what it holds with the state it last recorded; a difference becomes one step
+// Undo and redo of what the window holds, as an analysis document: the curves,
+// the model (its table and settings), the fit's request and result. After
+// every command the window compares its document with the one it last
+// recorded; a difference becomes one step
 // on the undo stack, holding the states before and after. Curves are shared
 // between steps until they change, so a long history of model edits costs no
 // copies of the data.
@@ -62,14 +63,22 @@ bool SameCurves(const std::vector<std::vector<TCurvePoint>>& a,
 }  // namespace
 
 TAnalysisWindow::TState TAnalysisWindow::Snapshot() const {
-  TState state;
-  state.Sources = sources_;
-  state.Curves = shown_.Curves && SameCurves(*shown_.Curves, curves_)
-                     ? shown_.Curves
-                     : std::make_shared<const std::vector<std::vector<TCurvePoint>>>(curves_);
-  state.Model = model_;
-  state.Result = result_;
-  state.Chosen = fitCurve_->currentIndex();
+  TFitSetup request = shown_.Request();
+  try {
+    request = CurrentFitRequest();
+  } catch (const Exception&) {
+  }
+  request.Curve = std::max(0, fitCurve_->currentIndex());
+  TState state = shown_;  // shares its curves while they stay the same
+  if (state.Sources() != sources_ || !SameCurves(state.Curves(), curves_)) {
+    TAnalysisFile file;
+    file.Curves = sources_;
+    state = TAnalysisDocument::Opened(std::move(file), curves_);
+  }
+  state.SetModel(model_);
+  state.SetRequest(request);
+  state.SetResult(result_);
+  state.ChooseCurve(fitCurve_->currentIndex());
   return state;
 }
 
@@ -89,15 +98,16 @@ void TAnalysisWindow::ForgetHistory() {
 
 void TAnalysisWindow::Restore(const TState& state) {
   restoring_ = true;
-  sources_ = state.Sources;
-  curves_ = *state.Curves;
-  model_ = state.Model;
-  result_ = state.Result;
+  sources_ = state.Sources();
+  curves_ = state.Curves();
+  model_ = state.Model();
+  result_ = state.Result();
+  ShowFitRequest(state.Request());
   ShowModelSettings();
   ShowCurves();
-  if (state.Chosen >= 0 && state.Chosen < fitCurve_->count()) {
+  if (state.Chosen() >= 0 && state.Chosen() < fitCurve_->count()) {
     const QSignalBlocker quiet(fitCurve_);
-    fitCurve_->setCurrentIndex(state.Chosen);
+    fitCurve_->setCurrentIndex(state.Chosen());
   }
   FillLevelTable(model_.Levels, result_);
   ShowResultSummary();

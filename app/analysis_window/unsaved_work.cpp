@@ -10,21 +10,17 @@
 
 namespace tscsim {
 
-std::string TAnalysisWindow::StateText() const {
-  return WriteAnalysisFile(CurrentAnalysis());
-}
-
 void TAnalysisWindow::MarkSaved() {
   try {
-    savedState_ = StateText();
+    saved_ = CurrentAnalysis();
   } catch (const std::exception&) {
-    savedState_.clear();  // a state that cannot be written is never the saved one
+    saved_.reset();  // a state that cannot be written is never the saved one
   }
 }
 
 bool TAnalysisWindow::HasUnsavedWork() const {
   try {
-    return StateText() != savedState_;
+    return !saved_ || !(CurrentAnalysis() == *saved_);
   } catch (const std::exception&) {
     return true;  // settings that cannot be written (a rate that is no number) are work too
   }

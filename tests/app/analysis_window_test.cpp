@@ -348,7 +348,7 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(WaitForFit(window));
     QVERIFY(window.Result().has_value());
     const TModelSetup& model = window.Model();
-    QCOMPARE(QString::fromStdString(model.BackgroundKind), kind);
+    QCOMPARE(QString::fromStdString(BackgroundName(model.BackgroundKind)), kind);
     QVERIFY2(std::fabs(model.Levels[0].Energy - 0.8) < 0.005,
              qPrintable(QString::number(model.Levels[0].Energy)));
     const double peak = 1.37e-11;  // A, of the level near 378 K
@@ -781,7 +781,7 @@ class AnalysisWindowTest : public QObject {
             window.Chart()->graph(window.Chart()->graphCount() - 1)->pen().widthF());
     // Every kinetics is drawn; the shape column starts at a value it allows.
     Named<QComboBox>(window, "Kinetics1")->setCurrentIndex(2);
-    QCOMPARE(window.Model().Levels[0].Kinetics, std::string("general"));
+    QVERIFY(window.Model().Levels[0].Kinetics == TKinetics::General);
     QCOMPARE(window.Model().Levels[0].Shape, 1.5);
     QVERIFY(TotalAt(window, 500) > 0);
     // Log axis and crosshair.
@@ -816,7 +816,7 @@ class AnalysisWindowTest : public QObject {
     QFETCH(double, tolerance);
     const auto model = [](const QString& id, double b) {
       TModelSetup m;
-      m.Levels = {{id.toStdString(), 0.8, 1e8, 1e13, b}};
+      m.Levels = {{KineticsNamed(id.toStdString()).value_or(TKinetics::First), 0.8, 1e8, 1e13, b}};
       m.StartTemperature = 250;
       return m;
     };
@@ -958,7 +958,7 @@ class AnalysisWindowTest : public QObject {
     window.StartFit();
     QVERIFY(WaitForFit(window));
     QVERIFY(window.Result().has_value());
-    QCOMPARE(window.Model().BackgroundKind, std::string("linear"));
+    QVERIFY(window.Model().BackgroundKind == EBackground::Linear);
     TModalAnswerer answerer;  // no box may appear
     window.SaveCsv(Path("out.csv"));
     window.SaveResultJson(Path("out.json"));
@@ -990,8 +990,8 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(json.open(QIODevice::ReadOnly));
     const QByteArray jsonText = json.readAll();
     const TJsonValue written = ParseJson(jsonText.toStdString());
-    QCOMPARE(WriteJson(*written.Find("result")),
-             WriteJson(ParseJson(window.Result()->CommandLineJson)));
+    QVERIFY(window.Result()->Fit.has_value());
+    QCOMPARE(WriteJson(*written.Find("result")), WriteJson(FitRecordJson(*window.Result()->Fit)));
     QCOMPARE(written.Find("curves")->Items().at(0).Find("path")->StringValue(),
              window.Sources().at(0).Path);
     QCOMPARE(written.Find("fit")->Find("weights")->StringValue(), std::string("relative"));
@@ -1028,24 +1028,24 @@ class AnalysisWindowTest : public QObject {
   void fitEveryKinetics() {
     QFETCH(int, choice);
     QFETCH(double, shape);
-    const std::string id = KineticsChoices()[static_cast<std::size_t>(choice)].Id;
+    const TKinetics id = KineticsChoices()[static_cast<std::size_t>(choice)].Kinetics;
     TTrapLevel level = FirstOrder(0.8, 1e8, 1e13);
-    level.Kinetics = id == "general" ? TKinetics::General
-                     : id == "otor"  ? TKinetics::Otor
-                                     : TKinetics::Gaussian;
-    (id == "general" ? level.Order : id == "otor" ? level.Retrapping : level.Sigma) = shape;
+    level.Kinetics = id;
+    (id == TKinetics::General ? level.Order
+     : id == TKinetics::Otor  ? level.Retrapping
+                              : level.Sigma) = shape;
     const QString file =
         WriteCurve(Path("shaped.txt"), SyntheticCurve(TTruth{{level}}, 280, 460, 200, 0.003, 17));
     TAnalysisWindow window;
     window.show();
     window.OpenCurves({file}, TCurveSource{});
     Named<QComboBox>(window, "Kinetics1")->setCurrentIndex(choice);
-    QCOMPARE(window.Model().Levels[0].Kinetics, id);
+    QVERIFY(window.Model().Levels[0].Kinetics == id);
     window.StartFit();
     QVERIFY(WaitForFit(window));
     QVERIFY(window.Result().has_value());
     const TLevelResult& r = window.Result()->Levels.at(0);
-    QCOMPARE(r.Value.Kinetics, id);
+    QVERIFY(r.Value.Kinetics == id);
     const auto within = [](double value, double truth, double error) {
       return error > 0 && std::fabs(value - truth) <= 4 * error;
     };
@@ -1137,7 +1137,8 @@ class AnalysisWindowTest : public QObject {
     QVERIFY2(window.ResultText().contains(QStringLiteral("警告: 準位")),
              qPrintable(window.ResultText()));
     QVERIFY2(!window.ResultText().contains(EnglishWords), qPrintable(window.ResultText()));
-    QVERIFY(QString::fromStdString(window.Result()->CommandLineJson).contains(EnglishWords));
+    QVERIFY(QString::fromStdString(WriteJson(FitRecordJson(*window.Result()->Fit)))
+                .contains(EnglishWords));
   }
 
   // Heating other than linear: a record of linear heating gives the linear
@@ -1171,7 +1172,7 @@ class AnalysisWindowTest : public QObject {
       chooseRecord(Path("record.txt"));
       QVERIFY2(seen.Text.isEmpty(), qPrintable(seen.Text));
     }
-    QCOMPARE(window.Model().Heating.Kind, std::string("record"));
+    QVERIFY(window.Model().Heating.Kind == THeatingKind::Record);
     QCOMPARE(window.Model().Heating.RecordTimes.size(), std::size_t{901});
     const std::vector<double> recorded = Totals(window);
     const double peak = *std::max_element(linear.begin(), linear.end());
@@ -1228,18 +1229,18 @@ class AnalysisWindowTest : public QObject {
           byRecord.Value.Frequency);
     QVERIFY2(std::fabs(byRecord.Value.Energy - 0.8) <= 4 * byRecord.Error.Energy,
              qPrintable(QString::number(byRecord.Value.Energy)));
-    QCOMPARE(window.Model().Heating.Kind, std::string("record"));
+    QVERIFY(window.Model().Heating.Kind == THeatingKind::Record);
 
     // Hyperbolic heating from the same start at the same rate heats ever
     // faster: the peak comes later and higher.
     kind->setCurrentIndex(1);
-    QCOMPARE(window.Model().Heating.Kind, std::string("hyperbolic"));
+    QVERIFY(window.Model().Heating.Kind == THeatingKind::Hyperbolic);
     TModelSetup model = window.Model();
     model.StartTemperature = 200;
     std::vector<double> t;
     for (double k = 200; k <= 500; k += 0.5) t.push_back(k);
     const TSimulation hyperbolic = Simulate(model, t);
-    model.Heating.Kind = "linear";
+    model.Heating.Kind = THeatingKind::Linear;
     const TSimulation straight = Simulate(model, t);
     const auto top = [&](const std::vector<double>& i) {
       return std::max_element(i.begin(), i.end()) - i.begin();
@@ -1279,7 +1280,7 @@ class AnalysisWindowTest : public QObject {
     window.OpenAnalysis(Path("first.tscana"));
     QCOMPARE(answerer.Unexpected(), 0);
     QCOMPARE(window.Curves().size(), std::size_t{1});
-    QCOMPARE(window.Model().Heating.Kind, std::string("linear"));
+    QVERIFY(window.Model().Heating.Kind == THeatingKind::Linear);
     QCOMPARE(window.Model().Levels.size(), std::size_t{1});
   }
 
