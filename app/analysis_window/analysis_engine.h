@@ -50,8 +50,9 @@ THeating ModelHeating(const TModelSetup& model, double defaultStart);
 void CheckModel(const TModelSetup& model);
 
 struct TSimulation {
-  std::vector<std::vector<double>> LevelCurrents;  // A, per level at every temperature
-  std::vector<double> Total;                       // A, the levels plus the background
+  // A (a.u. in the model's arbitrary units), per level at every temperature.
+  std::vector<std::vector<double>> LevelCurrents;
+  std::vector<double> Total;  // the levels plus the background
 };
 
 // The model at the temperatures (rising). The integral starts at the model's

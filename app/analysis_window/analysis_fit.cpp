@@ -98,6 +98,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   settings.Kinetics = kinetics;
   settings.Background = request.Background;
   settings.Weights = request.Weights;
+  settings.Units = model.ArbitraryUnits ? EUnits::Arbitrary : EUnits::SI;
   // Without a fitted background the model's stays as it is: the fit sees the
   // data without it.
   const bool fixedBackground = settings.Background == EBackground::None;
@@ -202,7 +203,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   }
   for (const TFitData& d : data) s.Points += static_cast<int>(d.Points.size());
   // The fit's chi2 of an unweighted fit is relative to each curve's top; the
-  // window shows the residuals' own sum of squares, in A2, as the CSV has them.
+  // window shows the residuals' own sum of squares, in A2 (a.u.2), as the CSV has them.
   s.Weighted = settings.Weights != EWeights::None;
   s.ChiSquare = fit.ChiSquare;
   s.ReducedChiSquare = fit.ReducedChiSquare;

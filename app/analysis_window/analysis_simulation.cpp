@@ -175,7 +175,7 @@ TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temper
       at.push_back(i);
     }
   }
-  const TCurveUnits units{.AreaMm2 = model.ElectrodeArea};
+  const TCurveUnits units{.Arbitrary = model.ArbitraryUnits, .AreaMm2 = model.ElectrodeArea};
   for (const TLevelParameters& level : model.Levels) {
     std::vector<double> currents(temperatures.size(), 0);
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
@@ -216,7 +216,7 @@ std::optional<double> AnalyticPeakTemperature(const TLevelParameters& level,
   const THeating heating = ModelHeating(model, DefaultModelStart);
   const double start = HeatingStartTemperature(heating), end = HeatingEndTemperature(heating);
   const TTrapLevel trap = TrapLevel(level);
-  const TCurveUnits units{.AreaMm2 = model.ElectrodeArea};
+  const TCurveUnits units{.Arbitrary = model.ArbitraryUnits, .AreaMm2 = model.ElectrodeArea};
   const auto top = [&](double from, double step, int points) -> std::optional<double> {
     std::vector<double> t;
     for (int i = 0; i < points && from + step * i <= end; ++i) t.push_back(from + step * i);

@@ -39,9 +39,13 @@ void TAnalysisWindow::WriteFile(const QString& fileName, const QByteArray& bytes
 
 QString TAnalysisWindow::ResultTableText() const {
   QStringList lines;
-  lines << tr(
-      "準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\tNt [cm-2]\t"
-      "誤差 Nt [cm-2]\tb / α / σ [eV]\t誤差 b / α / σ\tTm [K]\tIm [A]");
+  // A glow curve's levels have scales in a.u. s, its currents are intensities in a.u.
+  const bool arbitrary = model_.ArbitraryUnits;
+  const QString density = arbitrary ? tr("スケール [a.u. s]") : QStringLiteral("Nt [cm-2]");
+  const QString unit = arbitrary ? QStringLiteral("a.u.") : QStringLiteral("A");
+  lines << tr("準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\t%1\t"
+              "誤差 %1\tb / α / σ [eV]\t誤差 b / α / σ\tTm [K]\tIm [%2]")
+               .arg(density, unit);
   // Values rounded to their errors, as the table shows them; the files keep every digit.
   for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
     const TLevelParameters& v = model_.Levels[l];
@@ -69,19 +73,21 @@ QString TAnalysisWindow::ResultTableText() const {
       const TLevelResult& level = result_->Levels[l];
       for (std::size_t c = 0; c < level.Densities.size() && c < level.DensityErrors.size(); ++c) {
         const TValueWithError shown = RoundedToError(level.Densities[c], level.DensityErrors[c]);
-        lines << tr("準位 %1 曲線 %2\tNt [cm-2]\t%3\t%4")
+        lines << tr("準位 %1 曲線 %2\t%3\t%4\t%5")
                      .arg(l + 1)
                      .arg(c + 1)
-                     .arg(QString::fromStdString(shown.Value), QString::fromStdString(shown.Error));
+                     .arg(density, QString::fromStdString(shown.Value),
+                          QString::fromStdString(shown.Error));
       }
     }
   }
   // The fitted background, a row per term and curve: value and error.
   if (result_ && result_->BackgroundKind != EBackground::None) {
     const std::size_t terms = BackgroundTerms(result_->BackgroundKind);
-    const QString units[] = {QStringLiteral("[A]"), result_->BackgroundKind == EBackground::Linear
-                                                        ? tr("傾き [A/K]")
-                                                        : tr("率 [1/K]")};
+    const QString units[] = {QStringLiteral("[%1]").arg(unit),
+                             result_->BackgroundKind == EBackground::Linear
+                                 ? tr("傾き [%1/K]").arg(unit)
+                                 : tr("率 [1/K]")};
     for (std::size_t i = 0;
          i < result_->BackgroundValues.size() && i < result_->BackgroundErrors.size(); ++i) {
       const TValueWithError shown =
@@ -94,10 +100,11 @@ QString TAnalysisWindow::ResultTableText() const {
     }
   }
   if (result_) {
-    const QString unit = result_->Weighted ? QString() : QStringLiteral(" [A²]");
-    lines << QStringLiteral("χ²") + unit + QLatin1Char('\t') +
+    // Not arg(): the "²" after %1 would read as a digit of the marker.
+    const QString squared = result_->Weighted ? QString() : " [" + unit + QStringLiteral("²]");
+    lines << QStringLiteral("χ²") + squared + QLatin1Char('\t') +
                  QString::fromStdString(Exact(result_->ChiSquare));
-    lines << QStringLiteral("χ²/ν") + unit + QLatin1Char('\t') +
+    lines << QStringLiteral("χ²/ν") + squared + QLatin1Char('\t') +
                  QString::fromStdString(Exact(result_->ReducedChiSquare));
     lines << QStringLiteral("FOM [%]\t") + QString::fromStdString(Exact(result_->FigureOfMerit));
     lines << QStringLiteral("AIC\t") + QString::fromStdString(Exact(result_->Aic));
@@ -124,9 +131,11 @@ void TAnalysisWindow::SaveCsv(const QString& fileName) {
     for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
     const TModelSetup model = ModelOfChosenCurve();
     const TSimulation simulation = Simulate(model, temperatures);
-    std::string text = "T [K],I measured [A],I model [A],residual [A],background [A]";
+    const std::string unit = model.ArbitraryUnits ? " [a.u.]" : " [A]";
+    std::string text =
+        "T [K],I measured" + unit + ",I model" + unit + ",residual" + unit + ",background" + unit;
     for (std::size_t l = 0; l < simulation.LevelCurrents.size(); ++l) {
-      text += ",I level " + std::to_string(l + 1) + " [A]";
+      text += ",I level " + std::to_string(l + 1) + unit;
     }
     text += "\n";
     for (std::size_t i = 0; i < curve.size(); ++i) {

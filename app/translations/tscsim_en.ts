@@ -404,6 +404,10 @@
         <source>:/help/analysis_window_ja.html</source>
         <translation>:/help/analysis_window_en.html</translation>
     </message>
+    <message>
+        <source>熱刺激電流 [A] か、グロー曲線の任意単位 [a.u.] か。任意単位では準位ごとにスケール [a.u.·s]（ピークの面積 ÷ 昇温速度）を合わせ、電極面積は使いません</source>
+        <translation>A thermally stimulated current [A], or a glow curve in arbitrary units [a.u.]. In arbitrary units each level has a scale [a.u.·s] (the peak&apos;s area over the heating rate) fitted, and the electrode area is not used</translation>
+    </message>
 </context>
 <context>
     <name>tscsim::AnalysisMenu</name>
@@ -746,6 +750,14 @@
     <message>
         <source>準位 %1</source>
         <translation>level %1</translation>
+    </message>
+    <message>
+        <source>発光強度 I [ a.u. ]</source>
+        <translation>Intensity I [ a.u. ]</translation>
+    </message>
+    <message>
+        <source>熱ルミネッセンス グロー曲線</source>
+        <translation>Thermoluminescence glow curve</translation>
     </message>
 </context>
 <context>
@@ -1183,10 +1195,6 @@
         <translation> (T₀ = %1 K)</translation>
     </message>
     <message>
-        <source>+ %1 A/K · (T − T₀)</source>
-        <translation>+ %1 A/K · (T − T₀)</translation>
-    </message>
-    <message>
         <source>· exp(%1 /K · (T − T₀))</source>
         <translation>· exp(%1 /K · (T − T₀))</translation>
     </message>
@@ -1267,20 +1275,12 @@
         <translation>Fit of curve %1</translation>
     </message>
     <message>
-        <source>準位 %1: Tm = %2 K   Im = %3 A</source>
-        <translation>Level %1: Tm = %2 K   Im = %3 A</translation>
-    </message>
-    <message>
         <source>曲線 %1: %2</source>
         <translation>curve %1: %2</translation>
     </message>
     <message>
         <source>準位 %1 の Nt [cm⁻²]  </source>
         <translation>Level %1 Nt [cm⁻²]  </translation>
-    </message>
-    <message>
-        <source>傾き %1 A/K</source>
-        <translation>slope %1 A/K</translation>
     </message>
     <message>
         <source>率 %1 /K</source>
@@ -1293,14 +1293,6 @@
     <message>
         <source>曲線 %1: </source>
         <translation> curve %1: </translation>
-    </message>
-    <message>
-        <source>準位 %1 曲線 %2	Nt [cm-2]	%3	%4</source>
-        <translation>Level %1 curve %2	Nt [cm-2]	%3	%4</translation>
-    </message>
-    <message>
-        <source>傾き [A/K]</source>
-        <translation>slope [A/K]</translation>
     </message>
     <message>
         <source>率 [1/K]</source>
@@ -1423,10 +1415,6 @@
         <translation>Cannot write to the file &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>準位	反応次数	E [eV]	誤差 E [eV]	ν [Hz]	誤差 ν [Hz]	Nt [cm-2]	誤差 Nt [cm-2]	b / α / σ [eV]	誤差 b / α / σ	Tm [K]	Im [A]</source>
-        <translation>Level	Kinetics	E [eV]	Error E [eV]	ν [Hz]	Error ν [Hz]	Nt [cm-2]	Error Nt [cm-2]	b / α / σ [eV]	Error b / α / σ	Tm [K]	Im [A]</translation>
-    </message>
-    <message>
         <source>保存する測定曲線がありません</source>
         <translation>There is no measured curve to save</translation>
     </message>
@@ -1449,6 +1437,70 @@
     <message>
         <source>解析ファイルの fit.curve が測定曲線の数を超えています</source>
         <translation>fit.curve of the analysis file is beyond the number of measured curves</translation>
+    </message>
+    <message>
+        <source>スケール [a.u.·s]</source>
+        <translation>Scale [a.u.·s]</translation>
+    </message>
+    <message>
+        <source>誤差 スケール</source>
+        <translation>Error scale</translation>
+    </message>
+    <message>
+        <source>A（熱刺激電流）</source>
+        <translation>A (thermally stimulated current)</translation>
+    </message>
+    <message>
+        <source>任意単位 a.u.（グロー曲線）</source>
+        <translation>Arbitrary units a.u. (glow curve)</translation>
+    </message>
+    <message>
+        <source>縦軸の単位(&amp;Y):</source>
+        <translation>&amp;Y axis units:</translation>
+    </message>
+    <message>
+        <source>+ %1 %2/K · (T − T₀)</source>
+        <translation>+ %1 %2/K · (T − T₀)</translation>
+    </message>
+    <message>
+        <source>背景 [a.u.](&amp;B):</source>
+        <translation>&amp;Background [a.u.]:</translation>
+    </message>
+    <message>
+        <source>残差 [ a.u. ]</source>
+        <translation>Residual [ a.u. ]</translation>
+    </message>
+    <message>
+        <source>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   点 %4</source>
+        <translation>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   points %4</translation>
+    </message>
+    <message>
+        <source>準位 %1: Tm = %2 K   Im = %3 %4</source>
+        <translation>Level %1: Tm = %2 K   Im = %3 %4</translation>
+    </message>
+    <message>
+        <source>準位 %1 のスケール [a.u.·s]  </source>
+        <translation>Level %1 scale [a.u.·s]  </translation>
+    </message>
+    <message>
+        <source>傾き %1 %2/K</source>
+        <translation>slope %1 %2/K</translation>
+    </message>
+    <message>
+        <source>スケール [a.u. s]</source>
+        <translation>Scale [a.u. s]</translation>
+    </message>
+    <message>
+        <source>準位	反応次数	E [eV]	誤差 E [eV]	ν [Hz]	誤差 ν [Hz]	%1	誤差 %1	b / α / σ [eV]	誤差 b / α / σ	Tm [K]	Im [%2]</source>
+        <translation>Level	Kinetics	E [eV]	Error E [eV]	ν [Hz]	Error ν [Hz]	%1	Error %1	b / α / σ [eV]	Error b / α / σ	Tm [K]	Im [%2]</translation>
+    </message>
+    <message>
+        <source>準位 %1 曲線 %2	%3	%4	%5</source>
+        <translation>Level %1 curve %2	%3	%4	%5</translation>
+    </message>
+    <message>
+        <source>傾き [%1/K]</source>
+        <translation>slope [%1/K]</translation>
     </message>
 </context>
 <context>
