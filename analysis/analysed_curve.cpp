@@ -46,7 +46,8 @@ std::optional<double> BaselineSpread(const TAnalysedCurve& curve,
 TAnalysedCurve PrepareForAnalysis(const std::vector<TCurvePoint>& points,
                                   const TBaselineSettings& baseline) {
   TAnalysedCurve curve;
-  const TCurveNoise noise = MeasureNoise(points);
+  curve.Cancel = baseline.Cancel;
+  const TCurveNoise noise = MeasureNoise(points, baseline.Cancel);
   if (noise.Sigma.empty()) {
     // Too few points to see noise: taken as they are, all weighed alike (the
     // fits' errors then come from the scatter about them).
@@ -67,12 +68,12 @@ TAnalysedCurve PrepareForAnalysis(const std::vector<TCurvePoint>& points,
     }
   }
   curve.Sigma = std::move(sigma);
-  const std::size_t halfWindow = SmoothingHalfWindow(curve.Points);
+  const std::size_t halfWindow = SmoothingHalfWindow(curve.Points, baseline.Cancel);
   const TFlanks flanks =
-      FindFlanks(curve.Points, curve.Sigma, SmoothCurve(curve.Points, halfWindow));
+      FindFlanks(curve.Points, curve.Sigma, SmoothCurve(curve.Points, halfWindow, baseline.Cancel));
   curve.Baseline = FitBaseline(curve.Points, curve.Sigma, flanks, baseline);
   curve.Points = SubtractBaseline(curve.Points, curve.Baseline, baseline);
-  curve.Smooth = SmoothCurve(curve.Points, halfWindow);
+  curve.Smooth = SmoothCurve(curve.Points, halfWindow, baseline.Cancel);
   curve.Flanks = flanks;
   const std::size_t n = curve.Points.size();
   if (flanks.HighStart + 2 < n && FlankIsFlat(curve.Points, curve.Sigma, flanks.HighStart, n)) {

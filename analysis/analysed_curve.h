@@ -23,9 +23,10 @@ struct TAnalysedCurve {
   TBaseline Baseline;               // what was subtracted
   TFlanks Flanks;                   // where it was read
   TFlankLevel End;  // the high flank after the subtraction, where it is flat (else 0)
-  std::vector<double> SpikeTemperatures;  // K, of the points left out
-  double Noise = 0;                       // A, the median of Sigma
-  std::vector<TClassicNote> Notes;        // spikes left out, a baseline seen
+  std::vector<double> SpikeTemperatures;      // K, of the points left out
+  double Noise = 0;                           // A, the median of Sigma
+  std::vector<TClassicNote> Notes;            // spikes left out, a baseline seen
+  const std::atomic<bool>* Cancel = nullptr;  // the baseline settings' flag
 
   // The index of the largest smoothed current (0 when empty).
   std::size_t Top() const;
@@ -43,7 +44,8 @@ TAnalysedCurve WithBaselineMoved(const TAnalysedCurve& curve, double offset, dou
 std::optional<double> BaselineSpread(const TAnalysedCurve& curve,
                                      const std::function<double(const TAnalysedCurve&)>& value);
 
-// Throws EAnalysisError when a measured baseline does not cover the curve.
+// Throws EAnalysisError when a measured baseline does not cover the curve,
+// EAnalysisCancelled once the settings' cancel flag is set.
 TAnalysedCurve PrepareForAnalysis(const std::vector<TCurvePoint>& points,
                                   const TBaselineSettings& baseline);
 

@@ -6,6 +6,7 @@
 // measured curve of its own.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ enum class EBaseline {
 struct TBaselineSettings {
   EBaseline Kind = EBaseline::None;
   std::vector<TCurvePoint> Measured;  // with Measured, temperatures rising
+  // Set from another thread to stop an analysis of the curve: its smoothing,
+  // the long part on a long curve, then throws EAnalysisCancelled.
+  const std::atomic<bool>* Cancel = nullptr;
 };
 
 // The baseline that was subtracted: I0 + slope (T - T0), T0 the first data

@@ -79,6 +79,28 @@ struct TLevelStart {
   double Energy = 0, PeakTemperature = 0, Share = 0;
 };
 
+// How the fit treats one of a level's parameters, as lmfit's Parameter does:
+// Value is where the search starts (and stays with Vary false), Min and Max
+// bound it in place of the fit's own bounds, within which they must lie.
+struct TParameterConstraint {
+  std::optional<double> Value, Min, Max;
+  bool Vary = true;
+  bool operator==(const TParameterConstraint&) const = default;
+};
+
+// What a fit is told of one level, in the units of its result. The fit's
+// variables are the energy and the peak temperature, where a first-order
+// level of that energy and frequency peaks at the first curve's heating rate
+// (the frequency follows from both); a density holds for every curve; a
+// shape parameter only where the level's kinetics fits it.
+struct TLevelConstraints {
+  TParameterConstraint Energy;           // eV
+  TParameterConstraint PeakTemperature;  // K
+  TParameterConstraint Density;          // cm-2 (a.u. s in arbitrary units), above 0
+  TParameterConstraint Order, Mixing, Sigma, Retrapping;  // b, alpha, sigma (eV), R
+  bool operator==(const TLevelConstraints&) const = default;
+};
+
 struct TFitSettings {
   int Levels = 1;            // 0: chosen by BIC among determined fits of 1 to MaxLevels
   double HeatingRate = 0;    // K/min, of a single curve
@@ -109,6 +131,9 @@ struct TFitSettings {
   // from the peaks and the further ones a count searches (a refit of data
   // like data fitted before).
   std::vector<TLevelStart> StartFrom;
+  // None, or one for each of the Levels (counted by rising peak temperature
+  // as the starts are): starting values, bounds and fixed parameters.
+  std::vector<TLevelConstraints> LevelConstraints;
 };
 
 inline constexpr int MaxLevels = 10;

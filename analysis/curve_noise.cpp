@@ -186,7 +186,7 @@ TNoiseModel FitNoiseModel(const std::vector<double>& level, const std::vector<do
 // Each point's sigma from the model, and the spikes against it.
 void FillSigmaAndSpikes(const std::vector<TCurvePoint>& points, const std::vector<double>& residual,
                         const std::vector<double>& level, const TNoiseModel& model,
-                        TCurveNoise& noise) {
+                        TCurveNoise& noise, const std::atomic<bool>* cancel) {
   const std::size_t n = points.size();
   // Keep sigma above a small part of the noise at the top, so that points in
   // a tail whose modelled noise runs to zero (counting noise without a floor)
@@ -199,7 +199,7 @@ void FillSigmaAndSpikes(const std::vector<TCurvePoint>& points, const std::vecto
   // (fewer than MinimumPeakPoints above its half height) the cubic cannot
   // follow the curve, and what is left of it is the curve's own shape: the
   // noise cannot be told, and the fits take their errors from the scatter.
-  const bool resolved = HalfMaximumPoints(points) >= MinimumPeakPoints;
+  const bool resolved = HalfMaximumPoints(points, cancel) >= MinimumPeakPoints;
   const bool computed = !(top > ComputedNoise * largest) || !resolved;
   noise.Sigma.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -215,7 +215,7 @@ void FillSigmaAndSpikes(const std::vector<TCurvePoint>& points, const std::vecto
   }
 }
 
-TCurveNoise MeasureNoise(const std::vector<TCurvePoint>& points) {
+TCurveNoise MeasureNoise(const std::vector<TCurvePoint>& points, const std::atomic<bool>* cancel) {
   const std::size_t n = points.size();
   TCurveNoise noise;
   if (n < 5) return noise;
@@ -223,7 +223,8 @@ TCurveNoise MeasureNoise(const std::vector<TCurvePoint>& points) {
   for (std::size_t i = 2; i + 2 < n; ++i) residual[i] = ScaledResidual(points, i);
   residual[0] = residual[1] = residual[2];
   residual[n - 1] = residual[n - 2] = residual[n - 3];
-  const std::vector<double> level = SmoothCurve(points, SmoothingHalfWindow(points)).Current;
+  const std::vector<double> level =
+      SmoothCurve(points, SmoothingHalfWindow(points, cancel), cancel).Current;
   // Where the points are too far apart for the cubic to follow the curve, the
   // residuals hold its error, which changes slowly from point to point; the
   // noise's residuals are anticorrelated (-0.8 between neighbours on an even
@@ -247,7 +248,7 @@ TCurveNoise MeasureNoise(const std::vector<TCurvePoint>& points) {
       keptDifference.push_back(difference[i]);
     }
     FillSigmaAndSpikes(points, residual, level,
-                       FitNoiseModel(keptLevel, keptDifference, round == 0), noise);
+                       FitNoiseModel(keptLevel, keptDifference, round == 0), noise, cancel);
     if (round == 1) break;
     for (std::size_t i = 0; i < n; ++i) {
       if (!noise.Spike[i]) continue;

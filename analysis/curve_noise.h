@@ -9,6 +9,7 @@
 // taken as signal or as noise.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -36,8 +37,10 @@ inline constexpr std::size_t MinimumPeakPoints = 12;
 // and interpolation: each point's sigma is then its rounding, 1e-15 of it.
 inline constexpr double ComputedNoise = 1e-6;
 
-// Empty Sigma for fewer than five points. Temperatures rising.
-TCurveNoise MeasureNoise(const std::vector<TCurvePoint>& points);
+// Empty Sigma for fewer than five points. Temperatures rising. Throws
+// EAnalysisCancelled once cancel (where given) is set.
+TCurveNoise MeasureNoise(const std::vector<TCurvePoint>& points,
+                         const std::atomic<bool>* cancel = nullptr);
 
 // The points without those marked as spikes.
 std::vector<TCurvePoint> WithoutSpikes(const std::vector<TCurvePoint>& points,

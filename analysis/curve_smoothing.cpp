@@ -5,13 +5,15 @@
 
 namespace tscsim {
 
-TSmoother::TSmoother(const std::vector<TCurvePoint>& points, std::size_t halfWindow)
+TSmoother::TSmoother(const std::vector<TCurvePoint>& points, std::size_t halfWindow,
+                     const std::atomic<bool>* cancel)
     : halfWindow_(halfWindow) {
   const std::size_t n = points.size();
   from_.resize(n);
   weights_.resize(n);
   gain_.assign(n, 1);
   for (std::size_t i = 0; i < n; ++i) {
+    StopIfCancelled(cancel);  // each point costs its window: thousands on a long curve
     const std::size_t from = i >= halfWindow ? i - halfWindow : 0;
     const std::size_t to = std::min(n - 1, i + halfWindow);
     from_[i] = from;
@@ -44,12 +46,14 @@ TSmoother::TSmoother(const std::vector<TCurvePoint>& points, std::size_t halfWin
   }
 }
 
-TSmoothedCurve TSmoother::Apply(const std::vector<TCurvePoint>& points) const {
+TSmoothedCurve TSmoother::Apply(const std::vector<TCurvePoint>& points,
+                                const std::atomic<bool>* cancel) const {
   TSmoothedCurve smooth;
   smooth.HalfWindow = halfWindow_;
   smooth.NoiseGain = gain_;
   smooth.Current.resize(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
+    StopIfCancelled(cancel);
     if (weights_[i].empty()) {
       smooth.Current[i] = points[i].Current;
       continue;
@@ -63,14 +67,16 @@ TSmoothedCurve TSmoother::Apply(const std::vector<TCurvePoint>& points) const {
   return smooth;
 }
 
-TSmoothedCurve SmoothCurve(const std::vector<TCurvePoint>& points, std::size_t halfWindow) {
-  return TSmoother(points, halfWindow).Apply(points);
+TSmoothedCurve SmoothCurve(const std::vector<TCurvePoint>& points, std::size_t halfWindow,
+                           const std::atomic<bool>* cancel) {
+  return TSmoother(points, halfWindow, cancel).Apply(points, cancel);
 }
 
-std::size_t HalfMaximumPoints(const std::vector<TCurvePoint>& points) {
+std::size_t HalfMaximumPoints(const std::vector<TCurvePoint>& points,
+                              const std::atomic<bool>* cancel) {
   const std::size_t n = points.size();
   if (n < 7) return n;
-  const TSmoothedCurve first = SmoothCurve(points, std::max<std::size_t>(2, n / 100));
+  const TSmoothedCurve first = SmoothCurve(points, std::max<std::size_t>(2, n / 100), cancel);
   const auto top = static_cast<std::size_t>(
       std::max_element(first.Current.begin(), first.Current.end()) - first.Current.begin());
   const double half = first.Current[top] / 2;
@@ -80,9 +86,10 @@ std::size_t HalfMaximumPoints(const std::vector<TCurvePoint>& points) {
   return right - left + 1;
 }
 
-std::size_t SmoothingHalfWindow(const std::vector<TCurvePoint>& points) {
+std::size_t SmoothingHalfWindow(const std::vector<TCurvePoint>& points,
+                                const std::atomic<bool>* cancel) {
   if (points.size() < 7) return 1;
-  return std::max<std::size_t>(2, HalfMaximumPoints(points) / 6);
+  return std::max<std::size_t>(2, HalfMaximumPoints(points, cancel) / 6);
 }
 
 }  // namespace tscsim

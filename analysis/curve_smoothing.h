@@ -6,12 +6,26 @@
 // one per cent of that width.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
 #include "core/curve.h"
+#include "core/errors.h"
 
 namespace tscsim {
+
+// A classic analysis stopped through its cancel flag (TBaselineSettings).
+// Not an EAnalysisError: nothing that takes a result as missing may swallow it.
+class EAnalysisCancelled : public Exception {
+ public:
+  EAnalysisCancelled() : Exception("the analysis was cancelled") {}
+};
+
+// Throws EAnalysisCancelled once the flag (where there is one) is set.
+inline void StopIfCancelled(const std::atomic<bool>* cancel) {
+  if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw EAnalysisCancelled();
+}
 
 struct TSmoothedCurve {
   std::vector<double> Current;    // A, at each point's temperature
@@ -20,12 +34,16 @@ struct TSmoothedCurve {
 };
 
 // The smoothing's weights, which depend on the temperatures alone: made once
-// for curves that share them (noise drawn anew on one curve).
+// for curves that share them (noise drawn anew on one curve). Its cost grows
+// with the points times the window, which grows with the points: on a long
+// curve both look at cancel (throwing EAnalysisCancelled).
 class TSmoother {
  public:
   // Over 2 halfWindow + 1 points (fewer at the ends, at least three).
-  TSmoother(const std::vector<TCurvePoint>& points, std::size_t halfWindow);
-  TSmoothedCurve Apply(const std::vector<TCurvePoint>& points) const;
+  TSmoother(const std::vector<TCurvePoint>& points, std::size_t halfWindow,
+            const std::atomic<bool>* cancel = nullptr);
+  TSmoothedCurve Apply(const std::vector<TCurvePoint>& points,
+                       const std::atomic<bool>* cancel = nullptr) const;
 
  private:
   std::size_t halfWindow_;
@@ -34,14 +52,17 @@ class TSmoother {
   std::vector<double> gain_;
 };
 
-TSmoothedCurve SmoothCurve(const std::vector<TCurvePoint>& points, std::size_t halfWindow);
+TSmoothedCurve SmoothCurve(const std::vector<TCurvePoint>& points, std::size_t halfWindow,
+                           const std::atomic<bool>* cancel = nullptr);
 
 // The points under the highest peak above half its height, found on a light
 // first smoothing (all of them for fewer than seven).
-std::size_t HalfMaximumPoints(const std::vector<TCurvePoint>& points);
+std::size_t HalfMaximumPoints(const std::vector<TCurvePoint>& points,
+                              const std::atomic<bool>* cancel = nullptr);
 
 // The half window for a curve: a sixth of the points under the highest peak
 // above half its height, at least 2, found on a light first smoothing.
-std::size_t SmoothingHalfWindow(const std::vector<TCurvePoint>& points);
+std::size_t SmoothingHalfWindow(const std::vector<TCurvePoint>& points,
+                                const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tscsim

@@ -233,13 +233,13 @@ std::optional<TNoiseErrors> BootstrapErrors(const TAnalysedCurve& curve, std::si
   TAnalysedCurve again;
   again.Points = curve.Points;
   again.Sigma = curve.Sigma;
-  const TSmoother smoother(curve.Points, h);
+  const TSmoother smoother(curve.Points, h, curve.Cancel);
   std::vector<double> values[5];
   for (int draw = 0; draw < BootstrapDraws; ++draw) {
     for (std::size_t i = 0; i < n; ++i) {
       again.Points[i].Current = curve.Smooth.Current[i] + curve.Sigma[i] * normal(rng);
     }
-    again.Smooth = smoother.Apply(again.Points);
+    again.Smooth = smoother.Apply(again.Points, curve.Cancel);
     std::size_t t = top;
     for (std::size_t i = top > h ? top - h : 1; i <= std::min(n - 2, top + h); ++i) {
       if (again.Smooth.Current[i] > again.Smooth.Current[t]) t = i;

@@ -10,11 +10,12 @@
 
 namespace tscsim {
 
-const QStringList TListingFileDialog::NameFilters = {QStringLiteral("テキストファイル(*.txt)"),
-                                                     QStringLiteral("全てのファイル(*.*)")};
+QStringList TListingFileDialog::NameFilters() {
+  return {tr("テキストファイル(*.txt)"), tr("全てのファイル(*.*)")};
+}
 
 TListingFileDialog::TListingFileDialog(QWidget* owner, AcceptMode mode)
-    : QFileDialog(owner), filter_(NameFilters.at(1)) {
+    : QFileDialog(owner), nameFilters_(NameFilters()), filter_(nameFilters_.at(1)) {
   // Qt's own dialog on every platform, so the dialog behaves the same
   // everywhere and can be driven by the tests.
   setOption(DontUseNativeDialog);
@@ -23,7 +24,7 @@ TListingFileDialog::TListingFileDialog(QWidget* owner, AcceptMode mode)
   // then reports what went wrong.
   setFileMode(AnyFile);
   setOption(DontConfirmOverwrite);
-  setNameFilters(NameFilters);
+  setNameFilters(nameFilters_);
   setDefaultSuffix(QStringLiteral("txt"));
   setSizeGripEnabled(true);
   // Room for every column and the places on the left, uncut.
@@ -50,7 +51,7 @@ void TListingFileDialog::CloseNamePopups() {
 void TListingFileDialog::ListEveryNameForAllFiles() {
   // "*.*" stands for every file, also one without an extension, which Qt's
   // pattern would leave out.
-  if (selectedNameFilter() != NameFilters.at(1)) return;
+  if (selectedNameFilter() != nameFilters_.at(1)) return;
   if (auto* model = findChild<QFileSystemModel*>()) model->setNameFilters({QStringLiteral("*")});
 }
 

@@ -11,8 +11,9 @@ class TListingFileDialog : public QFileDialog {
   Q_OBJECT
 
  public:
-  // "テキストファイル(*.txt)" and "全てのファイル(*.*)".
-  static const QStringList NameFilters;
+  // "テキストファイル(*.txt)" and "全てのファイル(*.*)", or their translation
+  // when English is in use.
+  static QStringList NameFilters();
 
   TListingFileDialog(QWidget* owner, AcceptMode mode);
 
@@ -26,6 +27,8 @@ class TListingFileDialog : public QFileDialog {
   void ListEveryNameForAllFiles();
   void CloseNamePopups();
 
+  // As they were when the dialog was built, in the interface's language.
+  QStringList nameFilters_;
   QString fileName_;
   QString filter_;
 };

@@ -1,4 +1,4 @@
-"""How soon Ctrl-C stops a fit and a simulation from Python: SIGINT to a child
+"""How soon Ctrl-C stops a fit, a simulation and a classic analysis from Python: SIGINT to a child
 in the middle of the work (the child of python/tests/test_interrupt.py), the
 time until it says it was interrupted, best and worst of three. The aim is
 0.2 s. Usage: PYTHONPATH=BUILD/python python3 bench/python_interrupt.py"""
@@ -31,7 +31,7 @@ def latency(work):
         child.wait()
 
 
-for work in ("fit", "simulate"):
+for work in ("fit", "simulate", "initial-rise", "peak-shape"):
     times = [latency(work) for _ in range(3)]
-    print(f"Ctrl-C stops a {work} in {min(times) * 1000:.0f}-{max(times) * 1000:.0f} ms "
+    print(f"Ctrl-C stops {work} in {min(times) * 1000:.0f}-{max(times) * 1000:.0f} ms "
           f"(aim 200 ms)")

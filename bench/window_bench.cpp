@@ -5,7 +5,8 @@
 //     (CLOCK_REALTIME) when the launcher started this process.
 //   tscsim_window_bench run CLI
 //     Run with the default parameters and interval 0.001 (200,001 points),
-//     from the command to the end of FillProgress, against CLI doing the same
+//     from the command to the end of FillProgress, five times (the first with
+//     the listing in front, then the graph), each against CLI doing the same
 //     run with its output to /dev/null; the first paint of the graph tab with
 //     those points; the peak resident memory.
 //
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/app_icon.h"
 #include "app/form1.h"
@@ -110,10 +112,27 @@ double TimeCli(const std::string& cli) {
 }
 
 // A run that outlasts the window's short wait goes on beside the event loop:
-// the command ends when the run does.
+// the command ends when the run does. The loop sleeps until an event comes,
+// as the program's own does, and leaves the processor to the run.
 void RunToTheEnd(TForm1& form) {
   form.Button1Click();
-  while (form.Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (form.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string Listed(const std::vector<double>& values) {
+  std::string text;
+  char one[32];
+  for (const double value : values) {
+    std::snprintf(one, sizeof one, "%s%.3f", text.empty() ? "" : " ", value);
+    text += one;
+  }
+  return text;
 }
 
 int MeasureRun(int argc, char** argv, const std::string& cli) {
@@ -131,7 +150,7 @@ int MeasureRun(int argc, char** argv, const std::string& cli) {
   // The first run, then what it left for the event loop, then the graph tab.
   TClock::time_point start = TClock::now();
   RunToTheEnd(form);
-  double window = SecondsSince(start);
+  std::vector<double> windowSeconds{SecondsSince(start)};
   start = TClock::now();
   ProcessPendingEvents();
   const double afterRun = SecondsSince(start);
@@ -145,21 +164,31 @@ int MeasureRun(int argc, char** argv, const std::string& cli) {
   ProcessUntilPainted(chartWatch);
   const double graphPaint = SecondsSince(start);
 
-  // Two more runs, with the graph tab showing; the fastest run counts.
-  for (int i = 0; i < 2; ++i) {
+  // Four more runs, with the graph tab showing, and as many of the command
+  // line, one after the other so that both meet the same load.
+  std::vector<double> cliSeconds{TimeCli(cli)};
+  for (int i = 0; i < 4; ++i) {
     start = TClock::now();
     RunToTheEnd(form);
-    window = std::min(window, SecondsSince(start));
+    windowSeconds.push_back(SecondsSince(start));
     ProcessPendingEvents();
+    cliSeconds.push_back(TimeCli(cli));
   }
-  double cliSeconds = TimeCli(cli);
-  for (int i = 0; i < 2; ++i) cliSeconds = std::min(cliSeconds, TimeCli(cli));
+  const double window = *std::min_element(windowSeconds.begin(), windowSeconds.end());
+  const double fastestCli = *std::min_element(cliSeconds.begin(), cliSeconds.end());
 
   std::printf("window run, defaults with interval 0.001 (listing %zu bytes):\n", listingBytes);
+  std::printf("  command to the end of FillProgress [s]: %s\n", Listed(windowSeconds).c_str());
+  std::printf("  tscsim-cli to /dev/null [s]: %s\n", Listed(cliSeconds).c_str());
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < windowSeconds.size(); ++i) {
+    ratios.push_back(windowSeconds[i] / cliSeconds[i]);
+  }
   std::printf(
-      "  command to the end of FillProgress %.3f s, tscsim-cli to /dev/null %.3f s: "
-      "window / cli = %.2f (target <= 2)\n",
-      window, cliSeconds, window / cliSeconds);
+      "  window / cli: fastest against fastest %.2f; run by run median %.2f, from %.2f to %.2f "
+      "(target <= 1.3)\n",
+      window / fastestCli, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+      *std::max_element(ratios.begin(), ratios.end()));
   std::printf("  then the event loop's pending work (queued replot, listing box) %.3f s\n",
               afterRun);
   std::printf(

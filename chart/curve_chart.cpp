@@ -142,15 +142,15 @@ TCurveChart::TCurveChart(QWidget* parent) : QCustomPlot(parent) {
   setBackground(QBrush(gradient));
   axisRect()->setBackground(Qt::NoBrush);
 
-  auto* title = new QCPTextElement(
-      this, QString::fromUtf8("熱刺激放出電流特性  \u3000( I-T特性 )\n"), MinchoFont(13, true));
+  auto* title =
+      new QCPTextElement(this, tr("熱刺激放出電流特性  　( I-T特性 )\n"), MinchoFont(13, true));
   title->setTextColor(Qt::blue);
   plotLayout()->insertRow(0);
   plotLayout()->addElement(0, 0, title);
   plotLayout()->setAutoMargins(QCP::msNone);
 
-  SetUpAxis(xAxis, QString::fromUtf8("温度 T [ K ]"), MinchoFont(12));
-  SetUpAxis(yAxis, QString::fromUtf8("熱刺激放出電流\u3000Itsc [ A ]"), GothicFont(12));
+  SetUpAxis(xAxis, tr("温度 T [ K ]"), MinchoFont(12));
+  SetUpAxis(yAxis, tr("熱刺激放出電流　Itsc [ A ]"), GothicFont(12));
   SetUpFrameAxis(xAxis2);
   SetUpFrameAxis(yAxis2);
   xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TFormattedTicker([this](double v) {
@@ -253,7 +253,20 @@ void TCurveChart::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TCurveChart::PointsChanged() {
   rangesFollowPoints_ = true;
+  // Behind another page of a shown window nobody sees the chart: a long run
+  // then draws it once, when its page comes to the front.
+  if (!isVisible() && window()->isVisible()) {
+    replotWhenShown_ = true;
+    return;
+  }
   replot(rpQueuedReplot);
+}
+
+void TCurveChart::showEvent(QShowEvent* event) {
+  QCustomPlot::showEvent(event);
+  // Drawn now, unless the resize on showing has drawn it, so that the first
+  // paint shows the points.
+  if (replotWhenShown_) replot(rpQueuedRefresh);
 }
 
 // The series keeps the points' order: its own sorting is not stable for equal
@@ -276,6 +289,7 @@ void TCurveChart::SetMarginsFromSize() {
 }
 
 void TCurveChart::PrepareReplot() {
+  replotWhenShown_ = false;  // this replot draws every point
   SetMarginsFromSize();
   if (rangesFollowPoints_) SetAutomaticRanges();
 }

@@ -4,7 +4,8 @@
 //
 // The chart draws nothing while points arrive: every change only queues one
 // replot for the next pass of the event loop, where the axis ranges are taken
-// from the points again. A current that is not finite stays in the series but
+// from the points again; while another page of a shown window hides it, the
+// replot waits until the chart is shown. A current that is not finite stays in the series but
 // is drawn as a gap and left out of both ranges. Any finite values get axes
 // that span them: values beyond what QCustomPlot draws (about ±1e250, or a
 // spread below 1e-280) are drawn divided by a power of ten, and the labels
@@ -59,6 +60,7 @@ class TCurveChart : public QCustomPlot {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
@@ -77,6 +79,8 @@ class TCurveChart : public QCustomPlot {
   char decimalSeparator_ = '.';
   std::string thousandsSeparator_ = ",";
   bool rangesFollowPoints_ = true;
+  // Points changed while the chart was hidden in a shown window.
+  bool replotWhenShown_ = false;
   // The ranges of the points with a finite temperature and current, kept as
   // points come: a replot during a long run need not go over every point.
   bool pointsInRange_ = false;

@@ -507,6 +507,7 @@ std::string WriteAnalysisFile(const TAnalysisFile& file, const std::string& fold
   model.Set("background_kind", Str(BackgroundName(file.Model.BackgroundKind)));
   model.Set("background_slope", Num(file.Model.BackgroundSlope));
   model.Set("background_reference_K", Num(file.Model.BackgroundReference));
+  if (file.Model.ArbitraryUnits) model.Set("units", Str("arbitrary"));
   root.Set("model", std::move(model));
 
   TJsonValue fit = TJsonValue::Object();
@@ -581,10 +582,18 @@ TAnalysisFile ReadAnalysisFile(const std::string& text, const std::string& folde
   if (start != nullptr && !start->IsNull()) {
     file.Model.StartTemperature = NumberIn(model, m, "start_temperature_K", 1e-3, 1e5);
   }
-  file.Model.Background = NumberIn(model, m, "background_A", -1, 1);
+  // Absent in older files: amperes.
+  if (model.Find("units") != nullptr) {
+    file.Model.ArbitraryUnits =
+        OneOf<bool>(model, m, "units", {{"SI", false}, {"arbitrary", true}});
+  }
+  // A glow curve's background is as large as its counts.
+  const double mostBackground = file.Model.ArbitraryUnits ? Huge : 1;
+  file.Model.Background = NumberIn(model, m, "background_A", -mostBackground, mostBackground);
   if (model.Find("background_kind") != nullptr) {
     file.Model.BackgroundKind = BackgroundIn(model, m, "background_kind", false, false);
-    file.Model.BackgroundSlope = NumberIn(model, m, "background_slope", -1e3, 1e3);
+    const double mostSlope = file.Model.ArbitraryUnits ? Huge : 1e3;
+    file.Model.BackgroundSlope = NumberIn(model, m, "background_slope", -mostSlope, mostSlope);
     file.Model.BackgroundReference = NumberIn(model, m, "background_reference_K", 0, 1e5);
   }
 

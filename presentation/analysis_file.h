@@ -73,6 +73,9 @@ struct TModelSetup {
   EBackground BackgroundKind = EBackground::Constant;
   double BackgroundSlope = 0;
   double BackgroundReference = 0;  // K
+  // Glow curves: intensities in a.u., each level's Density a scale in a.u. s
+  // (the area over beta) and the background in a.u.; no electrode area.
+  bool ArbitraryUnits = false;
   bool operator==(const TModelSetup&) const = default;
 };
 

@@ -5,6 +5,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "python/cancellable.h"
 #include "python/fit_constants.h"
 #include "python/fit_keywords.h"
+#include "python/level_parameters.h"
 #include "python/option_error.h"
 #include "python/result_dicts.h"
 
@@ -131,8 +133,11 @@ TCheckedCurve CurveOfArrays(const py::tuple& arrays, std::size_t c, std::size_t 
 // {"fields": the JSON's fields, "report": the report's lines, "temperatures",
 // "currents" (the points fitted where NaN rows were skipped, else None: the
 // caller's arrays), "fitted", "level_currents", "background"
-// per curve, "names", "covariance", "correlation"}. Ctrl-C cancels it.
-py::dict Fit(const py::list& arrays, const TKeywordTexts& keywords, bool listingConstants) {
+// per curve, "names", "covariance", "correlation"}. params: the levels'
+// starting values, bounds and fixed parameters (level_parameters.h), or None.
+// Ctrl-C cancels it.
+py::dict Fit(const py::list& arrays, const TKeywordTexts& keywords, bool listingConstants,
+             const py::object& params) {
   const TFitKeywords request = ReadFitKeywords(keywords);
   const bool record = request.Heating != "linear" && request.Heating != "hyperbolic";
   if (record && arrays.size() != 1) {
@@ -143,6 +148,16 @@ py::dict Fit(const py::list& arrays, const TKeywordTexts& keywords, bool listing
                        " curve(s), " + std::to_string(request.Rates.size()) + " rate(s)");
   }
   TFitSettings settings = request.Settings;
+  settings.LevelConstraints = ReadLevelParameters(params);
+  const bool levelsGiven = std::any_of(keywords.begin(), keywords.end(), [](const auto& keyword) {
+    return keyword.first == "levels";
+  });
+  // As starts= does: the count of levels, unless levels= (or a list of
+  // kinetics or starts) gives it.
+  if (!settings.LevelConstraints.empty() && !levelsGiven && settings.Levels == 1) {
+    settings.Levels = static_cast<int>(settings.LevelConstraints.size());
+  }
+  CheckLevelParameters(settings);
   std::vector<TFitData> curves;
   std::vector<std::string> dataWarnings;
   std::vector<bool> skipped;  // per curve: points were left out
@@ -297,6 +312,7 @@ void BindAnalysis(py::module_& module) {
              py::arg("sigma_column"), py::arg("exact_columns"),
              "(T, I, sigmas or None, warnings) of a data file.");
   module.def("_fit", &Fit, py::arg("curves"), py::arg("keywords"), py::arg("listing_constants"),
+             py::arg("params") = py::none(),
              "The fit of curves (T, I, sigma or None): fields, report, model curves, "
              "covariance.");
   module.def("_fit_file", &FitFileDict, py::arg("path"), py::arg("keywords"),

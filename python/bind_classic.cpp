@@ -1,5 +1,6 @@
 // _analyze: the classic analyses of curves given as arrays or data files.
-// The GIL is released while the files are read and the analysis runs.
+// The GIL is released while the files are read and the analysis runs, which
+// Ctrl-C cancels.
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
@@ -46,10 +47,11 @@ std::pair<py::object, std::vector<std::string>> Analyze(const std::string& metho
                                                         const TKeywordTexts& keywords) {
   std::vector<TAnalysisCurve> curves;
   for (const py::handle& item : items) curves.push_back(CurveOf(item, curves.size() + 1));
-  // The analyses look at no cancel flag: Ctrl-C is raised once one ends.
+  // Ctrl-C sets the flag that the curve's smoothing looks at: on a long curve
+  // the smoothing's cost grows with the square of its points.
   std::atomic<bool> cancel = false;
-  TAnalysisOutcome outcome =
-      RunCancellable([&] { return AnalyzeCurves(method, std::move(curves), keywords); }, cancel);
+  TAnalysisOutcome outcome = RunCancellable(
+      [&] { return AnalyzeCurves(method, std::move(curves), keywords, &cancel); }, cancel);
   return {ToPython(outcome.Fields), std::move(outcome.Warnings)};
 }
 

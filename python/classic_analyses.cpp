@@ -183,7 +183,7 @@ void ReportCharge(TReport& report, const std::vector<TCurvePoint>& curve,
 }  // namespace
 
 TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisCurve> curves,
-                               const TKeywordTexts& keywords) {
+                               const TKeywordTexts& keywords, const std::atomic<bool>* cancel) {
   const TClassicOptions options =
       ReadClassicOptions(method, curves.size(), OptionTextsOf(keywords), '.');
   const std::vector<double>& rates = options.Rates;
@@ -211,6 +211,7 @@ TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisC
   }
 
   TBaselineSettings baseline;
+  baseline.Cancel = cancel;
   if (options.Background && *options.Background != "none") {
     if (*options.Background == "constant" || *options.Background == "linear") {
       baseline.Kind = *options.Background == "constant" ? EBaseline::Constant : EBaseline::Linear;

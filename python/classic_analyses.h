@@ -3,6 +3,7 @@
 // analyses' options, and its result with the fields of tscsim-cli analyze's JSON.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,11 +26,13 @@ struct TAnalysisOutcome {
   std::vector<std::string> Warnings;
 };
 
-// Throws EOptionError for a keyword or method it cannot take, EDataError
+// cancel (where given), set from another thread, stops the analysis with
+// EAnalysisCancelled. Throws EOptionError for a keyword or method it cannot take, EDataError
 // "FILE: ..." for bad data, and Exception with the file's or the analysis's
 // message when a file cannot be read or the analysis fails:
 //   ("bucci", {curve}, {}) -> EOptionError Missing "rate" ("bucci needs rate=").
 TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisCurve> curves,
-                               const TKeywordTexts& keywords);
+                               const TKeywordTexts& keywords,
+                               const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tscsim::python

@@ -10,6 +10,7 @@
 #include "analysis/fit/fit_advice.h"
 #include "analysis/fit/fit_assembly.h"
 #include "analysis/fit/fit_curve_data.h"
+#include "analysis/fit/fit_parameters.h"
 #include "analysis/fit/fit_problem.h"
 #include "analysis/fit/fit_replicas.h"
 #include "analysis/fit/fit_settings_check.h"
@@ -49,11 +50,18 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
     base.Models.push_back(LevelKinetics(choice));
   }
   base.Cancel = settings.Cancel;
+  base.Constraints = settings.LevelConstraints;
   TFitResult notes;
   std::vector<TCurvePoint> binned;
   for (std::size_t c = 0; c < curves.size(); ++c) {
     base.Curves.push_back(PrepareCurve(curves[c], settings, c, notes, binned));
     base.Points += base.Curves.back().T.size();
+  }
+  if (!base.Constraints.empty()) {
+    // Bounds beyond the fit's own are refused before any start is solved.
+    TProblem bounded = base;
+    bounded.Levels = static_cast<std::size_t>(settings.Levels);
+    SetBounds(bounded);
   }
   const std::vector<TStartPeak> peaks = FindStartPeaks(base.Curves[0].T, base.Curves[0].Y);
 

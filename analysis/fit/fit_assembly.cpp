@@ -127,13 +127,14 @@ TLevelFit AssembleLevel(TFitResult& result, const TProblem& problem, const TEsti
     }
     // The solver approaches a bound ever more slowly: within 0.5 % of the
     // range the value is taken to sit there.
-    const double range = extras[e].High - extras[e].Low;
-    if (std::min(p[k] - extras[e].Low, extras[e].High - p[k]) < 0.005 * range) {
+    const TBounds& bounds = problem.Bounds[k];
+    const double range = bounds.High - bounds.Low;
+    if (!bounds.Fixed && std::min(p[k] - bounds.Low, bounds.High - p[k]) < 0.005 * range) {
       Warn(result, {.Kind = EFitWarning::ShapeAtBound,
                     .Index = static_cast<int>(rank + 1),
                     .Extra = extras[e].Which,
                     .High = z[k] > 0,
-                    .Value = z[k] > 0 ? extras[e].High : extras[e].Low});
+                    .Value = z[k] > 0 ? bounds.High : bounds.Low});
     }
   }
   for (std::size_t k = 0; k < problem.ExtraIndex(); ++k) {
@@ -308,9 +309,9 @@ TFitResult Assemble(const TTrial& trial, const std::vector<TFitData>& curves,
   }
   estimates.Cz = Covariance(trial, absolute, &result.ConditionNumber);
   result.ChiSquare = trial.Solution.Cost;
-  result.Dof = static_cast<int>(n - np);
+  result.Dof = static_cast<int>(n - problem.FreeParameters());
   result.ReducedChiSquare = result.ChiSquare / result.Dof;
-  result.Aic = InformationCriterion(trial.Solution.Cost, n, np, 2, absolute);
+  result.Aic = InformationCriterion(trial.Solution.Cost, n, problem.FreeParameters(), 2, absolute);
   result.Bic = trial.Bic;
 
   const std::vector<std::size_t> order = ByPeakTemperature(problem, estimates.P);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "analysis/fit/fit_parameters.h"
@@ -13,10 +14,38 @@
 
 namespace tscsim::fit {
 
+namespace {
+
+// The covariance of the free parameters placed among all: a fixed
+// parameter's row and column stay 0.
+TGslMatrix AmongAll(const gsl_matrix* free, const std::vector<std::size_t>& places,
+                    std::size_t all) {
+  TGslMatrix covariance(gsl_matrix_calloc(all, all));
+  for (std::size_t a = 0; a < places.size(); ++a) {
+    for (std::size_t b = 0; b < places.size(); ++b) {
+      gsl_matrix_set(covariance.get(), places[a], places[b], gsl_matrix_get(free, a, b));
+    }
+  }
+  return covariance;
+}
+
+}  // namespace
+
 TGslMatrix Covariance(const TTrial& trial, bool absolute, double* conditionNumber) {
-  const std::size_t n = trial.Problem.Points, np = trial.Problem.Parameters();
+  const TProblem& problem = trial.Problem;
+  const std::size_t n = problem.Points, all = problem.Parameters();
+  std::vector<std::size_t> places;
+  for (std::size_t k = 0; k < all; ++k) {
+    if (!problem.Bounds[k].Fixed) places.push_back(k);
+  }
+  const std::size_t np = places.size();
+  // The Jacobian's columns of the free parameters.
   TGslMatrix jacobian(gsl_matrix_alloc(n, np));
-  std::copy(trial.Solution.Jacobian.begin(), trial.Solution.Jacobian.end(), jacobian->data);
+  for (std::size_t r = 0; r < n; ++r) {
+    for (std::size_t k = 0; k < np; ++k) {
+      gsl_matrix_set(jacobian.get(), r, k, trial.Solution.Jacobian[r * all + places[k]]);
+    }
+  }
   TGslMatrix covariance(gsl_matrix_alloc(np, np));
   gsl_multifit_nlinear_covar(jacobian.get(), 0.0, covariance.get());
   if (!absolute) {
@@ -39,7 +68,7 @@ TGslMatrix Covariance(const TTrial& trial, bool absolute, double* conditionNumbe
   gsl_eigen_symm_free(w);
   const double high = gsl_vector_max(eigenvalues.get()), low = gsl_vector_min(eigenvalues.get());
   *conditionNumber = low > 0 ? std::sqrt(high / low) : std::numeric_limits<double>::infinity();
-  return covariance;
+  return np == all ? std::move(covariance) : AmongAll(covariance.get(), places, all);
 }
 
 double LevelCorrelation(const TProblem& problem, const gsl_matrix* cz, std::size_t a,

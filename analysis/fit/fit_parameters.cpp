@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "analysis/fit/fit_curve_data.h"
+#include "analysis/fit/level_constraints.h"
 #include "model/first_order.h"
 
 namespace tscsim::fit {
 
 double Unbounded(double p, const TBounds& b) {
   if (b.Open) return p;
+  if (b.Fixed) return 0;  // Bounded gives Low whatever z is
   const double margin = 1e-6 * (b.High - b.Low);
   p = std::clamp(p, b.Low + margin, b.High - margin);
   return std::log((p - b.Low) / (b.High - p));
@@ -68,6 +70,7 @@ void SetBounds(TProblem& problem) {
   for (std::size_t k = problem.BackgroundOffset(); k < problem.Parameters(); ++k) {
     problem.Bounds.push_back({0, 0, true});
   }
+  ConstrainBounds(problem);
 }
 
 TFrequencySlopes PeakConditionSlopes(long double theta, long double peakTemperature) {

@@ -37,7 +37,8 @@ inline bool Cancelled(const std::atomic<bool>* cancel) {
 
 struct TBounds {
   double Low = 0, High = 0;
-  bool Open = false;  // unbounded: the solver's value is the parameter
+  bool Open = false;   // unbounded: the solver's value is the parameter
+  bool Fixed = false;  // held at Low (= High): the solver leaves it out
 };
 
 std::size_t BackgroundParameterCount(EBackground background);
@@ -64,6 +65,9 @@ struct TProblem {
   // counts, whose choice is then solved to the end.
   int MaxSteps = FullSteps;
   const std::atomic<bool>* Cancel = nullptr;  // the settings' flag
+  // The settings' constraints of the first levels (fewer or none where a
+  // trial fits another count than asked for).
+  std::vector<TLevelConstraints> Constraints;
 
   const TLevelKinetics& Model(std::size_t level) const {
     return *Models[Models.size() == 1 ? 0 : level];
@@ -85,6 +89,12 @@ struct TProblem {
   }
   std::size_t Parameters() const {
     return BackgroundOffset() + Curves.size() * BackgroundParameterCount(Background);
+  }
+  // The parameters the solver adjusts: all but the fixed ones (once bounded).
+  std::size_t FreeParameters() const {
+    return Parameters() -
+           static_cast<std::size_t>(std::count_if(Bounds.begin(), Bounds.end(),
+                                                  [](const TBounds& b) { return b.Fixed; }));
   }
 };
 

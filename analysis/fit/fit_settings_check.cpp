@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "analysis/fit/level_constraints.h"
 #include "model/heating.h"
 
 namespace tscsim::fit {
@@ -69,6 +70,7 @@ void CheckSettings(const std::vector<TFitData>& curves, const TFitSettings& sett
     const std::string fault = KineticsChoiceFault(choice);
     if (!fault.empty()) throw EFitError(fault);
   }
+  CheckLevelConstraints(settings, choices);
   if (settings.Units == EUnits::SI &&
       (!(settings.ElectrodeArea > 0) || !std::isfinite(settings.ElectrodeArea))) {
     throw EFitError("the electrode area must be above 0 mm2");

@@ -20,9 +20,9 @@ double InformationCriterion(double cost, std::size_t n, std::size_t np, double p
 
 void SetBic(TTrial& trial, bool absolute) {
   if (trial.Solution.Cost < std::numeric_limits<double>::infinity()) {
-    trial.Bic =
-        InformationCriterion(trial.Solution.Cost, trial.Problem.Points, trial.Problem.Parameters(),
-                             std::log(static_cast<double>(trial.Problem.Points)), absolute);
+    trial.Bic = InformationCriterion(trial.Solution.Cost, trial.Problem.Points,
+                                     trial.Problem.FreeParameters(),
+                                     std::log(static_cast<double>(trial.Problem.Points)), absolute);
   }
 }
 

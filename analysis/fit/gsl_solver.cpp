@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "analysis/fit/fit_parameters.h"
 #include "analysis/fit/fit_residuals.h"
@@ -25,6 +26,25 @@ struct TSolveContext {
   gsl_matrix* CachedJacobian = nullptr;
   gsl_vector* Scratch = nullptr;  // the residuals of a Jacobian asked for alone
   bool LazyJacobian = false;
+  // With fixed parameters the solver moves the free ones, at these places of
+  // all the parameters (AllZ, whose fixed places stay); null when all are free.
+  std::vector<std::size_t> Free;
+  gsl_vector* AllZ = nullptr;
+  gsl_matrix* AllJacobian = nullptr;
+
+  bool Evaluate(const gsl_vector* z, gsl_vector* f, gsl_matrix* jacobian) {
+    if (AllZ == nullptr) return Evaluator.Evaluate(z, f, jacobian);
+    for (std::size_t k = 0; k < Free.size(); ++k)
+      gsl_vector_set(AllZ, Free[k], gsl_vector_get(z, k));
+    if (!Evaluator.Evaluate(AllZ, f, jacobian ? AllJacobian : nullptr)) return false;
+    if (jacobian) {
+      for (std::size_t k = 0; k < Free.size(); ++k) {
+        gsl_vector_const_view column = gsl_matrix_const_column(AllJacobian, Free[k]);
+        gsl_matrix_set_col(jacobian, k, &column.vector);
+      }
+    }
+    return true;
+  }
 };
 
 // Where the derivatives cost little they come with every f; where they cost
@@ -34,9 +54,9 @@ int Residuals(const gsl_vector* z, void* context, gsl_vector* f) {
   auto& s = *static_cast<TSolveContext*>(context);
   if (s.LazyJacobian) {
     gsl_vector_set_all(s.CachedZ, std::numeric_limits<double>::quiet_NaN());
-    return s.Evaluator.Evaluate(z, f, nullptr) ? GSL_SUCCESS : GSL_EFAILED;
+    return s.Evaluate(z, f, nullptr) ? GSL_SUCCESS : GSL_EFAILED;
   }
-  if (!s.Evaluator.Evaluate(z, f, s.CachedJacobian)) return GSL_EFAILED;
+  if (!s.Evaluate(z, f, s.CachedJacobian)) return GSL_EFAILED;
   gsl_vector_memcpy(s.CachedZ, z);
   return GSL_SUCCESS;
 }
@@ -44,7 +64,7 @@ int Residuals(const gsl_vector* z, void* context, gsl_vector* f) {
 int Jacobian(const gsl_vector* z, void* context, gsl_matrix* jacobian) {
   auto& s = *static_cast<TSolveContext*>(context);
   if (!gsl_vector_equal(z, s.CachedZ)) {
-    if (!s.Evaluator.Evaluate(z, s.Scratch, s.CachedJacobian)) return GSL_EFAILED;
+    if (!s.Evaluate(z, s.Scratch, s.CachedJacobian)) return GSL_EFAILED;
     gsl_vector_memcpy(s.CachedZ, z);
   }
   gsl_matrix_memcpy(jacobian, s.CachedJacobian);
@@ -86,17 +106,30 @@ bool Iterate(gsl_multifit_nlinear_workspace* workspace, std::size_t dof, int max
 }  // namespace
 
 TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
-  const std::size_t n = problem.Points, np = problem.Parameters();
+  const std::size_t n = problem.Points, all = problem.Parameters(), np = problem.FreeParameters();
   TSolution solution;
   if (n <= np) return solution;
-  TGslVector z(gsl_vector_alloc(np));
-  for (std::size_t k = 0; k < np; ++k) {
-    gsl_vector_set(z.get(), k, Unbounded(start[k], problem.Bounds[k]));
+  TGslVector allZ(gsl_vector_alloc(all));
+  std::vector<std::size_t> free;
+  for (std::size_t k = 0; k < all; ++k) {
+    gsl_vector_set(allZ.get(), k, Unbounded(start[k], problem.Bounds[k]));
+    if (!problem.Bounds[k].Fixed) free.push_back(k);
   }
+  TGslVector z(gsl_vector_alloc(np));
+  for (std::size_t k = 0; k < np; ++k)
+    gsl_vector_set(z.get(), k, gsl_vector_get(allZ.get(), free[k]));
   TGslVector cachedZ(gsl_vector_alloc(np)), scratch(gsl_vector_alloc(n));
   TGslMatrix cachedJacobian(gsl_matrix_alloc(n, np));
-  TSolveContext context{TEvaluator(problem), cachedZ.get(), cachedJacobian.get(), scratch.get(),
-                        problem.CostlyDerivatives()};
+  const bool someFixed = np < all;
+  TGslMatrix allJacobian(someFixed ? gsl_matrix_calloc(n, all) : nullptr);
+  TSolveContext context{TEvaluator(problem),
+                        cachedZ.get(),
+                        cachedJacobian.get(),
+                        scratch.get(),
+                        problem.CostlyDerivatives(),
+                        free,
+                        someFixed ? allZ.get() : nullptr,
+                        allJacobian.get()};
   gsl_vector_set_all(cachedZ.get(), std::numeric_limits<double>::quiet_NaN());
 
   gsl_multifit_nlinear_fdf fdf{};
@@ -122,13 +155,16 @@ TSolution Solve(const TProblem& problem, const std::vector<double>& start) {
   solution.Converged = converged;
   const gsl_vector* residuals = gsl_multifit_nlinear_residual(workspace.get());
   solution.RunsZ = RunsZ(problem, std::span<const double>(residuals->data, residuals->size));
+  // Z and the Jacobian over all parameters: a fixed one keeps its place, with
+  // a column of zeros.
   const gsl_vector* position = gsl_multifit_nlinear_position(workspace.get());
-  solution.Z.assign(position->data, position->data + np);
+  solution.Z.assign(allZ->data, allZ->data + all);
+  for (std::size_t k = 0; k < np; ++k) solution.Z[free[k]] = gsl_vector_get(position, k);
   const gsl_matrix* jacobian = gsl_multifit_nlinear_jac(workspace.get());
-  solution.Jacobian.resize(n * np);
+  solution.Jacobian.assign(n * all, 0.0);
   for (std::size_t r = 0; r < n; ++r) {
     for (std::size_t k = 0; k < np; ++k)
-      solution.Jacobian[r * np + k] = gsl_matrix_get(jacobian, r, k);
+      solution.Jacobian[r * all + free[k]] = gsl_matrix_get(jacobian, r, k);
   }
   return solution;
 }

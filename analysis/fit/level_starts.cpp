@@ -8,6 +8,7 @@
 #include "analysis/fit/fit_curve_data.h"
 #include "analysis/fit/fit_parameters.h"
 #include "analysis/fit/fit_residuals.h"
+#include "analysis/fit/level_constraints.h"
 #include "analysis/fit/solve_from_starts.h"
 #include "analysis/peak_shape.h"
 
@@ -121,6 +122,7 @@ std::vector<double> StartVector(const TProblem& problem, const std::vector<TLeve
       for (std::size_t k = 0; k < BackgroundParameterCount(problem.Background); ++k) p.push_back(0);
     }
   }
+  ConstrainStart(problem, p);
   return p;
 }
 
@@ -181,7 +183,9 @@ std::vector<double> FirstOrderStart(const TProblem& problem,
   }
   const TSolution solution = SolveFromStarts(first, firstStarts);
   if (solution.Z.empty()) return starts.front();
-  return Relayout(ParameterValues(first, solution.Z), first, problem);
+  std::vector<double> start = Relayout(ParameterValues(first, solution.Z), first, problem);
+  ConstrainStart(problem, start, true);
+  return start;
 }
 
 std::vector<std::vector<double>> LevelStarts(const TProblem& problem,

@@ -47,7 +47,7 @@ TSolution SolveFromStarts(const TProblem& problem, const std::vector<std::vector
                           bool everyStart) {
   const bool single = problem.Levels <= 1;
   const double dof =
-      static_cast<double>(problem.Points - std::min(problem.Points, problem.Parameters()));
+      static_cast<double>(problem.Points - std::min(problem.Points, problem.FreeParameters()));
   TSolution best;
   std::vector<double> costs;
   const auto take = [&](TSolution solution) {

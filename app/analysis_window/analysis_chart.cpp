@@ -46,6 +46,10 @@ QColor TAnalysisChart::LevelColour(int index) {
 TAnalysisChart::TAnalysisChart(QWidget* parent) : TCurveChart(parent) {
   Series1()->setVisible(false);
   linearTicker_ = yAxis->ticker();
+  currentLabel_ = yAxis->label();
+  if (auto* title = qobject_cast<QCPTextElement*>(plotLayout()->element(0, 0))) {
+    currentTitle_ = title->text();
+  }
   total_ = NewGraph(QPen(Qt::red, 2.5));
   total_->setName(tr("モデル"));
   // A legend of the curves, the levels and the model, also in saved pictures.
@@ -135,6 +139,16 @@ void TAnalysisChart::SetModelCurves(const QVector<double>& temperatures,
 
 void TAnalysisChart::ClearModelCurves() {
   SetModelCurves({}, {}, {});
+}
+
+void TAnalysisChart::SetArbitraryUnits(bool arbitrary) {
+  yAxis->setLabel(arbitrary ? tr("発光強度 I [ a.u. ]") : currentLabel_);
+  // The title's line break keeps its distance from the axes.
+  if (auto* title = qobject_cast<QCPTextElement*>(plotLayout()->element(0, 0))) {
+    title->setText(arbitrary ? tr("熱ルミネッセンス グロー曲線") + QLatin1Char('\n')
+                             : currentTitle_);
+  }
+  replot(rpQueuedReplot);
 }
 
 void TAnalysisChart::SetLogCurrent(bool logarithmic) {

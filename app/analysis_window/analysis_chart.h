@@ -36,6 +36,9 @@ class TAnalysisChart : public TCurveChart {
   void ClearModelCurves();
 
   void SetLogCurrent(bool logarithmic);
+  // Glow curves: the title and the left axis say thermoluminescence and an
+  // intensity in a.u. rather than a current in A.
+  void SetArbitraryUnits(bool arbitrary);
   bool LogCurrent() const { return logCurrent_; }
 
   // While on, a left drag marks a temperature range instead of moving the axes.
@@ -73,6 +76,7 @@ class TAnalysisChart : public TCurveChart {
   QCPItemStraightLine* crossH_ = nullptr;
   QCPItemRect* selection_ = nullptr;
   QSharedPointer<QCPAxisTicker> linearTicker_;
+  QString currentLabel_, currentTitle_;  // the left axis's and the chart's titles in amperes
   bool logCurrent_ = false;
   bool rangeSelecting_ = false;
   std::optional<double> dragStart_;

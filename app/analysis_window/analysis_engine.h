@@ -31,7 +31,7 @@ class EAnalysisModelError : public Exception {
 
 struct TKineticsEntry {
   TKinetics Kinetics = TKinetics::First;
-  std::string Label;        // as the table shows it: "一次", ...
+  std::string Label;        // as the table shows it: "一次", ... (translated there)
   std::string ShapeName;    // what the b-or-sigma column means for it; empty when unused
   double DefaultShape = 0;  // b, alpha or sigma a new level of this kinetics starts with
 };
@@ -50,8 +50,9 @@ THeating ModelHeating(const TModelSetup& model, double defaultStart);
 void CheckModel(const TModelSetup& model);
 
 struct TSimulation {
-  std::vector<std::vector<double>> LevelCurrents;  // A, per level at every temperature
-  std::vector<double> Total;                       // A, the levels plus the background
+  // A (a.u. in the model's arbitrary units), per level at every temperature.
+  std::vector<std::vector<double>> LevelCurrents;
+  std::vector<double> Total;  // the levels plus the background
 };
 
 // The model at the temperatures (rising). The integral starts at the model's

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -10,6 +11,11 @@
 namespace tscsim {
 
 namespace {
+
+// The window's words, in Japanese or as the translation in use says.
+class Words {
+  Q_DECLARE_TR_FUNCTIONS(tscsim::AnalysisFit)
+};
 
 // The b-or-sigma column of a kinetics from the fit's shape: 0 where unused.
 double ShapeOf(TKinetics kinetics, const TLevelShape& shape) {
@@ -63,7 +69,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   settingsOnly.Levels.clear();
   CheckModel(settingsOnly);
   if (request.Curve < 0 || request.Curve >= static_cast<int>(curves.size())) {
-    throw EAnalysisModelError("フィットする測定曲線がありません");
+    throw EAnalysisModelError(Words::tr("フィットする測定曲線がありません").toStdString());
   }
   // All levels of one fit share a kinetics: the model's (first order for an
   // empty table).
@@ -71,12 +77,14 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
       model.Levels.empty() ? TKinetics::First : model.Levels.front().Kinetics;
   for (const TLevelParameters& level : model.Levels) {
     if (level.Kinetics != kinetics) {
-      throw EAnalysisModelError("フィットでは全ての準位が同じ反応次数でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("フィットでは全ての準位が同じ反応次数でなければなりません").toStdString());
     }
   }
   const bool linearHeating = model.Heating.Kind == THeatingKind::Linear;
   if (request.Series && !linearHeating) {
-    throw EAnalysisModelError("曲線ごとの昇温速度での同時フィットは線形の昇温でだけできます");
+    throw EAnalysisModelError(
+        Words::tr("曲線ごとの昇温速度での同時フィットは線形の昇温でだけできます").toStdString());
   }
   TFitSettings settings;
   settings.Cancel = cancel;
@@ -85,10 +93,12 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   settings.ElectrodeArea = model.ElectrodeArea;
   settings.StartTemperature = model.StartTemperature;
   // The window's curves carry no sigmas to weigh by.
-  if (request.Weights == EWeights::Sigma) throw EAnalysisModelError("重みの種類がありません");
+  if (request.Weights == EWeights::Sigma)
+    throw EAnalysisModelError(Words::tr("重みの種類がありません").toStdString());
   settings.Kinetics = kinetics;
   settings.Background = request.Background;
   settings.Weights = request.Weights;
+  settings.Units = model.ArbitraryUnits ? EUnits::Arbitrary : EUnits::SI;
   // Without a fitted background the model's stays as it is: the fit sees the
   // data without it.
   const bool fixedBackground = settings.Background == EBackground::None;
@@ -97,8 +107,10 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   std::vector<std::size_t> fitted;
   if (request.Series) {
     if (request.SeriesRates.size() != curves.size()) {
-      throw EAnalysisModelError("同時フィットには曲線ごとの昇温速度を " +
-                                std::to_string(curves.size()) + " 個入れてください");
+      throw EAnalysisModelError(
+          Words::tr("同時フィットには曲線ごとの昇温速度を %1 個入れてください")
+              .arg(curves.size())
+              .toStdString());
     }
     for (std::size_t c = 0; c < curves.size(); ++c) fitted.push_back(c);
   } else {
@@ -122,7 +134,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
       }
     }
     if (!(d.HeatingRate > 0) || !std::isfinite(d.HeatingRate)) {
-      throw EAnalysisModelError("昇温速度は正の数でなければなりません");
+      throw EAnalysisModelError(Words::tr("昇温速度は正の数でなければなりません").toStdString());
     }
     data.push_back(std::move(d));
   }
@@ -133,9 +145,13 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   } catch (const EFitCancelled&) {
     throw;
   } catch (const EFitError& error) {
-    throw EAnalysisModelError("フィットできません: " + FitErrorWords(error, WindowWordsLanguage()));
+    throw EAnalysisModelError(
+        Words::tr("フィットできません: %1")
+            .arg(QString::fromStdString(FitErrorWords(error, WindowWordsLanguage())))
+            .toStdString());
   } catch (const Exception& error) {
-    throw EAnalysisModelError(std::string("フィットできません: ") + error.what());
+    throw EAnalysisModelError(
+        Words::tr("フィットできません: %1").arg(QString::fromUtf8(error.what())).toStdString());
   }
 
   // The window shows the chosen curve: its densities, heating rate and background.
@@ -188,7 +204,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   }
   for (const TFitData& d : data) s.Points += static_cast<int>(d.Points.size());
   // The fit's chi2 of an unweighted fit is relative to each curve's top; the
-  // window shows the residuals' own sum of squares, in A2, as the CSV has them.
+  // window shows the residuals' own sum of squares, in A2 (a.u.2), as the CSV has them.
   s.Weighted = settings.Weights != EWeights::None;
   s.ChiSquare = fit.ChiSquare;
   s.ReducedChiSquare = fit.ReducedChiSquare;
@@ -213,13 +229,18 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   s.Correlation = fit.Correlation;
   s.Fit = RecordOfFit(fit);
   if (request.AutoLevels) {
-    s.Warnings.push_back("自動: BIC が最小の準位数 " + std::to_string(fit.Levels.size()) +
-                         " を選びました");
+    s.Warnings.push_back(
+        Words::tr("自動: BIC が最小の準位数 %1 を選びました").arg(fit.Levels.size()).toStdString());
   }
   if (settings.Background == EBackground::Auto) {
-    static const char* const names[] = {"なし", "定数", "線形", "指数", "自動"};
-    s.Warnings.push_back(std::string("自動: 背景は「") + names[static_cast<int>(fit.Background)] +
-                         "」を選びました");
+    static const char* const names[] = {QT_TRANSLATE_NOOP("tscsim::AnalysisFit", "なし"),
+                                        QT_TRANSLATE_NOOP("tscsim::AnalysisFit", "定数"),
+                                        QT_TRANSLATE_NOOP("tscsim::AnalysisFit", "線形"),
+                                        QT_TRANSLATE_NOOP("tscsim::AnalysisFit", "指数"),
+                                        QT_TRANSLATE_NOOP("tscsim::AnalysisFit", "自動")};
+    s.Warnings.push_back(Words::tr("自動: 背景は「%1」を選びました")
+                             .arg(Words::tr(names[static_cast<int>(fit.Background)]))
+                             .toStdString());
   }
   for (const TFitWarning& warning : fit.WarningKinds) {
     s.Warnings.push_back(FitWarningWords(warning, WindowWordsLanguage(), EAdvice::Window));

@@ -48,6 +48,11 @@ const TToolTip ToolTips[] = {
                        "昇温記録の温度が °C のときに入れます（なければ K）")},
     {"ChooseHeatingRecord",
      QT_TRANSLATE_NOOP("tscsim::AnalysisHelp", "昇温記録ファイルを選びます")},
+    {"CurrentUnits",
+     QT_TRANSLATE_NOOP(
+         "tscsim::AnalysisHelp",
+         "熱刺激電流 [A] か、グロー曲線の任意単位 [a.u.] か。任意単位では準位ごとに"
+         "スケール [a.u.·s]（ピークの面積 ÷ 昇温速度）を合わせ、電極面積は使いません")},
     {"ElectrodeArea", QT_TRANSLATE_NOOP("tscsim::AnalysisHelp", "電極の面積 [mm²]")},
     {"StartTemperature",
      QT_TRANSLATE_NOOP("tscsim::AnalysisHelp", "昇温を始める温度 [K]。空欄ならデータの最初の温度")},

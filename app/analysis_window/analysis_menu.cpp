@@ -40,7 +40,8 @@ void AddAnalysisMenu(QMainWindow& window) {
   QAction* curve =
       menu->addAction(QCoreApplication::translate("tscsim::AnalysisMenu", "測定曲線を開く"));
   curve->setObjectName(QStringLiteral("OpenMeasured1"));
-  QAction* band = menu->addAction(QStringLiteral("バンドモデル..."));
+  QAction* band =
+      menu->addAction(QCoreApplication::translate("tscsim::AnalysisMenu", "バンドモデル..."));
   band->setObjectName(QStringLiteral("BandModel1"));
   QObject::connect(band, &QAction::triggered, &window, [&window] {
     auto* dialog = window.findChild<TBandModelDialog*>(QString(), Qt::FindDirectChildrenOnly);

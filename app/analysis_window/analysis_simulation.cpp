@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +11,11 @@
 namespace tscsim {
 
 namespace {
+
+// The window's words, in Japanese or as the translation in use says.
+class Words {
+  Q_DECLARE_TR_FUNCTIONS(tscsim::AnalysisSimulation)
+};
 
 bool PositiveFinite(double value) {
   return value > 0 && std::isfinite(value);
@@ -48,13 +54,19 @@ TTrapLevel TrapLevel(const TLevelParameters& level) {
 const std::vector<TKineticsEntry>& KineticsChoices() {
   static const std::vector<TKineticsEntry> choices = [] {
     return std::vector<TKineticsEntry>{
-        {TKinetics::First, "一次", "", 0},
-        {TKinetics::Second, "二次", "", 0},
-        {TKinetics::General, "一般次数", "次数 b (1 < b ≤ 3)", 1.5},
-        {TKinetics::Mixed, "混合次数", "混合比 α (0 ≤ α ≤ 1)", 0.5},
-        {TKinetics::Gaussian, "ガウス分布", "幅 σ [eV]", 0.05},
-        {TKinetics::Otor, "OTOR（一捕獲準位・一再結合中心）", "再捕獲比 R (R > 0)", 0.5},
-        {TKinetics::Exponential, "指数分布", "幅 σ [eV]", 0.05},
+        {TKinetics::First, QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "一次"), "", 0},
+        {TKinetics::Second, QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "二次"), "", 0},
+        {TKinetics::General, QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "一般次数"),
+         "次数 b (1 < b ≤ 3)", 1.5},
+        {TKinetics::Mixed, QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "混合次数"),
+         "混合比 α (0 ≤ α ≤ 1)", 0.5},
+        {TKinetics::Gaussian, QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "ガウス分布"),
+         "幅 σ [eV]", 0.05},
+        {TKinetics::Otor,
+         QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "OTOR（一捕獲準位・一再結合中心）"),
+         "再捕獲比 R (R > 0)", 0.5},
+        {TKinetics::Exponential, QT_TRANSLATE_NOOP("tscsim::AnalysisSimulation", "指数分布"),
+         "幅 σ [eV]", 0.05},
     };
   }();
   return choices;
@@ -80,46 +92,53 @@ void CheckModel(const TModelSetup& model) {
   for (const TLevelParameters& level : model.Levels) {
     if (!PositiveFinite(level.Energy) || !PositiveFinite(level.Frequency) ||
         !PositiveFinite(level.Density)) {
-      throw EAnalysisModelError("準位の E、ν、Nt は正の有限な数でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("準位の E、ν、Nt は正の有限な数でなければなりません").toStdString());
     }
     if (level.Kinetics == TKinetics::General && !(level.Shape > 1 && level.Shape <= 3)) {
-      throw EAnalysisModelError("一般次数の次数 b は 1 より大きく 3 以下でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("一般次数の次数 b は 1 より大きく 3 以下でなければなりません").toStdString());
     }
     if (level.Kinetics == TKinetics::Mixed && !(level.Shape >= 0 && level.Shape <= 1)) {
-      throw EAnalysisModelError("混合次数の混合比 α は 0 以上 1 以下でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("混合次数の混合比 α は 0 以上 1 以下でなければなりません").toStdString());
     }
     if (level.Kinetics == TKinetics::Gaussian && !PositiveFinite(level.Shape)) {
-      throw EAnalysisModelError("ガウス分布の幅 σ は正の数でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("ガウス分布の幅 σ は正の数でなければなりません").toStdString());
     }
     if (level.Kinetics == TKinetics::Exponential && !PositiveFinite(level.Shape)) {
-      throw EAnalysisModelError("指数分布の幅 σ は正の数でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("指数分布の幅 σ は正の数でなければなりません").toStdString());
     }
     if (level.Kinetics == TKinetics::Otor && !PositiveFinite(level.Shape)) {
-      throw EAnalysisModelError("OTOR の再捕獲比 R は正の数でなければなりません");
+      throw EAnalysisModelError(
+          Words::tr("OTOR の再捕獲比 R は正の数でなければなりません").toStdString());
     }
   }
   if (!PositiveFinite(model.HeatingRate)) {
-    throw EAnalysisModelError("昇温速度は正の数でなければなりません");
+    throw EAnalysisModelError(Words::tr("昇温速度は正の数でなければなりません").toStdString());
   }
   if (!PositiveFinite(model.ElectrodeArea)) {
-    throw EAnalysisModelError("電極面積は正の数でなければなりません");
+    throw EAnalysisModelError(Words::tr("電極面積は正の数でなければなりません").toStdString());
   }
   if (!std::isfinite(model.Background) || !std::isfinite(model.BackgroundSlope) ||
       !std::isfinite(model.BackgroundReference) ||
       (model.BackgroundKind != EBackground::Constant &&
        model.BackgroundKind != EBackground::Linear &&
        model.BackgroundKind != EBackground::Exponential)) {
-    throw EAnalysisModelError("背景電流が正しくありません");
+    throw EAnalysisModelError(Words::tr("背景電流が正しくありません").toStdString());
   }
   if (model.StartTemperature && !PositiveFinite(*model.StartTemperature)) {
-    throw EAnalysisModelError("昇温開始温度は正の数でなければなりません");
+    throw EAnalysisModelError(Words::tr("昇温開始温度は正の数でなければなりません").toStdString());
   }
   const THeatingSetup& heating = model.Heating;
   if (heating.Kind == THeatingKind::Record) {
     try {
       CheckHeating(ModelHeating(model, DefaultModelStart));
     } catch (const Exception&) {
-      throw EAnalysisModelError("昇温記録が読み込まれていないか、正しくありません");
+      throw EAnalysisModelError(
+          Words::tr("昇温記録が読み込まれていないか、正しくありません").toStdString());
     }
   }
 }
@@ -156,7 +175,7 @@ TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temper
       at.push_back(i);
     }
   }
-  const TCurveUnits units{.AreaMm2 = model.ElectrodeArea};
+  const TCurveUnits units{.Arbitrary = model.ArbitraryUnits, .AreaMm2 = model.ElectrodeArea};
   for (const TLevelParameters& level : model.Levels) {
     std::vector<double> currents(temperatures.size(), 0);
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
@@ -170,7 +189,9 @@ TSimulation Simulate(const TModelSetup& model, const std::vector<double>& temper
         simulation.Total[at[j]] += level_currents[j];
       }
     } catch (const Exception& error) {
-      throw EAnalysisModelError(std::string("モデルを計算できません: ") + error.what());
+      throw EAnalysisModelError(Words::tr("モデルを計算できません: %1")
+                                    .arg(QString::fromUtf8(error.what()))
+                                    .toStdString());
     }
     simulation.LevelCurrents.push_back(std::move(currents));
   }
@@ -195,7 +216,7 @@ std::optional<double> AnalyticPeakTemperature(const TLevelParameters& level,
   const THeating heating = ModelHeating(model, DefaultModelStart);
   const double start = HeatingStartTemperature(heating), end = HeatingEndTemperature(heating);
   const TTrapLevel trap = TrapLevel(level);
-  const TCurveUnits units{.AreaMm2 = model.ElectrodeArea};
+  const TCurveUnits units{.Arbitrary = model.ArbitraryUnits, .AreaMm2 = model.ElectrodeArea};
   const auto top = [&](double from, double step, int points) -> std::optional<double> {
     std::vector<double> t;
     for (int i = 0; i < points && from + step * i <= end; ++i) t.push_back(from + step * i);

@@ -24,7 +24,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
@@ -32,6 +34,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -50,6 +53,7 @@
 #include "app/analysis_window/curve_reading.h"
 #include "app/analysis_window/fit_runner.h"
 #include "app/analysis_window/range_fields.h"
+#include "app/analysis_window/sentence_end.h"
 #include "app/analysis_window/table_keys.h"
 #include "app/analysis_window/window_texts.h"
 #include "app/analysis_window/window_words.h"
@@ -68,14 +72,14 @@ constexpr double DefaultLowTemperature = DefaultModelStart,
                  DefaultHighTemperature = 500;  // K, no data
 
 // The number in a field; an empty field is empty.
-std::optional<double> FieldNumber(const QLineEdit* field, const char* what) {
+std::optional<double> FieldNumber(const QLineEdit* field, const QString& what) {
   const QString text = field->text().trimmed();
   if (text.isEmpty()) return std::nullopt;
   try {
     return ParseReal(text.toStdString(), '.');
   } catch (const Exception&) {
-    throw EAnalysisModelError(std::string(what) + " 「" + text.toStdString() +
-                              "」は数ではありません");
+    throw EAnalysisModelError(
+        TAnalysisWindow::tr("%1 「%2」は数ではありません").arg(what, text).toStdString());
   }
 }
 
@@ -107,12 +111,15 @@ const char* const ColumnTitles[] = {
     QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "誤差 Nt"),
     QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "誤差 b / α / σ"),
 };
+// A glow curve's level has a scale, the area of its peak over the heating rate.
+const char* const ScaleTitle = QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "スケール [a.u.·s]");
+const char* const ScaleErrorTitle = QT_TRANSLATE_NOOP("tscsim::TAnalysisWindow", "誤差 スケール");
 
 }  // namespace
 
 void ShowPlainErrorBox(QWidget* owner, const QString& message) {
-  QMessageBox box(QMessageBox::Critical, ErrorBoxTitle(), MessageWithFullStop(message),
-                  QMessageBox::Ok, owner);
+  QMessageBox box(QMessageBox::Critical, ErrorBoxTitle(), EndedSentences(message), QMessageBox::Ok,
+                  owner);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
@@ -165,15 +172,19 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   chartBar->addStretch();
   chartBar->addWidget(cursor_);
   chartLayout->addLayout(chartBar);
+  // The analyses of a dragged range beside the chart they are dragged on.
+  chartLayout->addWidget(BuildAnalysesBox());
 
+  // The right panel fits a 1280 x 1024 screen without scrolling; a smaller
+  // one scrolls it.
   auto* panel = new QWidget;
   auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->setContentsMargins(4, 4, 4, 4);
   panelLayout->addWidget(BuildDataBox());
   panelLayout->addWidget(BuildModelBox());
-  panelLayout->addWidget(BuildFitBox());
-  panelLayout->addWidget(BuildAnalysesBox());
-  panelLayout->addStretch();
+  panelLayout->addWidget(BuildFitBox(), 1);
   auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("ControlPanel"));
   scroll->setWidget(panel);
   scroll->setWidgetResizable(true);
   scroll->setMinimumWidth(560);
@@ -209,7 +220,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
     elapsed_->setText(tr("フィット中… %1 s").arg(fitClock_.elapsed() / 1000.0, 0, 'f', 1));
   });
   connect(chart_, &TAnalysisChart::CursorMoved, this, [this](double t, double i) {
-    cursor_->setText(QStringLiteral("T = %1 K  I = %2 A").arg(Shown(t), Shown(i)));
+    cursor_->setText(QStringLiteral("T = %1 K  I = %2 %3").arg(Shown(t), Shown(i), CurrentUnit()));
     // A screen reader reads the label's name, which stays "カーソルの位置".
     cursor_->setAccessibleDescription(cursor_->text());
   });
@@ -224,7 +235,9 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   Redraw();
   MarkSaved();
   ForgetHistory();
-  resize(1280, 820);
+  // On a screen of 1024 lines the right panel's full height, below the
+  // frame's title; on a smaller one less, the panel then scrolling.
+  resize(1280, screen()->availableGeometry().height() >= 1000 ? 960 : 820);
 }
 
 TAnalysisWindow::~TAnalysisWindow() = default;
@@ -300,8 +313,10 @@ QWidget* TAnalysisWindow::BuildDataBox() {
   curveList_->setMaximumHeight(80);
   connect(curveList_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseCurve(row); });
   layout->addWidget(BuddyLabel(tr("読み込んだ曲線(&C):"), curveList_));
-  layout->addWidget(curveList_);
-  auto* buttons = new QHBoxLayout;
+  // The buttons beside the list: the right panel has height to spare for none.
+  auto* listAndButtons = new QHBoxLayout;
+  listAndButtons->addWidget(curveList_, 1);
+  auto* buttons = new QVBoxLayout;
   QPushButton* open = Button(tr("開く(&O)..."), "OpenCurvesButton");
   QPushButton* remove = Button(tr("外す(&D)"), "RemoveCurveButton");
   connect(open, &QPushButton::clicked, this, [this] { ChooseAndOpenCurves(); });
@@ -309,7 +324,8 @@ QWidget* TAnalysisWindow::BuildDataBox() {
   buttons->addWidget(open);
   buttons->addWidget(remove);
   buttons->addStretch();
-  layout->addLayout(buttons);
+  listAndButtons->addLayout(buttons);
+  layout->addLayout(listAndButtons);
   return box;
 }
 
@@ -360,9 +376,19 @@ QWidget* TAnalysisWindow::BuildModelBox() {
     heatingRecord_->setText(name);
     HeatingEdited();
   });
+  units_ = new QComboBox;
+  units_->setObjectName(QStringLiteral("CurrentUnits"));
+  units_->addItem(tr("A（熱刺激電流）"), QStringLiteral("SI"));
+  units_->addItem(tr("任意単位 a.u.（グロー曲線）"), QStringLiteral("arbitrary"));
+  connect(units_, &QComboBox::currentIndexChanged, this, [this] { UnitsChosen(); });
   area_ = new QLineEdit(Typed(model_.ElectrodeArea));
   area_->setObjectName(QStringLiteral("ElectrodeArea"));
-  form->addRow(BuddyLabel(tr("電極面積 [mm²](&M):"), area_), area_);
+  // The area only counts in amperes: one row for both.
+  auto* unitsAndArea = new QHBoxLayout;
+  unitsAndArea->addWidget(units_);
+  unitsAndArea->addWidget(BuddyLabel(tr("電極面積 [mm²](&M):"), area_));
+  unitsAndArea->addWidget(area_, 1);
+  form->addRow(BuddyLabel(tr("縦軸の単位(&Y):"), units_), unitsAndArea);
   startTemperature_ = new QLineEdit;
   startTemperature_->setObjectName(QStringLiteral("StartTemperature"));
   startTemperature_->setPlaceholderText(tr("空欄: データの最初の温度"));
@@ -376,7 +402,8 @@ QWidget* TAnalysisWindow::BuildModelBox() {
   auto* background = new QHBoxLayout;
   background->addWidget(background_);
   background->addWidget(backgroundShape_, 1);
-  form->addRow(BuddyLabel(tr("背景電流 [A](&B):"), background_), background);
+  backgroundLabel_ = BuddyLabel(tr("背景電流 [A](&B):"), background_);
+  form->addRow(backgroundLabel_, background);
   layout->addLayout(form);
   for (QLineEdit* field : {heatingRate_, area_, startTemperature_, background_}) {
     connect(field, &QLineEdit::textEdited, this, [this] { SettingsEdited(); });
@@ -387,10 +414,14 @@ QWidget* TAnalysisWindow::BuildModelBox() {
   table_->setObjectName(QStringLiteral("LevelTable"));
   table_->setAccessibleName(tr("準位の表"));
   QStringList titles;
-  for (const char* title : ColumnTitles) titles << tr(title);
+  for (int column = 0; column < ColumnCount; ++column) titles << ColumnTitle(column);
   table_->setHorizontalHeaderLabels(titles);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->setMinimumHeight(130);
+  // Room for five levels below the titles, and the scroll bar of the wide columns.
+  table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                           5 * table_->verticalHeader()->defaultSectionSize() +
+                           table_->horizontalScrollBar()->sizeHint().height() +
+                           2 * table_->frameWidth());
   LetTabLeaveTable(*table_);
   connect(table_, &QTableWidget::cellChanged, this,
           [this](int row, int column) { LevelCellChanged(row, column); });
@@ -440,11 +471,14 @@ QWidget* TAnalysisWindow::BuildFitBox() {
                             {QT_TR_NOOP("線形"), int(EBackground::Linear)},
                             {QT_TR_NOOP("指数"), int(EBackground::Exponential)},
                             {QT_TR_NOOP("自動（BIC 最小）"), int(EBackground::Auto)}});
-  form->addRow(BuddyLabel(tr("背景(&G):"), fitBackground_), fitBackground_);
   fitWeights_ = choices("FitWeights", {{QT_TR_NOOP("なし"), int(EWeights::None)},
                                        {QT_TR_NOOP("ポアソン"), int(EWeights::Poisson)},
                                        {QT_TR_NOOP("相対"), int(EWeights::Relative)}});
-  form->addRow(BuddyLabel(tr("重み(&W):"), fitWeights_), fitWeights_);
+  auto* backgroundAndWeights = new QHBoxLayout;
+  backgroundAndWeights->addWidget(fitBackground_, 1);
+  backgroundAndWeights->addWidget(BuddyLabel(tr("重み(&W):"), fitWeights_));
+  backgroundAndWeights->addWidget(fitWeights_);
+  form->addRow(BuddyLabel(tr("背景(&G):"), fitBackground_), backgroundAndWeights);
   fitSeries_ = new QCheckBox(tr("全ての曲線を同時に（E と ν を共有）"));
   fitSeries_->setObjectName(QStringLiteral("FitSeries"));
   fitSeries_->setAccessibleName(tr("全ての曲線を同時にフィット"));
@@ -477,14 +511,21 @@ QWidget* TAnalysisWindow::BuildFitBox() {
   run->addWidget(elapsed_);
   layout->addLayout(run);
   resultText_ = ReadOnlyText(tr("フィットの結果"), "ResultText");
-  layout->addWidget(resultText_);
+  // The summary and several warnings in view; the rest of the panel's height too.
+  resultText_->setMaximumHeight(QWIDGETSIZE_MAX);
+  resultText_->setMinimumHeight(9 * resultText_->fontMetrics().lineSpacing() +
+                                2 * resultText_->frameWidth() +
+                                2 * static_cast<int>(resultText_->document()->documentMargin()));
+  layout->addWidget(resultText_, 1);
   return box;
 }
 
 QWidget* TAnalysisWindow::BuildAnalysesBox() {
   auto* box = new QGroupBox(tr("解析"));
-  auto* layout = new QVBoxLayout(box);
-  auto* buttons = new QHBoxLayout;
+  // The buttons in a column beside the results: the row of them was wider
+  // than the chart, and the window than a 1280 pixel screen.
+  auto* layout = new QHBoxLayout(box);
+  auto* buttons = new QVBoxLayout;
   selectRange_ = Button(tr("範囲をドラッグで選ぶ"), "SelectRangeButton");
   selectRange_->setCheckable(true);
   connect(selectRange_, &QPushButton::toggled, chart_, &TAnalysisChart::SetRangeSelecting);
@@ -493,7 +534,7 @@ QWidget* TAnalysisWindow::BuildAnalysesBox() {
   connect(clearRange, &QPushButton::clicked, this, [this] {
     chart_->ClearSelectedRange();
     rangeFields_->Clear();
-    ShowStatus(tr("範囲なし"));
+    ShowStatus(tr("範囲なし"), /*sentence=*/false);
   });
   QPushButton* rise = Button(tr("初期立ち上がり"), "InitialRiseButton");
   QPushButton* shape = Button(tr("ピーク形状 (Chen)"), "PeakShapeButton");
@@ -504,17 +545,19 @@ QWidget* TAnalysisWindow::BuildAnalysesBox() {
   for (QPushButton* button : {selectRange_, clearRange, rise, shape, peaks}) {
     buttons->addWidget(button);
   }
+  buttons->addStretch();
   layout->addLayout(buttons);
   analysesText_ = ReadOnlyText(tr("解析の結果"), "AnalysesText");
-  layout->addWidget(analysesText_);
+  analysesText_->setMaximumHeight(QWIDGETSIZE_MAX);
+  layout->addWidget(analysesText_, 1);
   connect(rangeFields_, &TRangeFields::RangeTyped, chart_, &TAnalysisChart::SetSelectedRange);
   connect(rangeFields_, &TRangeFields::RangeCleared, this, [this] {
     chart_->ClearSelectedRange();
-    ShowStatus(tr("範囲なし"));
+    ShowStatus(tr("範囲なし"), /*sentence=*/false);
   });
   connect(chart_, &TAnalysisChart::RangeSelected, this, [this](double low, double high) {
     rangeFields_->ShowRange(low, high);
-    ShowStatus(tr("範囲 %1 K – %2 K").arg(Shown(low), Shown(high)));
+    ShowStatus(tr("範囲 %1 K – %2 K").arg(Shown(low), Shown(high)), /*sentence=*/false);
   });
   return box;
 }
@@ -541,7 +584,9 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
   if (kinetics == nullptr) {
     kinetics = new QComboBox;
     for (const TKineticsEntry& choice : KineticsChoices()) {
-      kinetics->addItem(QString::fromStdString(choice.Label), static_cast<int>(choice.Kinetics));
+      kinetics->addItem(
+          QCoreApplication::translate("tscsim::AnalysisSimulation", choice.Label.c_str()),
+          static_cast<int>(choice.Kinetics));
     }
     const QString name = tr("準位 %1 の反応次数").arg(row + 1);
     kinetics->setAccessibleName(name);
@@ -567,7 +612,7 @@ void TAnalysisWindow::SetLevelRow(int row, const TLevelParameters& level,
     auto* item = new QTableWidgetItem(text);
     if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setData(Qt::AccessibleTextRole,
-                  tr("準位 %1 の %2").arg(row + 1).arg(tr(ColumnTitles[column])));
+                  tr("準位 %1 の %2").arg(row + 1).arg(ColumnTitle(column)));
     table_->setItem(row, column, item);
   };
   // A fitted value shows the digits its error leaves it; the model keeps them all.
@@ -605,15 +650,13 @@ void TAnalysisWindow::LevelCellChanged(int row, int column) {
     try {
       value = ParseReal(text.toStdString(), '.');
     } catch (const Exception&) {
-      ShowStatus(tr("準位 %1 の %2「%3」は数ではありません")
-                     .arg(row + 1)
-                     .arg(tr(ColumnTitles[column]), text));
+      ShowStatus(
+          tr("準位 %1 の %2「%3」は数ではありません").arg(row + 1).arg(ColumnTitle(column), text));
       return;
     }
     if (!(value > 0) && column != ShapeColumn) {
-      ShowStatus(tr("準位 %1 の %2 は正の数でなければなりません")
-                     .arg(row + 1)
-                     .arg(tr(ColumnTitles[column])));
+      ShowStatus(
+          tr("準位 %1 の %2 は正の数でなければなりません").arg(row + 1).arg(ColumnTitle(column)));
       return;
     }
     *target = value;
@@ -649,13 +692,13 @@ void TAnalysisWindow::SettingsEdited() {
   if (filling_) return;
   try {
     TModelSetup model = model_;
-    const double rate = FieldNumber(heatingRate_, "昇温速度").value_or(0);
+    const double rate = FieldNumber(heatingRate_, tr("昇温速度")).value_or(0);
     model.HeatingRate = heatingUnit_->currentIndex() == 1 ? rate * 60 : rate;
-    model.ElectrodeArea = FieldNumber(area_, "電極面積").value_or(0);
-    model.StartTemperature = FieldNumber(startTemperature_, "昇温開始温度");
-    model.Background = FieldNumber(background_, "背景電流").value_or(0);
+    model.ElectrodeArea = FieldNumber(area_, tr("電極面積")).value_or(0);
+    model.StartTemperature = FieldNumber(startTemperature_, tr("昇温開始温度"));
+    model.Background = FieldNumber(background_, tr("背景電流")).value_or(0);
     if (!(model.HeatingRate > 0) || !(model.ElectrodeArea > 0)) {
-      throw EAnalysisModelError("昇温速度と電極面積は正の数でなければなりません");
+      throw EAnalysisModelError(tr("昇温速度と電極面積は正の数でなければなりません").toStdString());
     }
     model_ = model;
     Redraw();
@@ -717,7 +760,7 @@ void TAnalysisWindow::HeatingEdited() {
 void TAnalysisWindow::AddLevel() {
   Guarded([&] {
     if (static_cast<int>(model_.Levels.size()) >= AnalysisMaxLevels) {
-      throw EAnalysisModelError("準位は " + std::to_string(AnalysisMaxLevels) + " 個までです");
+      throw EAnalysisModelError(tr("準位は %1 個までです").arg(AnalysisMaxLevels).toStdString());
     }
     TLevelParameters level = model_.Levels.empty()
                                  ? TLevelParameters{TKinetics::First, 0.8, 1e8, 1e13, 0}
@@ -772,7 +815,9 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
       try {
         TMeasuredCurve curve = ReadCurveFile(source);
         if (curve.Points.empty())
-          throw EDataError("測定曲線「" + source.Path + "」に点がありません");
+          throw EDataError(tr("測定曲線「%1」に点がありません")
+                               .arg(QString::fromStdString(source.Path))
+                               .toStdString());
         for (const TDataRepair& repair : curve.Repairs) {
           repairs << tr("「%1」%2")
                          .arg(QFileInfo(file).fileName(), QString::fromStdString(DataRepairWords(
@@ -787,7 +832,7 @@ void TAnalysisWindow::OpenCurves(const QStringList& files, std::optional<TCurveS
     ShowCurves();
     Redraw();
     // What the reader repaired stays in view without stopping the work.
-    if (!repairs.isEmpty()) ShowStatus(repairs.join(QStringLiteral("、")));
+    if (!repairs.isEmpty()) ShowStatus(repairs.join(tr("、")));
     if (!failures.isEmpty()) throw EDataError(failures.join(QLatin1Char('\n')).toStdString());
   });
 }
@@ -958,7 +1003,8 @@ void TAnalysisWindow::StartFit() {
     if (runner_->Running()) return;
     const int c = fitCurve_->currentIndex();
     if (c < 0 || c >= static_cast<int>(curves_.size())) {
-      throw EAnalysisModelError("フィットする測定曲線がありません。先に測定曲線を開いてください");
+      throw EAnalysisModelError(
+          tr("フィットする測定曲線がありません。先に測定曲線を開いてください").toStdString());
     }
     runner_->Start(curves_, model_, CurrentFitRequest());
     SetFitBusy(true);
@@ -979,8 +1025,8 @@ TFitSetup TAnalysisWindow::CurrentFitRequest() const {
     try {
       request.SeriesRates.push_back(ParseReal(text.toStdString(), '.'));
     } catch (const Exception&) {
-      throw EAnalysisModelError("曲線ごとの昇温速度「" + text.toStdString() +
-                                "」は数ではありません");
+      throw EAnalysisModelError(
+          tr("曲線ごとの昇温速度「%1」は数ではありません").arg(text).toStdString());
     }
   }
   return request;
@@ -1029,10 +1075,53 @@ void TAnalysisWindow::ShowModelSettings() {
   const QString from = tr("（T₀ = %1 K）").arg(Shown(model_.BackgroundReference));
   backgroundShape_->setText(
       model_.BackgroundKind == EBackground::Linear
-          ? tr("+ %1 A/K · (T − T₀)").arg(Shown(model_.BackgroundSlope)) + from
+          ? tr("+ %1 %2/K · (T − T₀)").arg(Shown(model_.BackgroundSlope), CurrentUnit()) + from
       : model_.BackgroundKind == EBackground::Exponential
           ? tr("· exp(%1 /K · (T − T₀))").arg(Shown(model_.BackgroundSlope)) + from
           : QString());
+  ShowUnits();
+}
+
+void TAnalysisWindow::UnitsChosen() {
+  if (filling_) return;
+  Guarded([&] {
+    const bool arbitrary = units_->currentData().toString() == QLatin1String("arbitrary");
+    if (arbitrary == model_.ArbitraryUnits) return;
+    model_.ArbitraryUnits = arbitrary;
+    // The fit's values and errors were in the other units.
+    result_.reset();
+    FillLevelTable(model_.Levels, result_);
+    ShowResultSummary();
+    ShowModelSettings();
+    Redraw();
+  });
+}
+
+QString TAnalysisWindow::CurrentUnit() const {
+  return model_.ArbitraryUnits ? QStringLiteral("a.u.") : QStringLiteral("A");
+}
+
+QString TAnalysisWindow::ColumnTitle(int column) const {
+  if (model_.ArbitraryUnits && column == DensityColumn) return tr(ScaleTitle);
+  if (model_.ArbitraryUnits && column == DensityErrorColumn) return tr(ScaleErrorTitle);
+  return tr(ColumnTitles[column]);
+}
+
+void TAnalysisWindow::ShowUnits() {
+  const bool arbitrary = model_.ArbitraryUnits;
+  {
+    const QSignalBlocker quiet(units_);
+    units_->setCurrentIndex(arbitrary ? 1 : 0);
+  }
+  // A glow curve has no electrode: its scale takes the place of q Nt S.
+  area_->setEnabled(!arbitrary);
+  backgroundLabel_->setText(arbitrary ? tr("背景 [a.u.](&B):") : tr("背景電流 [A](&B):"));
+  for (const int column : {DensityColumn, DensityErrorColumn}) {
+    table_->horizontalHeaderItem(column)->setText(ColumnTitle(column));
+  }
+  chart_->SetArbitraryUnits(arbitrary);
+  residuals_->yAxis->setLabel(arbitrary ? tr("残差 [ a.u. ]") : tr("残差 [ A ]"));
+  residuals_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TAnalysisWindow::CancelFit() {
@@ -1090,7 +1179,9 @@ void TAnalysisWindow::ShowResultSummary() {
     return;
   }
   QStringList lines;
+  const bool arbitrary = model_.ArbitraryUnits;
   lines << (result_->Weighted ? tr("χ² = %1   χ²/ν = %2   FOM = %3 %   点 %4")
+            : arbitrary       ? tr("χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   点 %4")
                               : tr("χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4"))
                .arg(Shown(result_->ChiSquare), Shown(result_->ReducedChiSquare),
                     Shown(result_->FigureOfMerit))
@@ -1105,9 +1196,9 @@ void TAnalysisWindow::ShowResultSummary() {
   for (std::size_t l = 0; l < result_->Levels.size(); ++l) {
     const TLevelResult& level = result_->Levels[l];
     if (level.PeakTemperature > 0) {
-      lines << tr("準位 %1: Tm = %2 K   Im = %3 A")
+      lines << tr("準位 %1: Tm = %2 K   Im = %3 %4")
                    .arg(l + 1)
-                   .arg(Shown(level.PeakTemperature), Shown(level.PeakCurrent));
+                   .arg(Shown(level.PeakTemperature), Shown(level.PeakCurrent), CurrentUnit());
     }
     if (result_->Series && level.Densities.size() > 1) {
       QStringList densities;
@@ -1116,12 +1207,14 @@ void TAnalysisWindow::ShowResultSummary() {
                          .arg(c + 1)
                          .arg(withError(level.Densities[c], level.DensityErrors[c]));
       }
-      lines << tr("準位 %1 の Nt [cm⁻²]  ").arg(l + 1) + densities.join(QStringLiteral("、"));
+      lines << (arbitrary ? tr("準位 %1 のスケール [a.u.·s]  ") : tr("準位 %1 の Nt [cm⁻²]  "))
+                       .arg(l + 1) +
+                   densities.join(tr("、"));
     }
   }
-  for (const QString& line : BackgroundLines(*result_)) lines << line;
+  for (const QString& line : BackgroundLines(*result_, arbitrary)) lines << line;
   for (const std::string& warning : result_->Warnings) {
-    lines << tr("警告: ") + QString::fromStdString(warning);
+    lines << tr("警告: ") + EndedSentences(QString::fromStdString(warning));
   }
   if (!result_->Correlation.empty()) {
     lines << tr("相関行列:");
@@ -1139,7 +1232,7 @@ void TAnalysisWindow::ShowResultSummary() {
 
 // The fitted background of each curve with its errors: "背景（線形）曲線 1: 3.0e-14 ± 1.0e-15 A、
 // 傾き 1.0e-16 ± 2.0e-18 A/K（T₀ = 250 K）".
-QStringList BackgroundLines(const TFitSummary& result) {
+QStringList BackgroundLines(const TFitSummary& result, bool arbitraryUnits) {
   QStringList lines;
   const std::size_t terms = BackgroundTerms(result.BackgroundKind);
   if (terms == 0) return lines;
@@ -1147,8 +1240,10 @@ QStringList BackgroundLines(const TFitSummary& result) {
   const QString kind = result.BackgroundKind == EBackground::Constant ? TAnalysisWindow::tr("定数")
                        : linear ? TAnalysisWindow::tr("線形")
                                 : TAnalysisWindow::tr("指数");
-  const QString second =
-      linear ? TAnalysisWindow::tr("傾き %1 A/K") : TAnalysisWindow::tr("率 %1 /K");
+  const QString unit = arbitraryUnits ? QStringLiteral("a.u.") : QStringLiteral("A");
+  const QString second = linear
+                             ? TAnalysisWindow::tr("傾き %1 %2/K").arg(QStringLiteral("%1"), unit)
+                             : TAnalysisWindow::tr("率 %1 /K");
   for (std::size_t c = 0; (c + 1) * terms <= result.BackgroundValues.size() &&
                           (c + 1) * terms <= result.BackgroundErrors.size();
        ++c) {
@@ -1158,9 +1253,9 @@ QStringList BackgroundLines(const TFitSummary& result) {
         (result.Series ? TAnalysisWindow::tr("曲線 %1: ").arg(c + 1) : QStringLiteral(": ")) +
         QString::fromStdString(
             ValueAndError(result.BackgroundValues[at], result.BackgroundErrors[at])) +
-        QStringLiteral(" A");
+        QLatin1Char(' ') + unit;
     if (terms == 2) {
-      line += QStringLiteral("、") +
+      line += TAnalysisWindow::tr("、") +
               second.arg(QString::fromStdString(
                   ValueAndError(result.BackgroundValues[at + 1], result.BackgroundErrors[at + 1])));
     }
@@ -1180,7 +1275,8 @@ void TAnalysisWindow::ShowInitialRise() {
     const auto range = chart_->SelectedRange();
     const int c = fitCurve_->currentIndex();
     if (!range || c < 0) {
-      throw EAnalysisModelError("先に測定曲線を開き、グラフ上で温度範囲をドラッグしてください");
+      throw EAnalysisModelError(
+          tr("先に測定曲線を開き、グラフ上で温度範囲をドラッグしてください").toStdString());
     }
     const TInitialRise rise = InitialRise(curves_[static_cast<std::size_t>(c)],
                                           {.Low = range->first, .High = range->second});
@@ -1197,7 +1293,8 @@ void TAnalysisWindow::ShowPeakShape() {
     const auto range = chart_->SelectedRange();
     const int c = fitCurve_->currentIndex();
     if (!range || c < 0) {
-      throw EAnalysisModelError("先に測定曲線を開き、ピークを含む温度範囲をドラッグしてください");
+      throw EAnalysisModelError(
+          tr("先に測定曲線を開き、ピークを含む温度範囲をドラッグしてください").toStdString());
     }
     // The highest peak whose top lies in the range.
     std::optional<TPeakShape> shape;
@@ -1209,13 +1306,13 @@ void TAnalysisWindow::ShowPeakShape() {
         shape = peak;
       }
     }
-    if (!shape) throw EAnalysisModelError("範囲の中にピークがありません");
+    if (!shape) throw EAnalysisModelError(tr("範囲の中にピークがありません").toStdString());
     if (!shape->Energies || !shape->Low || !shape->High) {
-      throw EAnalysisModelError("ピークの両側で電流が半分まで下がっていません");
+      throw EAnalysisModelError(tr("ピークの両側で電流が半分まで下がっていません").toStdString());
     }
     analysesText_->appendPlainText(
-        QStringLiteral("ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, "
-                       "Eω = %6 eV")
+        tr("ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, "
+           "Eω = %6 eV")
             .arg(Shown(shape->Peak.PeakTemperature), Shown(*shape->Low), Shown(*shape->High),
                  Shown(shape->Energies->Tau), Shown(shape->Energies->Delta),
                  Shown(shape->Energies->Omega)));
@@ -1224,13 +1321,14 @@ void TAnalysisWindow::ShowPeakShape() {
 
 void TAnalysisWindow::ShowAnalyticPeaks() {
   Guarded([&] {
-    if (model_.Levels.empty()) throw EAnalysisModelError("モデルに準位がありません");
+    if (model_.Levels.empty())
+      throw EAnalysisModelError(tr("モデルに準位がありません").toStdString());
     const TModelSetup model = ModelOfChosenCurve();
     for (std::size_t l = 0; l < model.Levels.size(); ++l) {
       const auto tm = AnalyticPeakTemperature(model.Levels[l], model);
       analysesText_->appendPlainText(
           tm ? tr("準位 %1 の解析的ピーク温度 Tm = %2 K").arg(l + 1).arg(Shown(*tm))
-             : tr("準位 %1 にはピークがありません").arg(l + 1));
+             : EndedSentences(tr("準位 %1 にはピークがありません").arg(l + 1)));
     }
   });
 }
@@ -1260,9 +1358,10 @@ QString TAnalysisWindow::AnalysesText() const {
   return analysesText_->toPlainText();
 }
 
-void TAnalysisWindow::ShowStatus(const QString& text) {
-  status_->setText(text);
-  status_->setAccessibleDescription(text);
+void TAnalysisWindow::ShowStatus(const QString& text, bool sentence) {
+  const QString shown = sentence ? EndedSentences(text) : text;
+  status_->setText(shown);
+  status_->setAccessibleDescription(shown);
 }
 
 // ---- Drag and drop ----

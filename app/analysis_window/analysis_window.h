@@ -147,6 +147,10 @@ class TAnalysisWindow : public QMainWindow {
   void LevelCellChanged(int row, int column);
   void KineticsChosen(int row, int index);
   void SettingsEdited();
+  void UnitsChosen();
+  void ShowUnits();  // the units of the model on every label, title and axis
+  QString ColumnTitle(int column) const;
+  QString CurrentUnit() const;  // "A", or "a.u." for glow curves
   void HeatingEdited();
   void ShowHeating();
   void EnableHeatingFields();
@@ -162,7 +166,8 @@ class TAnalysisWindow : public QMainWindow {
   void ShowResultSummary();
   std::vector<double> SimulationTemperatures() const;
   TModelSetup ModelOfChosenCurve() const;
-  void ShowStatus(const QString& text);
+  // A sentence ends in 「。」; a range or a name is shown as it is.
+  void ShowStatus(const QString& text, bool sentence = true);
   void WriteFile(const QString& fileName, const QByteArray& bytes);
   TAnalysisFile CurrentAnalysis() const;
   enum class TMissingFile { Found, Skipped, Cancelled };
@@ -194,7 +199,9 @@ class TAnalysisWindow : public QMainWindow {
   QLineEdit* heatingRecord_ = nullptr;
   QCheckBox* recordCelsius_ = nullptr;
   QPushButton* chooseRecord_ = nullptr;
+  QComboBox* units_ = nullptr;
   QLineEdit* area_ = nullptr;
+  QLabel* backgroundLabel_ = nullptr;
   QLineEdit* startTemperature_ = nullptr;
   QLineEdit* background_ = nullptr;
   QTableWidget* table_ = nullptr;
@@ -221,8 +228,9 @@ class TAnalysisWindow : public QMainWindow {
   QElapsedTimer fitClock_;
 };
 
-// The fitted background of each curve with its errors, a line per curve.
-QStringList BackgroundLines(const TFitSummary& result);
+// The fitted background of each curve with its errors, a line per curve, in
+// A, or in a.u. for a fit in arbitrary units.
+QStringList BackgroundLines(const TFitSummary& result, bool arbitraryUnits = false);
 
 // Shows a message in the program's error box as plain text.
 void ShowPlainErrorBox(QWidget* owner, const QString& message);

@@ -33,15 +33,19 @@ QString TAnalysisWindow::AnalysisFileFilter() const {
 void TAnalysisWindow::WriteFile(const QString& fileName, const QByteArray& bytes) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw EDataError("ファイル「" + LocalName(fileName) + "」に書けません");
+    throw EDataError(tr("ファイル「%1」に書けません").arg(fileName).toStdString());
   }
 }
 
 QString TAnalysisWindow::ResultTableText() const {
   QStringList lines;
-  lines << QStringLiteral(
-      "準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\tNt [cm-2]\t"
-      "誤差 Nt [cm-2]\tb / α / σ [eV]\t誤差 b / α / σ\tTm [K]\tIm [A]");
+  // A glow curve's levels have scales in a.u. s, its currents are intensities in a.u.
+  const bool arbitrary = model_.ArbitraryUnits;
+  const QString density = arbitrary ? tr("スケール [a.u. s]") : QStringLiteral("Nt [cm-2]");
+  const QString unit = arbitrary ? QStringLiteral("a.u.") : QStringLiteral("A");
+  lines << tr("準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\t%1\t"
+              "誤差 %1\tb / α / σ [eV]\t誤差 b / α / σ\tTm [K]\tIm [%2]")
+               .arg(density, unit);
   // Values rounded to their errors, as the table shows them; the files keep every digit.
   for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
     const TLevelParameters& v = model_.Levels[l];
@@ -69,19 +73,21 @@ QString TAnalysisWindow::ResultTableText() const {
       const TLevelResult& level = result_->Levels[l];
       for (std::size_t c = 0; c < level.Densities.size() && c < level.DensityErrors.size(); ++c) {
         const TValueWithError shown = RoundedToError(level.Densities[c], level.DensityErrors[c]);
-        lines << tr("準位 %1 曲線 %2\tNt [cm-2]\t%3\t%4")
+        lines << tr("準位 %1 曲線 %2\t%3\t%4\t%5")
                      .arg(l + 1)
                      .arg(c + 1)
-                     .arg(QString::fromStdString(shown.Value), QString::fromStdString(shown.Error));
+                     .arg(density, QString::fromStdString(shown.Value),
+                          QString::fromStdString(shown.Error));
       }
     }
   }
   // The fitted background, a row per term and curve: value and error.
   if (result_ && result_->BackgroundKind != EBackground::None) {
     const std::size_t terms = BackgroundTerms(result_->BackgroundKind);
-    const QString units[] = {QStringLiteral("[A]"), result_->BackgroundKind == EBackground::Linear
-                                                        ? tr("傾き [A/K]")
-                                                        : tr("率 [1/K]")};
+    const QString units[] = {QStringLiteral("[%1]").arg(unit),
+                             result_->BackgroundKind == EBackground::Linear
+                                 ? tr("傾き [%1/K]").arg(unit)
+                                 : tr("率 [1/K]")};
     for (std::size_t i = 0;
          i < result_->BackgroundValues.size() && i < result_->BackgroundErrors.size(); ++i) {
       const TValueWithError shown =
@@ -94,10 +100,11 @@ QString TAnalysisWindow::ResultTableText() const {
     }
   }
   if (result_) {
-    const QString unit = result_->Weighted ? QString() : QStringLiteral(" [A²]");
-    lines << QStringLiteral("χ²") + unit + QLatin1Char('\t') +
+    // Not arg(): the "²" after %1 would read as a digit of the marker.
+    const QString squared = result_->Weighted ? QString() : " [" + unit + QStringLiteral("²]");
+    lines << QStringLiteral("χ²") + squared + QLatin1Char('\t') +
                  QString::fromStdString(Exact(result_->ChiSquare));
-    lines << QStringLiteral("χ²/ν") + unit + QLatin1Char('\t') +
+    lines << QStringLiteral("χ²/ν") + squared + QLatin1Char('\t') +
                  QString::fromStdString(Exact(result_->ReducedChiSquare));
     lines << QStringLiteral("FOM [%]\t") + QString::fromStdString(Exact(result_->FigureOfMerit));
     lines << QStringLiteral("AIC\t") + QString::fromStdString(Exact(result_->Aic));
@@ -117,16 +124,18 @@ void TAnalysisWindow::SaveCsv(const QString& fileName) {
   Guarded([&] {
     const int c = fitCurve_->currentIndex();
     if (c < 0 || c >= static_cast<int>(curves_.size())) {
-      throw EAnalysisModelError("保存する測定曲線がありません");
+      throw EAnalysisModelError(tr("保存する測定曲線がありません").toStdString());
     }
     const auto& curve = curves_[static_cast<std::size_t>(c)];
     std::vector<double> temperatures;
     for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
     const TModelSetup model = ModelOfChosenCurve();
     const TSimulation simulation = Simulate(model, temperatures);
-    std::string text = "T [K],I measured [A],I model [A],residual [A],background [A]";
+    const std::string unit = model.ArbitraryUnits ? " [a.u.]" : " [A]";
+    std::string text =
+        "T [K],I measured" + unit + ",I model" + unit + ",residual" + unit + ",background" + unit;
     for (std::size_t l = 0; l < simulation.LevelCurrents.size(); ++l) {
-      text += ",I level " + std::to_string(l + 1) + " [A]";
+      text += ",I level " + std::to_string(l + 1) + unit;
     }
     text += "\n";
     for (std::size_t i = 0; i < curve.size(); ++i) {
@@ -143,7 +152,7 @@ void TAnalysisWindow::SaveCsv(const QString& fileName) {
 void TAnalysisWindow::SaveResultJson(const QString& fileName) {
   Guarded([&] {
     if (!result_ || !result_->Fit) {
-      throw EAnalysisModelError("保存するフィットの結果がありません");
+      throw EAnalysisModelError(tr("保存するフィットの結果がありません").toStdString());
     }
     WriteFile(fileName, QByteArray::fromStdString(WriteResultJson(CurrentAnalysis())));
   });
@@ -156,7 +165,7 @@ void TAnalysisWindow::SaveChart(const QString& fileName, QSize size) {
     if (!size.isValid()) size = QSize(chart_->width(), chart_->height() + residuals_->height());
     if (size.width() < 100 || size.height() < 100 || size.width() > 20000 ||
         size.height() > 20000) {
-      throw EAnalysisModelError("画像の大きさは 100 から 20000 ピクセルまでです");
+      throw EAnalysisModelError(tr("画像の大きさは 100 から 20000 ピクセルまでです").toStdString());
     }
     const int residualHeight = size.height() / 5;
     const int chartHeight = size.height() - residualHeight;
@@ -188,7 +197,7 @@ void TAnalysisWindow::SaveChart(const QString& fileName, QSize size) {
         saved = image.save(fileName, "PNG");
       }
     }
-    if (!saved) throw EDataError("グラフを「" + LocalName(fileName) + "」に保存できません");
+    if (!saved) throw EDataError(tr("グラフを「%1」に保存できません").arg(fileName).toStdString());
   });
 }
 
@@ -239,13 +248,15 @@ TAnalysisWindow::TMissingFile TAnalysisWindow::LocateMissingFile(std::string& pa
 
 void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
   Guarded([&] {
-    if (runner_->Running()) throw EAnalysisModelError("フィットの間は解析ファイルを開けません");
+    if (runner_->Running())
+      throw EAnalysisModelError(tr("フィットの間は解析ファイルを開けません").toStdString());
     // Everything is read and checked before anything on screen changes.
     const std::string path = LocalName(fileName);
     TAnalysisFile file = ReadAnalysisFile(ReadTextFile(path, AnalysisFileMaxBytes),
                                           LocalName(QFileInfo(fileName).absolutePath()));
     if (!file.Curves.empty() && file.Fit.Curve >= static_cast<int>(file.Curves.size())) {
-      throw EAnalysisFileError("解析ファイルの fit.curve が測定曲線の数を超えています");
+      throw EAnalysisFileError(
+          tr("解析ファイルの fit.curve が測定曲線の数を超えています").toStdString());
     }
     // A data file found beside the analysis, or where it was saved, or where
     // the user says; one the user skips leaves the model and result as saved.
@@ -268,7 +279,9 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
       source.FallbackPath.clear();
       curves.push_back(ReadCurveFile(source).Points);
       if (curves.back().empty()) {
-        throw EDataError("測定曲線「" + source.Path + "」に点がありません");
+        throw EDataError(tr("測定曲線「%1」に点がありません")
+                             .arg(QString::fromStdString(source.Path))
+                             .toStdString());
       }
       sources.push_back(source);
     }

@@ -21,25 +21,25 @@ namespace {
 QString FaultText(const EBandModelFileError& fault) {
   switch (fault.Fault) {
     case EBandFileFault::NotJson:
-      return QStringLiteral("JSON として読めません");
+      return TBandModelDialog::tr("JSON として読めません");
     case EBandFileFault::Missing:
-      return QStringLiteral("がありません");
+      return TBandModelDialog::tr("がありません");
     case EBandFileFault::UnknownKey:
-      return QStringLiteral("は不明なキーまたは値です");
+      return TBandModelDialog::tr("は不明なキーまたは値です");
     case EBandFileFault::WrongType:
-      return QStringLiteral("の型が違います");
+      return TBandModelDialog::tr("の型が違います");
     case EBandFileFault::OutOfRange:
-      return QStringLiteral("が範囲外です");
+      return TBandModelDialog::tr("が範囲外です");
     case EBandFileFault::TooMany:
-      return QStringLiteral("が大きすぎます");
+      return TBandModelDialog::tr("が大きすぎます");
     case EBandFileFault::OverFilled:
-      return QStringLiteral("が濃度を超えています");
+      return TBandModelDialog::tr("が濃度を超えています");
     case EBandFileFault::NotNeutral:
-      return QStringLiteral("の占有数がトラップの占有数と釣り合いません");
+      return TBandModelDialog::tr("の占有数がトラップの占有数と釣り合いません");
     case EBandFileFault::WrongWay:
-      return QStringLiteral("の温度の向きが逆です");
+      return TBandModelDialog::tr("の温度の向きが逆です");
     case EBandFileFault::UnknownStep:
-      return QStringLiteral("は不明なステップです");
+      return TBandModelDialog::tr("は不明なステップです");
   }
   return {};
 }
@@ -52,29 +52,30 @@ struct TPeak {
 }  // namespace
 
 TBandModelDialog::TBandModelDialog(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("バンドモデル"));
+  setWindowTitle(TBandModelDialog::tr("バンドモデル"));
   setObjectName(QStringLiteral("BandModelDialog"));
   plot_ = new QCustomPlot(this);
   plot_->setObjectName(QStringLiteral("BandModelPlot"));
   plot_->setMinimumSize(560, 360);
   plot_->addGraph(plot_->xAxis, plot_->yAxis);
   plot_->addGraph(plot_->xAxis, plot_->yAxis2);
-  plot_->graph(0)->setName(QStringLiteral("電流 [A]"));
+  plot_->graph(0)->setName(TBandModelDialog::tr("電流 [A]"));
   plot_->graph(0)->setPen(QPen(Qt::red));
-  plot_->graph(1)->setName(QStringLiteral("TL 強度 [cm⁻³ s⁻¹]"));
+  plot_->graph(1)->setName(TBandModelDialog::tr("TL 強度 [cm⁻³ s⁻¹]"));
   plot_->graph(1)->setPen(QPen(Qt::blue));
-  plot_->xAxis->setLabel(QStringLiteral("温度 [K]"));
-  plot_->yAxis->setLabel(QStringLiteral("伝導電流 [A]"));
-  plot_->yAxis2->setLabel(QStringLiteral("TL 強度 [cm⁻³ s⁻¹]"));
+  plot_->xAxis->setLabel(TBandModelDialog::tr("温度 [K]"));
+  plot_->yAxis->setLabel(TBandModelDialog::tr("伝導電流 [A]"));
+  plot_->yAxis2->setLabel(TBandModelDialog::tr("TL 強度 [cm⁻³ s⁻¹]"));
   plot_->yAxis2->setVisible(true);
   plot_->legend->setVisible(true);
-  status_ = new QLabel(QStringLiteral("バンドモデルのファイル (JSON) を開いてください"), this);
+  status_ =
+      new QLabel(TBandModelDialog::tr("バンドモデルのファイル (JSON) を開いてください"), this);
   status_->setObjectName(QStringLiteral("BandModelStatus"));
   status_->setWordWrap(true);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  open_ = new QPushButton(QStringLiteral("ファイルを開く(&O)..."), this);
+  open_ = new QPushButton(TBandModelDialog::tr("ファイルを開く(&O)..."), this);
   open_->setObjectName(QStringLiteral("BandModelOpen"));
-  auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+  auto* close = new QPushButton(TBandModelDialog::tr("閉じる"), this);
   connect(open_, &QPushButton::clicked, this, &TBandModelDialog::ChooseFile);
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   auto* buttons = new QHBoxLayout;
@@ -96,9 +97,9 @@ QString TBandModelDialog::StatusText() const {
 }
 
 void TBandModelDialog::ChooseFile() {
-  const QString path =
-      QFileDialog::getOpenFileName(this, QStringLiteral("バンドモデルを開く"), {},
-                                   QStringLiteral("バンドモデル (*.json);;すべてのファイル (*)"));
+  const QString path = QFileDialog::getOpenFileName(
+      this, TBandModelDialog::tr("バンドモデルを開く"), {},
+      TBandModelDialog::tr("バンドモデル (*.json);;すべてのファイル (*)"));
   if (!path.isEmpty()) OpenFile(path);
 }
 
@@ -107,7 +108,7 @@ void TBandModelDialog::OpenFile(const QString& path) {
   if (worker_.joinable()) worker_.join();
   running_ = true;
   open_->setEnabled(false);
-  status_->setText(QStringLiteral("計算中: ") + path);
+  status_->setText(TBandModelDialog::tr("計算中: ") + path);
   worker_ = std::thread([this, path] {
     // Everything the window shows is made on its own thread, from copies.
     const auto post = [this](auto show) {
@@ -122,12 +123,12 @@ void TBandModelDialog::OpenFile(const QString& path) {
       });
     } catch (const EDataFileError&) {
       post([this, path] {
-        ShowFault(QStringLiteral("ファイル %1 を読めません").arg(path));
+        ShowFault(TBandModelDialog::tr("ファイル %1 を読めません").arg(path));
         Done();
       });
     } catch (const EBandModelFileError& fault) {
       const QString where = QString::fromStdString(fault.Key);
-      const QString text = QStringLiteral("バンドモデルのファイル %1 の %2 行目: %3%4")
+      const QString text = TBandModelDialog::tr("バンドモデルのファイル %1 の %2 行目: %3%4")
                                .arg(path)
                                .arg(fault.Line)
                                .arg(where.isEmpty() ? QString() : where + QStringLiteral(" "))
@@ -137,8 +138,8 @@ void TBandModelDialog::OpenFile(const QString& path) {
         Done();
       });
     } catch (const std::exception& fault) {
-      const QString text =
-          QStringLiteral("バンドモデルの計算に失敗しました: ") + QString::fromUtf8(fault.what());
+      const QString text = TBandModelDialog::tr("バンドモデルの計算に失敗しました: ") +
+                           QString::fromUtf8(fault.what());
       post([this, text] {
         ShowFault(text);
         Done();
@@ -164,11 +165,11 @@ void TBandModelDialog::ShowRun(const QString& path, const TBandModel& model,
   plot_->rescaleAxes();
   plot_->replot();
   if (temperatures.isEmpty()) {
-    status_->setText(path + QStringLiteral(": 加熱のステップがありません"));
+    status_->setText(path + TBandModelDialog::tr(": 加熱のステップがありません"));
     return;
   }
   status_->setText(
-      QStringLiteral("%1: 加熱中の電流の最大 %2 A (%3 K)、TL 強度の最大 %4 cm⁻³ s⁻¹ (%5 K)")
+      TBandModelDialog::tr("%1: 加熱中の電流の最大 %2 A (%3 K)、TL 強度の最大 %4 cm⁻³ s⁻¹ (%5 K)")
           .arg(path, Shown(current.Value), Shown(current.Temperature), Shown(light.Value),
                Shown(light.Temperature)));
 }

@@ -40,7 +40,7 @@ std::optional<double> ReadField(const QLineEdit* field, const QString& name) {
     return ParseReal(text.toStdString(), '.');
   } catch (const Exception&) {
     throw EAnalysisModelError(
-        QStringLiteral("%1「%2」は数ではありません").arg(name, text).toStdString());
+        TClassicAnalysesPanel::tr("%1「%2」は数ではありません").arg(name, text).toStdString());
   }
 }
 
@@ -83,10 +83,15 @@ TClassicAnalysesPanel::TClassicAnalysesPanel(QWidget* parent) : QWidget(parent) 
       {tr("なし"), tr("定数（低温側の平坦部の平均）"), tr("直線（両側の平坦部を通る）")});
   bar->addWidget(BuddyLabel(tr("方法(&Y):"), method_));
   bar->addWidget(method_, 1);
-  bar->addWidget(BuddyLabel(tr("ベースライン(&Q):"), baseline_));
-  bar->addWidget(baseline_);
-  bar->addWidget(run);
   layout->addLayout(bar);
+  // The baseline and the button on a row of their own: beside the long
+  // method names they made the window wider than a 1280 pixel screen.
+  auto* baselineBar = new QHBoxLayout;
+  baselineBar->addWidget(BuddyLabel(tr("ベースライン(&Q):"), baseline_));
+  baselineBar->addWidget(baseline_);
+  baselineBar->addStretch();
+  baselineBar->addWidget(run);
+  layout->addLayout(baselineBar);
 
   // The options of the methods that have some, shown with their method.
   samplingOptions_ = new QWidget;

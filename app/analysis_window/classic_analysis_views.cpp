@@ -1,5 +1,6 @@
 #include "app/analysis_window/classic_analysis_views.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -20,6 +21,11 @@ namespace tscsim {
 
 namespace {
 
+// The lines and faults are worded in Japanese, or as the translation in use says.
+class Words {
+  Q_DECLARE_TR_FUNCTIONS(tscsim::ClassicAnalysisViews)
+};
+
 // The Arrhenius plots' x axis: 1000/T, in 1/kK, for readable ticks.
 constexpr double PerKilokelvin = 1000;
 const QString ReciprocalLabel = QStringLiteral("1000 / T [ 1/K ]");
@@ -32,15 +38,14 @@ QString Percent(double fraction) {
   return Shown(100 * fraction) + QStringLiteral(" %");
 }
 
-// The analysis' own reason (in English, as the command line says it) after
-// the window's words for what failed.
+// The analysis' own reason (in English, as the command line says it) in the
+// window's words for what failed, at %1.
 template <class Analysis>
-auto Analysed(const QString& what, Analysis&& analysis) {
+auto Analysed(const QString& failed, Analysis&& analysis) {
   try {
     return analysis();
   } catch (const EAnalysisError& failure) {
-    throw EAnalysisModelError((what + QStringLiteral("できません: ")).toStdString() +
-                              failure.what());
+    throw EAnalysisModelError(failed.arg(QString::fromUtf8(failure.what())).toStdString());
   }
 }
 
@@ -49,20 +54,21 @@ double PerSecond(double kelvinPerMinute) {
 }
 
 // The rate of a field of the window, named in the message when not above 0.
-void CheckRate(double kelvinPerMinute, const char* field = "昇温速度") {
+void CheckRate(double kelvinPerMinute, const QString& field = Words::tr("昇温速度")) {
   if (!(kelvinPerMinute > 0)) {
-    throw EAnalysisModelError(std::string("「") + field +
-                              "」欄の昇温速度が 0 以下です。正の値を入れてください");
+    throw EAnalysisModelError(Words::tr("「%1」欄の昇温速度が 0 以下です。正の値を入れてください")
+                                  .arg(field)
+                                  .toStdString());
   }
 }
 
 // "範囲: グラフでドラッグした 290–320 K" or the automatic choice.
 QString RangeLine(const TClassicSettings& settings, const QString& automatic) {
   if (settings.Range) {
-    return QStringLiteral("範囲: グラフでドラッグした %1–%2 K")
+    return Words::tr("範囲: グラフでドラッグした %1–%2 K")
         .arg(Shown(settings.Range->first), Shown(settings.Range->second));
   }
-  return QStringLiteral("範囲: 自動（%1）").arg(automatic);
+  return Words::tr("範囲: 自動（%1）").arg(automatic);
 }
 
 void AddLine(TClassicView& view, const TLineFit& line, double low, double high, double xScale) {
@@ -95,8 +101,8 @@ void MeasuredCurve(TClassicView& view, const std::vector<TCurvePoint>& curve) {
 // What the analysis noticed, one line each, after its numbers.
 void NotesLines(TClassicView& view, const std::vector<TClassicNote>& notes) {
   for (const TClassicNote& note : notes) {
-    view.Lines << QStringLiteral("注意: ") +
-                      QString::fromStdString(ClassicNoteWords(note, WindowWordsLanguage()));
+    view.Lines << Words::tr("注意: %1")
+                      .arg(QString::fromStdString(ClassicNoteWords(note, WindowWordsLanguage())));
   }
 }
 
@@ -109,9 +115,8 @@ TClassicView BucciView(const std::vector<TCurvePoint>& curve, const TClassicSett
     bucciSettings.Low = settings.Range->first;
     bucciSettings.High = settings.Range->second;
   }
-  const QString name = QStringLiteral("Bucci–Fieschi 法");
-  const TBucciFieschi bucci =
-      Analysed(name + QStringLiteral("で解析"), [&] { return BucciFieschi(curve, bucciSettings); });
+  const TBucciFieschi bucci = Analysed(Words::tr("Bucci–Fieschi 法で解析できません: %1"),
+                                       [&] { return BucciFieschi(curve, bucciSettings); });
   TClassicView view;
   std::vector<TPlotPoint> points;
   std::vector<bool> used;
@@ -121,11 +126,10 @@ TClassicView BucciView(const std::vector<TCurvePoint>& curve, const TClassicSett
   }
   ArrheniusPlot(view, points, used, bucci.Line);
   view.YLabel = QStringLiteral("ln( τ / s )");
-  view.Lines << name + QStringLiteral("（ln τ – 1/T、τ = 残りの電荷 / I）")
-             << RangeLine(
-                    settings,
-                    QStringLiteral("ピークの %1 以上の点").arg(Percent(TBucciSettings{}.Fraction)))
-             << QStringLiteral("使った点 %1–%2 K（%3 点）")
+  view.Lines << Words::tr("Bucci–Fieschi 法（ln τ – 1/T、τ = 残りの電荷 / I）")
+             << RangeLine(settings,
+                          Words::tr("ピークの %1 以上の点").arg(Percent(TBucciSettings{}.Fraction)))
+             << Words::tr("使った点 %1–%2 K（%3 点）")
                     .arg(Shown(bucci.Low), Shown(bucci.High))
                     .arg(bucci.Line.Points)
              << QStringLiteral("E = ") + ValueWithError(bucci.Energy, bucci.EnergyError, "eV")
@@ -144,19 +148,19 @@ TClassicView InitialRiseView(const std::vector<TCurvePoint>& curve,
     riseSettings.High = settings.Range->second;
   }
   riseSettings.Baseline = settings.Baseline;
-  const TInitialRise rise = Analysed(QStringLiteral("初期立ち上がり法で解析"),
+  const TInitialRise rise = Analysed(Words::tr("初期立ち上がり法で解析できません: %1"),
                                      [&] { return InitialRise(curve, riseSettings); });
   TClassicView view;
   ArrheniusPlot(view, rise.Plot, rise.Used, rise.Line);
   view.YLabel = QStringLiteral("ln( I / A )");
-  view.Lines << QStringLiteral("初期立ち上がり法（ln I – 1/T）")
-             << RangeLine(settings, QStringLiteral("ピークより前でピークの %1 以下の点")
+  view.Lines << Words::tr("初期立ち上がり法（ln I – 1/T）")
+             << RangeLine(settings, Words::tr("ピークより前でピークの %1 以下の点")
                                         .arg(Percent(TInitialRiseSettings{}.Fraction)))
-             << QStringLiteral("使った点 %1–%2 K（%3 点）")
+             << Words::tr("使った点 %1–%2 K（%3 点）")
                     .arg(Shown(rise.Low), Shown(rise.High))
                     .arg(rise.Line.Points)
              << QStringLiteral("E = ") + ValueWithError(rise.Energy, rise.EnergyError, "eV")
-             << QStringLiteral("（点の範囲で電荷が減り始めているほど E は低めに出ます）");
+             << Words::tr("（点の範囲で電荷が減り始めているほど E は低めに出ます）");
   NotesLines(view, rise.Notes);
   return view;
 }
@@ -166,28 +170,27 @@ TClassicView PeakShapeView(const std::vector<TCurvePoint>& curve,
   const std::optional<double> rate = settings.HeatingRate > 0
                                          ? std::optional<double>(PerSecond(settings.HeatingRate))
                                          : std::nullopt;
-  const TPeakShapes found = Analysed(QStringLiteral("ピーク形状を解析"), [&] {
+  const TPeakShapes found = Analysed(Words::tr("ピーク形状を解析できません: %1"), [&] {
     return FindPeakShapes(curve, SIConstants.BoltzmannEv(), rate, settings.Baseline);
   });
   const std::vector<TPeakShape>& shapes = found.Peaks;
-  if (shapes.empty()) throw EAnalysisModelError("曲線にピークが見つかりません");
+  if (shapes.empty())
+    throw EAnalysisModelError(Words::tr("曲線にピークが見つかりません").toStdString());
   TClassicView view;
   MeasuredCurve(view, curve);
-  view.Lines << QStringLiteral("ピーク形状（Chen の τ, δ, ω 法。一次なら μg ≈ 0.42）");
+  view.Lines << Words::tr("ピーク形状（Chen の τ, δ, ω 法。一次なら μg ≈ 0.42）");
   for (std::size_t p = 0; p < shapes.size(); ++p) {
     const TPeakShape& shape = shapes[p];
     const double tm = shape.Peak.PeakTemperature, top = shape.Peak.PeakCurrent;
     view.Marks.push_back({tm, top});
     view.Guides.push_back({{tm, 0}, {tm, top}});
     view.Labels.push_back({{tm, top}, QStringLiteral("Tm%1").arg(p + 1)});
-    const QString name = QStringLiteral("ピーク %1: Tm = %2 ± %3 K")
-                             .arg(p + 1)
-                             .arg(Shown(tm), Shown(shape.PeakError));
+    const QString name =
+        Words::tr("ピーク %1: Tm = %2 ± %3 K").arg(p + 1).arg(Shown(tm), Shown(shape.PeakError));
     if (!shape.Energies) {
-      view.Lines << name + QStringLiteral("（") +
-                        QString::fromStdString(
-                            PeakShapeGapWords(shape.Gap, WindowWordsLanguage())) +
-                        QStringLiteral("）");
+      view.Lines << Words::tr("%1（%2）")
+                        .arg(name, QString::fromStdString(
+                                       PeakShapeGapWords(shape.Gap, WindowWordsLanguage())));
       continue;
     }
     view.Marks.insert(view.Marks.end(), {{*shape.Low, top / 2}, {*shape.High, top / 2}});
@@ -207,7 +210,7 @@ TClassicView PeakShapeView(const std::vector<TCurvePoint>& curve,
                     ValueWithError(e.Omega, de.Omega, "eV"));
     if (shape.Frequencies) {
       const TChenFrequencies& nu = *shape.Frequencies;
-      view.Lines << QStringLiteral("  ντ = %1, νδ = %2, νω = %3（一次のピーク条件から）")
+      view.Lines << Words::tr("  ντ = %1, νδ = %2, νω = %3（一次のピーク条件から）")
                         .arg(ValueWithError(nu.Tau.Value, nu.Tau.Error, "Hz"),
                              ValueWithError(nu.Delta.Value, nu.Delta.Error, "Hz"),
                              ValueWithError(nu.Omega.Value, nu.Omega.Error, "Hz"));
@@ -220,38 +223,40 @@ TClassicView PeakShapeView(const std::vector<TCurvePoint>& curve,
 TClassicView HeatingRateView(const std::vector<std::vector<TCurvePoint>>& curves,
                              const TClassicSettings& settings) {
   if (curves.size() < 2) {
-    throw EAnalysisModelError(QStringLiteral("昇温速度法には、昇温速度の違う測定曲線が 2 本以上"
-                                             "必要です（開いているのは %1 本）")
+    throw EAnalysisModelError(Words::tr("昇温速度法には、昇温速度の違う測定曲線が 2 本以上"
+                                        "必要です（開いているのは %1 本）")
                                   .arg(curves.size())
                                   .toStdString());
   }
   if (settings.SeriesRates.size() != curves.size()) {
-    throw EAnalysisModelError(QStringLiteral("昇温速度法には、「曲線ごとの昇温速度」欄に曲線の順で"
-                                             "昇温速度を %1 個入れてください（今は %2 個）")
+    throw EAnalysisModelError(Words::tr("昇温速度法には、「曲線ごとの昇温速度」欄に曲線の順で"
+                                        "昇温速度を %1 個入れてください（今は %2 個）")
                                   .arg(curves.size())
                                   .arg(settings.SeriesRates.size())
                                   .toStdString());
   }
-  for (const double rate : settings.SeriesRates) CheckRate(rate, "曲線ごとの昇温速度");
+  for (const double rate : settings.SeriesRates) CheckRate(rate, Words::tr("曲線ごとの昇温速度"));
   const std::set<double> distinct(settings.SeriesRates.begin(), settings.SeriesRates.end());
   if (distinct.size() < 2) {
     throw EAnalysisModelError(
-        "曲線ごとの昇温速度がすべて同じです。昇温速度法には違う昇温速度が 2 つ以上必要です");
+        Words::tr(
+            "曲線ごとの昇温速度がすべて同じです。昇温速度法には違う昇温速度が 2 つ以上必要です")
+            .toStdString());
   }
   TClassicView view;
   std::vector<TRatePeak> peaks;
   for (std::size_t c = 0; c < curves.size(); ++c) {
     const TLocatedPeak peak =
-        Analysed(QStringLiteral("曲線 %1 のピーク温度を決めることが").arg(c + 1),
+        Analysed(Words::tr("曲線 %1 のピーク温度を決めることができません: %2").arg(c + 1),
                  [&] { return LocatePeak(curves[c]); });
     peaks.push_back({PerSecond(settings.SeriesRates[c]), peak.Temperature});
-    view.Lines << QStringLiteral("曲線 %1: β = %2 K/min, Tm = %3 ± %4 K")
+    view.Lines << Words::tr("曲線 %1: β = %2 K/min, Tm = %3 ± %4 K")
                       .arg(c + 1)
                       .arg(Shown(settings.SeriesRates[c]), Shown(peak.Temperature),
                            Shown(peak.Error));
   }
-  const THeatingRateMethod method =
-      Analysed(QStringLiteral("昇温速度法で解析"), [&] { return HeatingRateMethod(peaks); });
+  const THeatingRateMethod method = Analysed(Words::tr("昇温速度法で解析できません: %1"),
+                                             [&] { return HeatingRateMethod(peaks); });
   std::vector<bool> used(method.Plot.size(), true);
   ArrheniusPlot(view, method.Plot, used, method.Line);
   view.Points.clear();  // every point is on the line
@@ -261,12 +266,12 @@ TClassicView HeatingRateView(const std::vector<std::vector<TCurvePoint>>& curves
     view.Labels.push_back(
         {view.Used[c], QStringLiteral("%1 K/min").arg(Shown(settings.SeriesRates[c]))});
   }
-  view.Lines.prepend(QStringLiteral("昇温速度法（ln(Tm²/β) – 1/Tm、曲線の形のフィットなし）"));
+  view.Lines.prepend(Words::tr("昇温速度法（ln(Tm²/β) – 1/Tm、曲線の形のフィットなし）"));
   view.Lines << QStringLiteral("E = ") + ValueWithError(method.Energy, method.EnergyError, "eV")
              << QStringLiteral("ν = ") +
                     ValueWithError(method.Frequency, method.FrequencyError, "Hz");
   if (peaks.size() < 3) {
-    view.Lines << QStringLiteral(
+    view.Lines << Words::tr(
         "昇温速度が 2 つだけなので誤差は分かりません。3 つ以上で測ってください");
   }
   return view;
@@ -276,8 +281,8 @@ TClassicView ThermalSamplingView(const std::vector<std::vector<TCurvePoint>>& cu
                                  const TClassicSettings& settings) {
   if (curves.size() < 2) {
     throw EAnalysisModelError(
-        QStringLiteral("熱サンプリングには部分曲線（窓ごとに 1 本）が 2 本以上必要です"
-                       "（開いているのは %1 本）")
+        Words::tr("熱サンプリングには部分曲線（窓ごとに 1 本）が 2 本以上必要です"
+                  "（開いているのは %1 本）")
             .arg(curves.size())
             .toStdString());
   }
@@ -285,7 +290,7 @@ TClassicView ThermalSamplingView(const std::vector<std::vector<TCurvePoint>>& cu
   TBucciSettings windowSettings;
   windowSettings.HeatingRate = PerSecond(settings.HeatingRate);
   windowSettings.Baseline = settings.Baseline;
-  const TThermalSampling sampling = Analysed(QStringLiteral("熱サンプリングを解析"), [&] {
+  const TThermalSampling sampling = Analysed(Words::tr("熱サンプリングを解析できません: %1"), [&] {
     return ThermalSampling(curves, windowSettings, settings.Windows);
   });
   TClassicView view;
@@ -293,13 +298,12 @@ TClassicView ThermalSamplingView(const std::vector<std::vector<TCurvePoint>>& cu
   view.YLabel = QStringLiteral("ln( τ0 / s )");
   view.Used = sampling.Plot;
   const bool bucci = settings.Windows == TWindowMethod::BucciFieschi;
-  view.Lines << QStringLiteral("熱サンプリング（補償プロット ln τ0 – E、各窓を%1で）")
-                    .arg(bucci ? QStringLiteral("Bucci–Fieschi 法")
-                               : QStringLiteral("初期立ち上がり法"));
+  view.Lines << Words::tr("熱サンプリング（補償プロット ln τ0 – E、各窓を%1で）")
+                    .arg(bucci ? Words::tr("Bucci–Fieschi 法") : Words::tr("初期立ち上がり法"));
   for (std::size_t w = 0; w < sampling.Windows.size(); ++w) {
     const TWindow& window = sampling.Windows[w];
     view.Labels.push_back({sampling.Plot[w], QString::number(w + 1)});
-    view.Lines << QStringLiteral("窓 %1: E = %2, τ0 = %3")
+    view.Lines << Words::tr("窓 %1: E = %2, τ0 = %3")
                       .arg(w + 1)
                       .arg(ValueWithError(window.Energy, window.EnergyError, "eV"),
                            ValueWithError(window.Tau0, window.Tau0Error, "s"));
@@ -312,13 +316,13 @@ TClassicView ThermalSamplingView(const std::vector<std::vector<TCurvePoint>>& cu
       high = std::max(high, p.X);
     }
     AddLine(view, c.Line, low, high, 1);
-    view.Lines << QStringLiteral("補償温度 Tc = ") +
+    view.Lines << Words::tr("補償温度 Tc = ") +
                       ValueWithError(c.Temperature, c.TemperatureError, "K")
-               << QStringLiteral("補償時間 τc = ") + ValueWithError(c.Time, c.TimeError, "s");
+               << Words::tr("補償時間 τc = ") + ValueWithError(c.Time, c.TimeError, "s");
   } else if (sampling.Plot.size() < 3) {
-    view.Lines << QStringLiteral("窓が 3 つ未満なので、補償プロットの直線はありません");
+    view.Lines << Words::tr("窓が 3 つ未満なので、補償プロットの直線はありません");
   } else {
-    view.Lines << QStringLiteral(
+    view.Lines << Words::tr(
                       "点が ln τ0 の下がる直線に乗りません（|r| < %1）: 補償則は"
                       "成り立っていません")
                       .arg(CompensationCorrelation);
@@ -329,16 +333,17 @@ TClassicView ThermalSamplingView(const std::vector<std::vector<TCurvePoint>>& cu
 TClassicView ChargeView(const std::vector<TCurvePoint>& curve, const TClassicSettings& settings) {
   CheckRate(settings.HeatingRate);
   if (settings.VoltageV.has_value() != settings.ThicknessUm.has_value()) {
-    throw EAnalysisModelError("Δε には分極電圧と試料の厚さの両方を入れてください");
+    throw EAnalysisModelError(
+        Words::tr("Δε には分極電圧と試料の厚さの両方を入れてください").toStdString());
   }
   if (settings.ThicknessUm && !(*settings.ThicknessUm > 0)) {
-    throw EAnalysisModelError("試料の厚さは 0 より大きくしてください");
+    throw EAnalysisModelError(Words::tr("試料の厚さは 0 より大きくしてください").toStdString());
   }
   if (settings.AreaMm2 && !(*settings.AreaMm2 > 0)) {
-    throw EAnalysisModelError("電極面積は 0 より大きくしてください");
+    throw EAnalysisModelError(Words::tr("電極面積は 0 より大きくしてください").toStdString());
   }
   if (settings.VoltageV && !settings.AreaMm2) {
-    throw EAnalysisModelError("Δε には電極面積が必要です");
+    throw EAnalysisModelError(Words::tr("Δε には電極面積が必要です").toStdString());
   }
   TChargeSettings chargeSettings;
   chargeSettings.HeatingRate = PerSecond(settings.HeatingRate);
@@ -349,24 +354,24 @@ TClassicView ChargeView(const std::vector<TCurvePoint>& curve, const TClassicSet
   if (settings.VoltageV) {
     chargeSettings.PolarisingField = *settings.VoltageV / (*settings.ThicknessUm * 1e-6);
   }
-  const TReleasedCharge charge = Analysed(QStringLiteral("電荷を求めることが"),
+  const TReleasedCharge charge = Analysed(Words::tr("電荷を求めることができません: %1"),
                                           [&] { return ReleasedCharge(curve, chargeSettings); });
   TClassicView view;
   MeasuredCurve(view, curve);
   view.FillCurve = true;
-  view.Lines << QStringLiteral("放出電荷（Q = ∫I dt = (1/β)∫I dT、β = %1 K/min）")
+  view.Lines << Words::tr("放出電荷（Q = ∫I dt = (1/β)∫I dT、β = %1 K/min）")
                     .arg(Shown(settings.HeatingRate))
              << QStringLiteral("Q = ") + ValueWithError(charge.Charge, charge.ChargeError, "C")
-             << QStringLiteral("（誤差 = 数値積分 %1 C + 最後の点より先の電荷の見積もり %2 C）")
+             << Words::tr("（誤差 = 数値積分 %1 C + 最後の点より先の電荷の見積もり %2 C）")
                     .arg(Shown(charge.QuadratureError), Shown(charge.Tail));
   if (charge.ChargeDensity) {
-    view.Lines << QStringLiteral("表面電荷密度 = 分極 P = Q/S = %1（S = %2 mm²）")
+    view.Lines << Words::tr("表面電荷密度 = 分極 P = Q/S = %1（S = %2 mm²）")
                       .arg(ValueWithError(*charge.ChargeDensity, *charge.ChargeDensityError,
                                           QStringLiteral("C/m²")),
                            Shown(*settings.AreaMm2));
   }
   if (charge.DielectricStrength) {
-    view.Lines << QStringLiteral("分極電界 Ep = U/d = %1 V/m（U = %2 V, d = %3 µm）")
+    view.Lines << Words::tr("分極電界 Ep = U/d = %1 V/m（U = %2 V, d = %3 µm）")
                       .arg(Shown(*chargeSettings.PolarisingField), Shown(*settings.VoltageV),
                            Shown(*settings.ThicknessUm))
                << QStringLiteral("Δε = P/(ε0 Ep) = ") +
@@ -374,7 +379,7 @@ TClassicView ChargeView(const std::vector<TCurvePoint>& curve, const TClassicSet
                                      QString());
   }
   if (charge.LastToPeak > 0.01) {
-    view.Lines << QStringLiteral(
+    view.Lines << Words::tr(
                       "曲線はピークの %1 で終わっています: 最後の点より先の電荷は Q に"
                       "入っていません（Q は下限）")
                       .arg(Percent(charge.LastToPeak));
@@ -387,7 +392,8 @@ TClassicView ChargeView(const std::vector<TCurvePoint>& curve, const TClassicSet
 TClassicView ClassicView(const std::vector<std::vector<TCurvePoint>>& curves,
                          const TClassicSettings& settings) {
   if (curves.empty()) {
-    throw EAnalysisModelError("解析する測定曲線がありません。先に測定曲線を開いてください");
+    throw EAnalysisModelError(
+        Words::tr("解析する測定曲線がありません。先に測定曲線を開いてください").toStdString());
   }
   const std::vector<TCurvePoint>& chosen = curves.at(std::min(settings.Chosen, curves.size() - 1));
   switch (settings.Method) {

@@ -1,6 +1,7 @@
 // The six classic analyses as the analysis window shows them: each method's
 // call of analysis/ (the same functions `tscsim-cli analyze` calls) turned
-// into the plot it is read from and its values in Japanese. No widgets here:
+// into the plot it is read from and its values in the interface's language
+// (Japanese, or English from the translation). No widgets here:
 // values in, a view out, so that a test can read what the tab would show.
 #pragma once
 
@@ -55,7 +56,7 @@ struct TClassicView {
   QStringList Lines;       // the values with their errors
 };
 
-// Throws EAnalysisModelError with a Japanese message when the curves cannot
+// Throws EAnalysisModelError with a message in that language when the curves cannot
 // give the method's values (no curve, one rate only, a range without points).
 TClassicView ClassicView(const std::vector<std::vector<TCurvePoint>>& curves,
                          const TClassicSettings& settings);

@@ -95,10 +95,10 @@ TCurveOpenDialog::TCurveOpenDialog(const QStringList& files, const TCurveSource&
   form->addRow(BuddyLabel(tr("電流の列(&U):"), currentColumn_, this), currentColumn_);
   layout->addLayout(form);
 
-  auto* note = new QLabel(
-      QStringLiteral("列の区切りは空白・タブ・セミコロン・コンマ（小数点がコンマのときを除く）。"
-                     "\n先頭の列名の行と # から後の注釈は読み飛ばします。"),
-      this);
+  auto* note =
+      new QLabel(tr("列の区切りは空白・タブ・セミコロン・コンマ（小数点がコンマのときを除く）。"
+                    "\n先頭の列名の行と # から後の注釈は読み飛ばします。"),
+                 this);
   note->setTextFormat(Qt::PlainText);
   layout->addWidget(note);
 

@@ -1,5 +1,6 @@
 #include "app/analysis_window/curve_reading.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,15 @@
 #include "app/analysis_window/window_words.h"
 
 namespace tscsim {
+
+namespace {
+
+// The window's words, in Japanese or as the translation in use says.
+QString Tr(const char* text) {
+  return QCoreApplication::translate("tscsim::CurveReading", text);
+}
+
+}  // namespace
 
 TMeasuredCurve ReadCurveText(const std::string& text, const TCurveSource& source) {
   TReadOptions options;
@@ -26,22 +36,35 @@ TMeasuredCurve ReadCurveText(const std::string& text, const TCurveSource& source
 
 std::string ReadTextFile(const std::string& path, std::size_t maxBytes) {
   // The one reader of every front end; its faults in the window's words.
+  const QString name = QString::fromStdString(path);
   try {
     return ReadDataFileText(path, maxBytes);
   } catch (const EDataFileError& unread) {
     switch (unread.Fault) {
       case EFileFault::Unopened:
-        throw EDataError(std::filesystem::exists(path) ? "ファイル「" + path + "」を開けません"
-                                                       : "ファイル「" + path + "」がありません");
+        throw EDataError(
+            (std::filesystem::exists(path)
+                 ? Tr(QT_TRANSLATE_NOOP("tscsim::CurveReading", "ファイル「%1」を開けません"))
+                 : Tr(QT_TRANSLATE_NOOP("tscsim::CurveReading", "ファイル「%1」がありません")))
+                .arg(name)
+                .toStdString());
       case EFileFault::NotRegular:
-        throw EDataError("「" + path + "」は通常のファイルではありません");
+        throw EDataError(
+            Tr(QT_TRANSLATE_NOOP("tscsim::CurveReading", "「%1」は通常のファイルではありません"))
+                .arg(name)
+                .toStdString());
       case EFileFault::TooLarge:
-        throw EDataError("ファイル「" + path + "」は大きすぎます（" +
-                         std::to_string(maxBytes >> 20) + " MB まで）");
+        throw EDataError(Tr(QT_TRANSLATE_NOOP("tscsim::CurveReading",
+                                              "ファイル「%1」は大きすぎます（%2 MB まで）"))
+                             .arg(name)
+                             .arg(maxBytes >> 20)
+                             .toStdString());
       case EFileFault::Unreadable:
         break;
     }
-    throw EDataError("ファイル「" + path + "」を読めません");
+    throw EDataError(Tr(QT_TRANSLATE_NOOP("tscsim::CurveReading", "ファイル「%1」を読めません"))
+                         .arg(name)
+                         .toStdString());
   }
 }
 
@@ -65,8 +88,10 @@ TMeasuredCurve ReadCurveFile(const TCurveSource& source) {
   try {
     return ReadCurveText(text, source);
   } catch (const EDataError& error) {
-    throw EDataError("測定曲線「" + source.Path +
-                     "」を読めません: " + DataErrorWords(error, WindowWordsLanguage()));
+    throw EDataError(Tr(QT_TRANSLATE_NOOP("tscsim::CurveReading", "測定曲線「%1」を読めません: %2"))
+                         .arg(QString::fromStdString(source.Path),
+                              QString::fromStdString(DataErrorWords(error, WindowWordsLanguage())))
+                         .toStdString());
   }
 }
 
@@ -80,8 +105,10 @@ THeatingSetup WithRecordRead(THeatingSetup heating) {
     heating.RecordTimes = std::move(record.Times);
     heating.RecordTemperatures = std::move(record.Temperatures);
   } catch (const EDataError& error) {
-    throw EDataError("昇温記録「" + heating.RecordPath +
-                     "」を読めません: " + DataErrorWords(error, WindowWordsLanguage()));
+    throw EDataError(Tr(QT_TRANSLATE_NOOP("tscsim::CurveReading", "昇温記録「%1」を読めません: %2"))
+                         .arg(QString::fromStdString(heating.RecordPath),
+                              QString::fromStdString(DataErrorWords(error, WindowWordsLanguage())))
+                         .toStdString());
   }
   return heating;
 }

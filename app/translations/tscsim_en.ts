@@ -224,6 +224,65 @@
     </message>
 </context>
 <context>
+    <name>tscsim::AnalysisFit</name>
+    <message>
+        <source>フィットする測定曲線がありません</source>
+        <translation>There is no measured curve to fit</translation>
+    </message>
+    <message>
+        <source>フィットでは全ての準位が同じ反応次数でなければなりません</source>
+        <translation>In a fit, every level must have the same kinetics</translation>
+    </message>
+    <message>
+        <source>曲線ごとの昇温速度での同時フィットは線形の昇温でだけできます</source>
+        <translation>A joint fit with a heating rate per curve is possible with linear heating only</translation>
+    </message>
+    <message>
+        <source>同時フィットには曲線ごとの昇温速度を %1 個入れてください</source>
+        <translation>For a joint fit, enter %1 heating rates, one per curve</translation>
+    </message>
+    <message>
+        <source>昇温速度は正の数でなければなりません</source>
+        <translation>The heating rate must be a positive number</translation>
+    </message>
+    <message>
+        <source>フィットできません: %1</source>
+        <translation>Cannot fit: %1</translation>
+    </message>
+    <message>
+        <source>自動: BIC が最小の準位数 %1 を選びました</source>
+        <translation>Automatic: chose %1 levels, the number with the smallest BIC</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>定数</source>
+        <translation>constant</translation>
+    </message>
+    <message>
+        <source>線形</source>
+        <translation>linear</translation>
+    </message>
+    <message>
+        <source>指数</source>
+        <translation>exponential</translation>
+    </message>
+    <message>
+        <source>自動</source>
+        <translation>automatic</translation>
+    </message>
+    <message>
+        <source>自動: 背景は「%1」を選びました</source>
+        <translation>Automatic: chose the background &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>重みの種類がありません</source>
+        <translation>There is no such weighting</translation>
+    </message>
+</context>
+<context>
     <name>tscsim::AnalysisHelp</name>
     <message>
         <source>開いた測定曲線（温度 [K] と電流 [A]）。選んだものを「外す」で外します</source>
@@ -345,6 +404,10 @@
         <source>:/help/analysis_window_ja.html</source>
         <translation>:/help/analysis_window_en.html</translation>
     </message>
+    <message>
+        <source>熱刺激電流 [A] か、グロー曲線の任意単位 [a.u.] か。任意単位では準位ごとにスケール [a.u.·s]（ピークの面積 ÷ 昇温速度）を合わせ、電極面積は使いません</source>
+        <translation>A thermally stimulated current [A], or a glow curve in arbitrary units [a.u.]. In arbitrary units each level has a scale [a.u.·s] (the peak&apos;s area over the heating rate) fitted, and the electrode area is not used</translation>
+    </message>
 </context>
 <context>
     <name>tscsim::AnalysisMenu</name>
@@ -360,6 +423,319 @@
         <source>測定曲線を開く</source>
         <translation>Open measured curves</translation>
     </message>
+    <message>
+        <source>バンドモデル...</source>
+        <translation>Band model...</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::AnalysisSimulation</name>
+    <message>
+        <source>一次</source>
+        <translation>First order</translation>
+    </message>
+    <message>
+        <source>二次</source>
+        <translation>Second order</translation>
+    </message>
+    <message>
+        <source>一般次数</source>
+        <translation>General order</translation>
+    </message>
+    <message>
+        <source>混合次数</source>
+        <translation>Mixed order</translation>
+    </message>
+    <message>
+        <source>ガウス分布</source>
+        <translation>Gaussian distribution</translation>
+    </message>
+    <message>
+        <source>OTOR（一捕獲準位・一再結合中心）</source>
+        <translation>OTOR (one trap, one recombination centre)</translation>
+    </message>
+    <message>
+        <source>指数分布</source>
+        <translation>Exponential distribution</translation>
+    </message>
+    <message>
+        <source>準位の E、ν、Nt は正の有限な数でなければなりません</source>
+        <translation>E, ν and Nt of a level must be positive finite numbers</translation>
+    </message>
+    <message>
+        <source>一般次数の次数 b は 1 より大きく 3 以下でなければなりません</source>
+        <translation>The order b of general order must be above 1 and at most 3</translation>
+    </message>
+    <message>
+        <source>混合次数の混合比 α は 0 以上 1 以下でなければなりません</source>
+        <translation>The mixing ratio α of mixed order must be from 0 to 1</translation>
+    </message>
+    <message>
+        <source>ガウス分布の幅 σ は正の数でなければなりません</source>
+        <translation>The width σ of a Gaussian distribution must be a positive number</translation>
+    </message>
+    <message>
+        <source>指数分布の幅 σ は正の数でなければなりません</source>
+        <translation>The width σ of an exponential distribution must be a positive number</translation>
+    </message>
+    <message>
+        <source>OTOR の再捕獲比 R は正の数でなければなりません</source>
+        <translation>The retrapping ratio R of OTOR must be a positive number</translation>
+    </message>
+    <message>
+        <source>昇温速度は正の数でなければなりません</source>
+        <translation>The heating rate must be a positive number</translation>
+    </message>
+    <message>
+        <source>電極面積は正の数でなければなりません</source>
+        <translation>The electrode area must be a positive number</translation>
+    </message>
+    <message>
+        <source>背景電流が正しくありません</source>
+        <translation>The background current is not valid</translation>
+    </message>
+    <message>
+        <source>昇温開始温度は正の数でなければなりません</source>
+        <translation>The start temperature must be a positive number</translation>
+    </message>
+    <message>
+        <source>昇温記録が読み込まれていないか、正しくありません</source>
+        <translation>The heating record has not been read, or is not valid</translation>
+    </message>
+    <message>
+        <source>モデルを計算できません: %1</source>
+        <translation>Cannot compute the model: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::ClassicAnalysisViews</name>
+    <message>
+        <source>昇温速度</source>
+        <translation>Heating rate</translation>
+    </message>
+    <message>
+        <source>「%1」欄の昇温速度が 0 以下です。正の値を入れてください</source>
+        <translation>The heating rate in the field &quot;%1&quot; is 0 or less. Enter a positive value</translation>
+    </message>
+    <message>
+        <source>範囲: グラフでドラッグした %1–%2 K</source>
+        <translation>Range: %1–%2 K, dragged on the chart</translation>
+    </message>
+    <message>
+        <source>範囲: 自動（%1）</source>
+        <translation>Range: automatic (%1)</translation>
+    </message>
+    <message>
+        <source>注意: %1</source>
+        <translation>Note: %1</translation>
+    </message>
+    <message>
+        <source>Bucci–Fieschi 法で解析できません: %1</source>
+        <translation>Cannot analyse with the Bucci–Fieschi method: %1</translation>
+    </message>
+    <message>
+        <source>Bucci–Fieschi 法（ln τ – 1/T、τ = 残りの電荷 / I）</source>
+        <translation>Bucci–Fieschi method (ln τ – 1/T, τ = remaining charge / I)</translation>
+    </message>
+    <message>
+        <source>ピークの %1 以上の点</source>
+        <translation>points at %1 of the peak or above</translation>
+    </message>
+    <message>
+        <source>使った点 %1–%2 K（%3 点）</source>
+        <translation>Points used %1–%2 K (%3 points)</translation>
+    </message>
+    <message>
+        <source>初期立ち上がり法で解析できません: %1</source>
+        <translation>Cannot analyse with the initial rise method: %1</translation>
+    </message>
+    <message>
+        <source>初期立ち上がり法（ln I – 1/T）</source>
+        <translation>Initial rise method (ln I – 1/T)</translation>
+    </message>
+    <message>
+        <source>ピークより前でピークの %1 以下の点</source>
+        <translation>points before the peak at %1 of the peak or below</translation>
+    </message>
+    <message>
+        <source>（点の範囲で電荷が減り始めているほど E は低めに出ます）</source>
+        <translation>(the more the charge has begun to fall within the points, the lower E comes out)</translation>
+    </message>
+    <message>
+        <source>ピーク形状を解析できません: %1</source>
+        <translation>Cannot analyse the peak shape: %1</translation>
+    </message>
+    <message>
+        <source>曲線にピークが見つかりません</source>
+        <translation>No peak found in the curve</translation>
+    </message>
+    <message>
+        <source>ピーク形状（Chen の τ, δ, ω 法。一次なら μg ≈ 0.42）</source>
+        <translation>Peak shape (Chen&apos;s τ, δ, ω method; μg ≈ 0.42 for first order)</translation>
+    </message>
+    <message>
+        <source>ピーク %1: Tm = %2 ± %3 K</source>
+        <translation>Peak %1: Tm = %2 ± %3 K</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>  ντ = %1, νδ = %2, νω = %3（一次のピーク条件から）</source>
+        <translation>  ντ = %1, νδ = %2, νω = %3 (from the first-order peak condition)</translation>
+    </message>
+    <message>
+        <source>昇温速度法には、昇温速度の違う測定曲線が 2 本以上必要です（開いているのは %1 本）</source>
+        <translation>The heating-rate method needs 2 or more measured curves with different heating rates (%1 open)</translation>
+    </message>
+    <message>
+        <source>昇温速度法には、「曲線ごとの昇温速度」欄に曲線の順で昇温速度を %1 個入れてください（今は %2 個）</source>
+        <translation>For the heating-rate method, enter %1 heating rates in the field &quot;Heating rate per curve&quot;, in the order of the curves (now %2)</translation>
+    </message>
+    <message>
+        <source>曲線ごとの昇温速度</source>
+        <translation>Heating rate per curve</translation>
+    </message>
+    <message>
+        <source>曲線ごとの昇温速度がすべて同じです。昇温速度法には違う昇温速度が 2 つ以上必要です</source>
+        <translation>The heating rates per curve are all the same. The heating-rate method needs 2 or more different heating rates</translation>
+    </message>
+    <message>
+        <source>曲線 %1 のピーク温度を決めることができません: %2</source>
+        <translation>Cannot find the peak temperature of curve %1: %2</translation>
+    </message>
+    <message>
+        <source>曲線 %1: β = %2 K/min, Tm = %3 ± %4 K</source>
+        <translation>Curve %1: β = %2 K/min, Tm = %3 ± %4 K</translation>
+    </message>
+    <message>
+        <source>昇温速度法で解析できません: %1</source>
+        <translation>Cannot analyse with the heating-rate method: %1</translation>
+    </message>
+    <message>
+        <source>昇温速度法（ln(Tm²/β) – 1/Tm、曲線の形のフィットなし）</source>
+        <translation>Heating-rate method (ln(Tm²/β) – 1/Tm, no fit of the curve shape)</translation>
+    </message>
+    <message>
+        <source>昇温速度が 2 つだけなので誤差は分かりません。3 つ以上で測ってください</source>
+        <translation>With only 2 heating rates the errors are unknown. Measure with 3 or more</translation>
+    </message>
+    <message>
+        <source>熱サンプリングには部分曲線（窓ごとに 1 本）が 2 本以上必要です（開いているのは %1 本）</source>
+        <translation>Thermal sampling needs 2 or more partial curves (one per window) (%1 open)</translation>
+    </message>
+    <message>
+        <source>熱サンプリングを解析できません: %1</source>
+        <translation>Cannot analyse the thermal sampling: %1</translation>
+    </message>
+    <message>
+        <source>熱サンプリング（補償プロット ln τ0 – E、各窓を%1で）</source>
+        <translation>Thermal sampling (compensation plot ln τ0 – E, each window by the %1)</translation>
+    </message>
+    <message>
+        <source>Bucci–Fieschi 法</source>
+        <translation>Bucci–Fieschi method</translation>
+    </message>
+    <message>
+        <source>初期立ち上がり法</source>
+        <translation>initial rise method</translation>
+    </message>
+    <message>
+        <source>窓 %1: E = %2, τ0 = %3</source>
+        <translation>Window %1: E = %2, τ0 = %3</translation>
+    </message>
+    <message>
+        <source>補償温度 Tc = </source>
+        <translation>Compensation temperature Tc = </translation>
+    </message>
+    <message>
+        <source>補償時間 τc = </source>
+        <translation>Compensation time τc = </translation>
+    </message>
+    <message>
+        <source>窓が 3 つ未満なので、補償プロットの直線はありません</source>
+        <translation>Fewer than 3 windows: the compensation plot has no line</translation>
+    </message>
+    <message>
+        <source>点が ln τ0 の下がる直線に乗りません（|r| &lt; %1）: 補償則は成り立っていません</source>
+        <translation>The points do not lie on a falling line of ln τ0 (|r| &lt; %1): the compensation law does not hold</translation>
+    </message>
+    <message>
+        <source>Δε には分極電圧と試料の厚さの両方を入れてください</source>
+        <translation>For Δε, enter both the poling voltage and the sample thickness</translation>
+    </message>
+    <message>
+        <source>試料の厚さは 0 より大きくしてください</source>
+        <translation>The sample thickness must be above 0</translation>
+    </message>
+    <message>
+        <source>電極面積は 0 より大きくしてください</source>
+        <translation>The electrode area must be above 0</translation>
+    </message>
+    <message>
+        <source>Δε には電極面積が必要です</source>
+        <translation>Δε needs the electrode area</translation>
+    </message>
+    <message>
+        <source>電荷を求めることができません: %1</source>
+        <translation>Cannot find the charge: %1</translation>
+    </message>
+    <message>
+        <source>放出電荷（Q = ∫I dt = (1/β)∫I dT、β = %1 K/min）</source>
+        <translation>Released charge (Q = ∫I dt = (1/β)∫I dT, β = %1 K/min)</translation>
+    </message>
+    <message>
+        <source>（誤差 = 数値積分 %1 C + 最後の点より先の電荷の見積もり %2 C）</source>
+        <translation>(error = quadrature %1 C + estimate of the charge beyond the last point %2 C)</translation>
+    </message>
+    <message>
+        <source>表面電荷密度 = 分極 P = Q/S = %1（S = %2 mm²）</source>
+        <translation>Surface charge density = polarisation P = Q/S = %1 (S = %2 mm²)</translation>
+    </message>
+    <message>
+        <source>分極電界 Ep = U/d = %1 V/m（U = %2 V, d = %3 µm）</source>
+        <translation>Poling field Ep = U/d = %1 V/m (U = %2 V, d = %3 µm)</translation>
+    </message>
+    <message>
+        <source>曲線はピークの %1 で終わっています: 最後の点より先の電荷は Q に入っていません（Q は下限）</source>
+        <translation>The curve ends at %1 of the peak: the charge beyond the last point is not in Q (Q is a lower bound)</translation>
+    </message>
+    <message>
+        <source>解析する測定曲線がありません。先に測定曲線を開いてください</source>
+        <translation>There is no measured curve to analyse. Open a measured curve first</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::CurveReading</name>
+    <message>
+        <source>測定曲線「%1」を読めません: %2</source>
+        <translation>Cannot read the measured curve &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>昇温記録「%1」を読めません: %2</source>
+        <translation>Cannot read the heating record &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」を開けません</source>
+        <translation>Cannot open the file &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」がありません</source>
+        <translation>There is no file &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>「%1」は通常のファイルではありません</source>
+        <translation>&quot;%1&quot; is not a regular file</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」は大きすぎます（%2 MB まで）</source>
+        <translation>The file &quot;%1&quot; is too large (up to %2 MB)</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」を読めません</source>
+        <translation>Cannot read the file &quot;%1&quot;</translation>
+    </message>
 </context>
 <context>
     <name>tscsim::TAnalysisChart</name>
@@ -374,6 +750,14 @@
     <message>
         <source>準位 %1</source>
         <translation>level %1</translation>
+    </message>
+    <message>
+        <source>発光強度 I [ a.u. ]</source>
+        <translation>Intensity I [ a.u. ]</translation>
+    </message>
+    <message>
+        <source>熱ルミネッセンス グロー曲線</source>
+        <translation>Thermoluminescence glow curve</translation>
     </message>
 </context>
 <context>
@@ -811,10 +1195,6 @@
         <translation> (T₀ = %1 K)</translation>
     </message>
     <message>
-        <source>+ %1 A/K · (T − T₀)</source>
-        <translation>+ %1 A/K · (T − T₀)</translation>
-    </message>
-    <message>
         <source>· exp(%1 /K · (T − T₀))</source>
         <translation>· exp(%1 /K · (T − T₀))</translation>
     </message>
@@ -895,20 +1275,12 @@
         <translation>Fit of curve %1</translation>
     </message>
     <message>
-        <source>準位 %1: Tm = %2 K   Im = %3 A</source>
-        <translation>Level %1: Tm = %2 K   Im = %3 A</translation>
-    </message>
-    <message>
         <source>曲線 %1: %2</source>
         <translation>curve %1: %2</translation>
     </message>
     <message>
         <source>準位 %1 の Nt [cm⁻²]  </source>
         <translation>Level %1 Nt [cm⁻²]  </translation>
-    </message>
-    <message>
-        <source>傾き %1 A/K</source>
-        <translation>slope %1 A/K</translation>
     </message>
     <message>
         <source>率 %1 /K</source>
@@ -921,14 +1293,6 @@
     <message>
         <source>曲線 %1: </source>
         <translation> curve %1: </translation>
-    </message>
-    <message>
-        <source>準位 %1 曲線 %2	Nt [cm-2]	%3	%4</source>
-        <translation>Level %1 curve %2	Nt [cm-2]	%3	%4</translation>
-    </message>
-    <message>
-        <source>傾き [A/K]</source>
-        <translation>slope [A/K]</translation>
     </message>
     <message>
         <source>率 [1/K]</source>
@@ -977,6 +1341,273 @@
     <message>
         <source>幅 × 高さ [ピクセル]（残差を含む）:</source>
         <translation>Width × height [pixels] (residuals included):</translation>
+    </message>
+    <message>
+        <source>%1 「%2」は数ではありません</source>
+        <translation>%1 &quot;%2&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>昇温速度</source>
+        <translation>Heating rate</translation>
+    </message>
+    <message>
+        <source>電極面積</source>
+        <translation>Electrode area</translation>
+    </message>
+    <message>
+        <source>昇温開始温度</source>
+        <translation>Start temperature</translation>
+    </message>
+    <message>
+        <source>背景電流</source>
+        <translation>Background current</translation>
+    </message>
+    <message>
+        <source>昇温速度と電極面積は正の数でなければなりません</source>
+        <translation>The heating rate and the electrode area must be positive numbers</translation>
+    </message>
+    <message>
+        <source>準位は %1 個までです</source>
+        <translation>At most %1 levels</translation>
+    </message>
+    <message>
+        <source>測定曲線「%1」に点がありません</source>
+        <translation>The measured curve &quot;%1&quot; has no points</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>フィットする測定曲線がありません。先に測定曲線を開いてください</source>
+        <translation>There is no measured curve to fit. Open a measured curve first</translation>
+    </message>
+    <message>
+        <source>曲線ごとの昇温速度「%1」は数ではありません</source>
+        <translation>The heating rate per curve &quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>先に測定曲線を開き、グラフ上で温度範囲をドラッグしてください</source>
+        <translation>Open a measured curve first, and drag a temperature range on the chart</translation>
+    </message>
+    <message>
+        <source>先に測定曲線を開き、ピークを含む温度範囲をドラッグしてください</source>
+        <translation>Open a measured curve first, and drag a temperature range that holds the peak</translation>
+    </message>
+    <message>
+        <source>範囲の中にピークがありません</source>
+        <translation>There is no peak in the range</translation>
+    </message>
+    <message>
+        <source>ピークの両側で電流が半分まで下がっていません</source>
+        <translation>The current does not fall to half on both sides of the peak</translation>
+    </message>
+    <message>
+        <source>ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, Eω = %6 eV</source>
+        <translation>Peak shape Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, Eω = %6 eV</translation>
+    </message>
+    <message>
+        <source>モデルに準位がありません</source>
+        <translation>The model has no levels</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」に書けません</source>
+        <translation>Cannot write to the file &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>保存する測定曲線がありません</source>
+        <translation>There is no measured curve to save</translation>
+    </message>
+    <message>
+        <source>保存するフィットの結果がありません</source>
+        <translation>There is no fit result to save</translation>
+    </message>
+    <message>
+        <source>画像の大きさは 100 から 20000 ピクセルまでです</source>
+        <translation>The picture size is from 100 to 20000 pixels</translation>
+    </message>
+    <message>
+        <source>グラフを「%1」に保存できません</source>
+        <translation>Cannot save the chart to &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>フィットの間は解析ファイルを開けません</source>
+        <translation>An analysis file cannot be opened during a fit</translation>
+    </message>
+    <message>
+        <source>解析ファイルの fit.curve が測定曲線の数を超えています</source>
+        <translation>fit.curve of the analysis file is beyond the number of measured curves</translation>
+    </message>
+    <message>
+        <source>スケール [a.u.·s]</source>
+        <translation>Scale [a.u.·s]</translation>
+    </message>
+    <message>
+        <source>誤差 スケール</source>
+        <translation>Error scale</translation>
+    </message>
+    <message>
+        <source>A（熱刺激電流）</source>
+        <translation>A (thermally stimulated current)</translation>
+    </message>
+    <message>
+        <source>任意単位 a.u.（グロー曲線）</source>
+        <translation>Arbitrary units a.u. (glow curve)</translation>
+    </message>
+    <message>
+        <source>縦軸の単位(&amp;Y):</source>
+        <translation>&amp;Y axis units:</translation>
+    </message>
+    <message>
+        <source>+ %1 %2/K · (T − T₀)</source>
+        <translation>+ %1 %2/K · (T − T₀)</translation>
+    </message>
+    <message>
+        <source>背景 [a.u.](&amp;B):</source>
+        <translation>&amp;Background [a.u.]:</translation>
+    </message>
+    <message>
+        <source>残差 [ a.u. ]</source>
+        <translation>Residual [ a.u. ]</translation>
+    </message>
+    <message>
+        <source>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   点 %4</source>
+        <translation>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   points %4</translation>
+    </message>
+    <message>
+        <source>準位 %1: Tm = %2 K   Im = %3 %4</source>
+        <translation>Level %1: Tm = %2 K   Im = %3 %4</translation>
+    </message>
+    <message>
+        <source>準位 %1 のスケール [a.u.·s]  </source>
+        <translation>Level %1 scale [a.u.·s]  </translation>
+    </message>
+    <message>
+        <source>傾き %1 %2/K</source>
+        <translation>slope %1 %2/K</translation>
+    </message>
+    <message>
+        <source>スケール [a.u. s]</source>
+        <translation>Scale [a.u. s]</translation>
+    </message>
+    <message>
+        <source>準位	反応次数	E [eV]	誤差 E [eV]	ν [Hz]	誤差 ν [Hz]	%1	誤差 %1	b / α / σ [eV]	誤差 b / α / σ	Tm [K]	Im [%2]</source>
+        <translation>Level	Kinetics	E [eV]	Error E [eV]	ν [Hz]	Error ν [Hz]	%1	Error %1	b / α / σ [eV]	Error b / α / σ	Tm [K]	Im [%2]</translation>
+    </message>
+    <message>
+        <source>準位 %1 曲線 %2	%3	%4	%5</source>
+        <translation>Level %1 curve %2	%3	%4	%5</translation>
+    </message>
+    <message>
+        <source>傾き [%1/K]</source>
+        <translation>slope [%1/K]</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TBandModelDialog</name>
+    <message>
+        <source>JSON として読めません</source>
+        <translation>cannot be read as JSON</translation>
+    </message>
+    <message>
+        <source>がありません</source>
+        <translation>is missing</translation>
+    </message>
+    <message>
+        <source>は不明なキーまたは値です</source>
+        <translation>is an unknown key or value</translation>
+    </message>
+    <message>
+        <source>の型が違います</source>
+        <translation>has the wrong type</translation>
+    </message>
+    <message>
+        <source>が範囲外です</source>
+        <translation>is out of range</translation>
+    </message>
+    <message>
+        <source>が大きすぎます</source>
+        <translation>is too large</translation>
+    </message>
+    <message>
+        <source>が濃度を超えています</source>
+        <translation>exceeds the concentration</translation>
+    </message>
+    <message>
+        <source>の占有数がトラップの占有数と釣り合いません</source>
+        <translation>occupancy does not balance the occupancy of the traps</translation>
+    </message>
+    <message>
+        <source>の温度の向きが逆です</source>
+        <translation>temperature runs the wrong way</translation>
+    </message>
+    <message>
+        <source>は不明なステップです</source>
+        <translation>is an unknown step</translation>
+    </message>
+    <message>
+        <source>バンドモデル</source>
+        <translation>Band model</translation>
+    </message>
+    <message>
+        <source>電流 [A]</source>
+        <translation>Current [A]</translation>
+    </message>
+    <message>
+        <source>TL 強度 [cm⁻³ s⁻¹]</source>
+        <translation>TL intensity [cm⁻³ s⁻¹]</translation>
+    </message>
+    <message>
+        <source>温度 [K]</source>
+        <translation>Temperature [K]</translation>
+    </message>
+    <message>
+        <source>伝導電流 [A]</source>
+        <translation>Conduction current [A]</translation>
+    </message>
+    <message>
+        <source>バンドモデルのファイル (JSON) を開いてください</source>
+        <translation>Open a band model file (JSON)</translation>
+    </message>
+    <message>
+        <source>ファイルを開く(&amp;O)...</source>
+        <translation>&amp;Open file...</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>バンドモデルを開く</source>
+        <translation>Open a band model</translation>
+    </message>
+    <message>
+        <source>バンドモデル (*.json);;すべてのファイル (*)</source>
+        <translation>Band model (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>計算中: </source>
+        <translation>Computing: </translation>
+    </message>
+    <message>
+        <source>ファイル %1 を読めません</source>
+        <translation>Cannot read the file %1</translation>
+    </message>
+    <message>
+        <source>バンドモデルのファイル %1 の %2 行目: %3%4</source>
+        <translation>Band model file %1, line %2: %3%4</translation>
+    </message>
+    <message>
+        <source>バンドモデルの計算に失敗しました: </source>
+        <translation>The band model could not be computed: </translation>
+    </message>
+    <message>
+        <source>: 加熱のステップがありません</source>
+        <translation>: no heating steps</translation>
+    </message>
+    <message>
+        <source>%1: 加熱中の電流の最大 %2 A (%3 K)、TL 強度の最大 %4 cm⁻³ s⁻¹ (%5 K)</source>
+        <translation>%1: largest current while heating %2 A (%3 K), largest TL intensity %4 cm⁻³ s⁻¹ (%5 K)</translation>
     </message>
 </context>
 <context>
@@ -1113,6 +1744,27 @@
         <source>試料の厚さ</source>
         <translation>Sample thickness</translation>
     </message>
+    <message>
+        <source>%1「%2」は数ではありません</source>
+        <translation>%1 &quot;%2&quot; is not a number</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TCurveChart</name>
+    <message>
+        <source>熱刺激放出電流特性  &#x3000;( I-T特性 )
+</source>
+        <translation>Thermally stimulated current  ( I-T curve )
+</translation>
+    </message>
+    <message>
+        <source>温度 T [ K ]</source>
+        <translation>Temperature T [ K ]</translation>
+    </message>
+    <message>
+        <source>熱刺激放出電流&#x3000;Itsc [ A ]</source>
+        <translation>Thermally stimulated current Itsc [ A ]</translation>
+    </message>
 </context>
 <context>
     <name>tscsim::TCurveOpenDialog</name>
@@ -1168,6 +1820,12 @@
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>列の区切りは空白・タブ・セミコロン・コンマ（小数点がコンマのときを除く）。
+先頭の列名の行と # から後の注釈は読み飛ばします。</source>
+        <translation>Columns are separated by blanks, tabs, semicolons or commas (not commas when the decimal separator is a comma).
+A first line of column names and comments from # on are skipped.</translation>
+    </message>
 </context>
 <context>
     <name>tscsim::TForm1</name>
@@ -1178,6 +1836,17 @@
     <message>
         <source>計算中です。終わるまでお待ちください（Esc キーで中止できます）。</source>
         <translation>Calculating. Please wait until it ends (Esc stops it).</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TListingFileDialog</name>
+    <message>
+        <source>テキストファイル(*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>全てのファイル(*.*)</source>
+        <translation>All files (*.*)</translation>
     </message>
 </context>
 <context>
@@ -1211,6 +1880,26 @@
     <message>
         <source>バージョン情報</source>
         <translation>About</translation>
+    </message>
+    <message>
+        <source>TSC法による熱刺激放出電流特性&#x3000;Ver.1.0</source>
+        <translation>Thermally stimulated currents by the TSC method  Ver.1.0</translation>
+    </message>
+    <message>
+        <source> 製作者&#x3000; tscsim プロジェクト&#x3000;開発チーム</source>
+        <translation> Made by  tscsim project, development team</translation>
+    </message>
+    <message>
+        <source>&#x3000;&#x3000;&#x3000;       tscsim 開発室</source>
+        <translation>             tscsim development room</translation>
+    </message>
+    <message>
+        <source> &#x3000;&#x3000;                    tscsim  開発チーム 一同</source>
+        <translation>                          all of the tscsim development team</translation>
+    </message>
+    <message>
+        <source> 製作日&#x3000; 2001.5.14</source>
+        <translation> Made on  2001.5.14</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,6 @@
-"""Ctrl-C stops a running fit or simulation: SIGINT to a process in the
-middle of one raises KeyboardInterrupt there, long before the work would
-end. How soon (about 50 ms, the aim 0.2 s) is measured by
+"""Ctrl-C stops a running fit, simulation or classic analysis: SIGINT to a
+process in the middle of one raises KeyboardInterrupt there, long before the
+work would end. How soon (about 50 ms, the aim 0.2 s) is measured by
 bench/python_interrupt.py, not here: a busy machine must not fail a test."""
 import os
 import signal
@@ -22,6 +22,11 @@ CHILD = textwrap.dedent("""
         I = tscsim.simulate(levels, T, rate=2)
         I = I * (1 + np.random.default_rng(1).normal(0, 0.02, T.size))
         call = lambda: tscsim.fit(T, I, rate=2, area=1, levels="auto", background="auto")
+    elif work in ("initial-rise", "peak-shape"):
+        # The smoothing of a long curve costs the square of its points.
+        I = tscsim.simulate(levels, T, rate=2)
+        I = I * (1 + np.random.default_rng(1).normal(0, 0.02, T.size))
+        call = lambda: tscsim.analyze(work, (T, I), rate=2)
     else:
         many = np.linspace(250.0, 500.0, 5_000_000)
         general = [tscsim.Level(0.8, 1e8, 1e13, kinetics="general", order=1.5)] * 4
@@ -35,7 +40,7 @@ CHILD = textwrap.dedent("""
 """)
 
 
-@pytest.mark.parametrize("work", ["fit", "simulate"])
+@pytest.mark.parametrize("work", ["fit", "simulate", "initial-rise", "peak-shape"])
 def test_sigint_stops_the_work(work):
     child = subprocess.Popen([sys.executable, "-c", CHILD, work], stdout=subprocess.PIPE,
                              text=True, env=os.environ)

@@ -1,5 +1,5 @@
 # The compiled half of the package, as its Python face calls it.
-from typing import Any, Dict, List, Optional, Sequence, Tuple
+from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
 
@@ -22,7 +22,13 @@ def _read_curve(path: str, separator: str, celsius: bool, current_scale: float,
                 temperature_column: int, current_column: int, sigma_column: int,
                 exact_columns: bool) -> Tuple[np.ndarray, np.ndarray, Optional[np.ndarray],
                                               List[str]]: ...
-def _fit(curves: Sequence[tuple], keywords: _Texts, listing_constants: bool) -> Dict[str, Any]: ...
+# One level's parameters (energy, peak_temperature, density, order, mixing,
+# sigma, retrapping), each a start or value/min/max/vary as lmfit's Parameter.
+_ParameterSpec = Union[float, Mapping[str, Union[float, bool, None]], Any]
+_LevelParams = Optional[Mapping[str, _ParameterSpec]]
+
+def _fit(curves: Sequence[tuple], keywords: _Texts, listing_constants: bool,
+         params: Optional[Sequence[_LevelParams]] = None) -> Dict[str, Any]: ...
 def _fit_file(path: str, keywords: _Texts) -> Dict[str, Any]: ...
 def _fit_file_line(path: str, keywords: _Texts) -> Tuple[str, bool]: ...
 def _fit_file_lines(paths: Sequence[str], keywords: _Texts) -> List[str]: ...

@@ -240,7 +240,8 @@ def fit(T: Union[ArrayLike, Sequence[Curve]], I: Optional[ArrayLike] = None,
         rate_unit: Literal["K/min", "K/s"] = "K/min",
         constants: Literal["si", "listing"] = "si",
         starts: Optional[Sequence[Union[LevelStart, Mapping[str, float], Sequence[float]]]]
-        = None) -> FitResult:
+        = None,
+        params: Optional[Sequence[Optional[Mapping[str, Any]]]] = None) -> FitResult:
     """Fits trap levels to a measured curve or a heating-rate series.
 
     Parameters
@@ -287,6 +288,26 @@ def fit(T: Union[ArrayLike, Sequence[Curve]], I: Optional[ArrayLike] = None,
         temperature in K, share of the amount): the one start of the fit in
         place of those it finds from the curve's peaks. Sets the number of
         levels unless `levels` gives it.
+    params : sequence of dict, optional
+        Starting values, bounds and fixed parameters per level, as lmfit's
+        Parameters: one dict per level (levels by rising peak temperature;
+        None or {} leaves a level as the fit has it) from parameter names to
+        a number (the start) or a dict of ``value`` (start, or where a fixed
+        parameter stays), ``min``, ``max`` and ``vary`` (an lmfit
+        ``Parameter`` also does; infinite bounds are none)::
+
+            params=[{"energy": {"value": 0.9, "min": 0.8, "max": 1.0}},
+                    {"energy": {"value": 1.1, "vary": False}, "density": 2e13}]
+
+        The names: ``energy`` (eV), ``peak_temperature`` (K; where a
+        first-order level of that energy and frequency peaks at the first
+        curve's rate: the frequency follows from both, and is held when both
+        are), ``density`` (cm-2, or the scale in a.u. s; of every curve),
+        and the shape the level's kinetics fits: ``order``, ``mixing``,
+        ``sigma`` (eV) or ``retrapping``. Bounds must lie within the fit's
+        own (energies 0.02 to 5 eV, b 1 to 3, ...). A fixed parameter has
+        the error 0 and counts in no degree of freedom. Sets the number of
+        levels unless `levels` gives it; not with ``levels="auto"``.
 
     Returns
     -------
@@ -299,7 +320,8 @@ def fit(T: Union[ArrayLike, Sequence[Curve]], I: Optional[ArrayLike] = None,
         like, with ``.index`` (and ``.curve``); rows holding NaN are skipped
         with a warning, as in a data file.
     OptionError
-        For a keyword out of range, naming it (``rate=``).
+        For a keyword out of range, naming it (``rate=``); for `params` that
+        no data can meet (``min`` above ``max``, ``value`` outside them).
     FitError
         When the data cannot be fitted.
     KeyboardInterrupt
@@ -334,7 +356,7 @@ def fit(T: Union[ArrayLike, Sequence[Curve]], I: Optional[ArrayLike] = None,
                "mixing": mixing, "retrapping": retrapping, "filling": filling,
                "heating": heating, "rate_unit": None if rate_unit == "K/min" else rate_unit,
                "starts": None if starts is None else _starts_text(starts)}
-    done = _tscsim._fit(curves, _option_texts(options), constants == "listing")
+    done = _tscsim._fit(curves, _option_texts(options), constants == "listing", params)
     result = FitResult(done, constants, curves)
     # No result without finite numbers: values that are not are no fit.
     amount = "density" if units == "si" else "scale"

@@ -3,16 +3,27 @@
 // scripts/desktop-test, not by ctest. Pictures of the screen go into the
 // build folder.
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <random>
 
+#include "app/analysis_window/analysis_window.h"
 #include "modal_answerer.h"
+#include "model/heating.h"
+#include "model/simulation.h"
 #include "window_fixture.h"
 
 using namespace tscsim;
@@ -39,6 +50,25 @@ QStringList StrayPopups(TWindows& windows) {
     }
   }
   return stray;
+}
+
+// Two overlapping glow peaks in a.u. with a twentieth of the top as noise, seeded.
+QByteArray GlowCurveText() {
+  std::vector<double> t;
+  for (int i = 0; i < 250; ++i) t.push_back(300 + 200.0 * i / 249);
+  const std::vector<double> intensity =
+      CurveCurrents({{.Energy = 0.9, .Frequency = 1e10, .Density = 3e4},
+                     {.Energy = 1.1, .Frequency = 1e11, .Density = 5e4}},
+                    LinearHeating(300, 2.0 / 60), t, TCurveUnits{.Arbitrary = true});
+  std::mt19937 random(5);
+  std::normal_distribution<double> noise(0, 2);
+  QByteArray text = "T[K]\tI[counts]\n";
+  char line[80];
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    std::snprintf(line, sizeof line, "%.10g\t%.10g\n", t[i], intensity[i] + noise(random));
+    text += line;
+  }
+  return text;
 }
 
 }  // namespace
@@ -123,6 +153,53 @@ class DesktopTest : public QObject {
     QCOMPARE(windows.Main().FileName, folder.filePath(QStringLiteral("listing.txt")));
     QTest::qWait(300);
     QCOMPARE(StrayPopups(windows), QStringList());
+  }
+
+  // The analysis window maximised on the 1280 x 1024 screen after a fit of a
+  // glow curve that warns: the right panel without a scroll bar, five rows
+  // of the level table and several lines of the result in view.
+  void analysisWindowFitsTheScreen() {
+    QTemporaryDir folder;
+    const QString curve = folder.filePath(QStringLiteral("glow.txt"));
+    QFile file(curve);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(GlowCurveText());
+    file.close();
+    TAnalysisWindow window;
+    window.showMaximized();
+    QTRY_VERIFY_WITH_TIMEOUT(Framed(window), 5000);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OpenCurves({curve}, TCurveSource{});
+    window.findChild<QComboBox*>(QStringLiteral("CurrentUnits"))->setCurrentIndex(1);
+    window.findChild<QSpinBox*>(QStringLiteral("FitLevels"))->setValue(2);
+    window.findChild<QComboBox*>(QStringLiteral("FitBackground"))->setCurrentIndex(4);  // auto
+    window.StartFit();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.FitRunning(), 60000);
+    QVERIFY(window.Result().has_value());
+    for (int l = 0; l < 4; ++l) window.AddLevel();
+    QTest::qWait(300);
+    SaveScreen("analysis_1280x1024");
+
+    const QRect screen = window.screen()->geometry();
+    QVERIFY2(screen.contains(window.frameGeometry()),
+             qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                            .arg(window.frameGeometry().width())
+                            .arg(window.frameGeometry().height())
+                            .arg(window.frameGeometry().x())
+                            .arg(window.frameGeometry().y())));
+    auto* panel = window.findChild<QScrollArea*>(QStringLiteral("ControlPanel"));
+    QVERIFY2(!panel->horizontalScrollBar()->isVisible(),
+             qPrintable(QStringLiteral("the panel needs %1 px across, has %2")
+                            .arg(panel->widget()->minimumSizeHint().width())
+                            .arg(panel->viewport()->width())));
+    QVERIFY2(!panel->verticalScrollBar()->isVisible(),
+             qPrintable(QStringLiteral("the panel needs %1 px, has %2")
+                            .arg(panel->widget()->minimumSizeHint().height())
+                            .arg(panel->viewport()->height())));
+    QTableWidget* table = window.LevelTable();
+    QVERIFY(table->rowViewportPosition(4) + table->rowHeight(4) <= table->viewport()->height());
+    auto* result = window.findChild<QPlainTextEdit*>(QStringLiteral("ResultText"));
+    QVERIFY(result->viewport()->height() / result->fontMetrics().lineSpacing() >= 8);
   }
 };
 

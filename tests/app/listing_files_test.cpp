@@ -302,7 +302,7 @@ class ListingFilesTest : public QObject {
   void dialogsRememberTheirLastConfirmation() {
     TWindows windows;
     TModalAnswerer answerer;
-    const QStringList filters = TListingFileDialog::NameFilters;
+    const QStringList filters = TListingFileDialog::NameFilters();
     QCOMPARE(filters, (QStringList{"テキストファイル(*.txt)", "全てのファイル(*.*)"}));
     TDialogSeen first, second, afterCancel, open;
     answerer.Then(TypeAndConfirm(dir_.filePath("one.txt"), &first, filters[0]));

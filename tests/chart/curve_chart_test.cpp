@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -87,6 +88,7 @@ class CurveChartTest : public QObject {
   void LabelsFollowTheSeparators();
   void ClearCurveEmptiesTheChart();
   void AddingPointsOnlyQueuesOneReplot();
+  void HiddenBehindAPageDrawsWhenShown();
   void DoubleClickReturnsToAutomaticRanges();
   void LooksAsConfigured();
   void UsesMinchoAndGothicFaces();
@@ -314,6 +316,40 @@ void CurveChartTest::AddingPointsOnlyQueuesOneReplot() {
   QCOMPARE(t.chart.BottomRange(), QCPRange(200, 400));
   QCoreApplication::processEvents();
   QCOMPARE(replots.count(), 1);
+}
+
+// On a page behind another of a shown window, as on the graph tab while the
+// listing is in front: points draw nothing until the page is shown, and the
+// first paint then has them all.
+void CurveChartTest::HiddenBehindAPageDrawsWhenShown() {
+  QTabWidget pages;
+  pages.addTab(new QWidget, QStringLiteral("listing"));
+  auto* chart = new TCurveChart;
+  pages.addTab(chart, QStringLiteral("graph"));
+  pages.resize(ChartWidth, ChartHeight);
+  pages.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&pages));
+  QSignalSpy replots(chart, &QCustomPlot::afterReplot);
+  for (int i = 0; i <= 2000; ++i) chart->AddCurvePoint(200 + i * 0.1, 1e-12 * i);
+  QTest::qWait(50);
+  QCOMPARE(replots.count(), 0);
+  pages.setCurrentWidget(chart);  // shows the chart at once
+  QCOMPARE(replots.count(), 1);
+  QCOMPARE(chart->BottomRange(), QCPRange(200, 400));
+  QTest::qWait(50);
+  QCOMPARE(replots.count(), 1);
+  // Hidden again, a second run: drawn once more when shown, and only then.
+  pages.setCurrentIndex(0);
+  chart->ClearCurve();
+  for (int i = 0; i <= 1000; ++i) chart->AddCurvePoint(300 + i * 0.1, 1e-12 * i);
+  QTest::qWait(50);
+  QCOMPARE(replots.count(), 1);
+  pages.setCurrentWidget(chart);
+  QCOMPARE(replots.count(), 2);
+  QCOMPARE(chart->BottomRange(), QCPRange(300, 400));
+  pages.setCurrentIndex(0);
+  pages.setCurrentWidget(chart);  // nothing new
+  QCOMPARE(replots.count(), 2);
 }
 
 void CurveChartTest::DoubleClickReturnsToAutomaticRanges() {

@@ -177,11 +177,39 @@ TEST(AnalysisFile, ReadsAFileOfTheFirstVersion) {
                "fom_percent": 1.5, "aic": 1, "bic": 2, "warnings": []}})");
   ASSERT_EQ(file.Curves.size(), 1u);
   EXPECT_EQ(file.Model.Heating.Kind, THeatingKind::Linear);
+  EXPECT_FALSE(file.Model.ArbitraryUnits);
   EXPECT_EQ(file.Fit.Background, EBackground::None);
   ASSERT_TRUE(file.Result);
   EXPECT_EQ(file.Result->BackgroundKind, EBackground::None);
   EXPECT_FALSE(file.Result->Fit);
   EXPECT_EQ(file.Result->Levels.at(0).PeakTemperature, 0);
+}
+
+// A glow curve's model: a.u. throughout, its background as large as its
+// counts, which in amperes no file may hold; no other units.
+TEST(AnalysisFile, KeepsArbitraryUnits) {
+  TAnalysisFile glow;
+  glow.Model.ArbitraryUnits = true;
+  glow.Model.Levels = {{TKinetics::First, 1.0, 1e10, 5e4, 0}};
+  glow.Model.Background = 2500;
+  glow.Model.BackgroundKind = EBackground::Linear;
+  glow.Model.BackgroundSlope = 4000;
+  const std::string text = WriteAnalysisFile(glow);
+  EXPECT_TRUE(ReadAnalysisFile(text) == glow) << text;
+
+  const auto refused = [&](const std::string& from, const std::string& to) {
+    std::string changed = text;
+    changed.replace(changed.find(from), from.size(), to);
+    try {
+      ReadAnalysisFile(changed);
+    } catch (const EAnalysisFileError& error) {
+      return std::string(error.what());
+    }
+    return std::string("read");
+  };
+  EXPECT_NE(refused("\"arbitrary\"", "\"SI\"").find("background_A が範囲外です"),
+            std::string::npos);
+  EXPECT_NE(refused("\"arbitrary\"", "\"volt\"").find("model.units"), std::string::npos);
 }
 
 // A file of the version before the result was kept as values: kinds as
