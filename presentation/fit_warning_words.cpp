@@ -5,6 +5,8 @@
 
 #include "presentation/analysis_words.h"
 
+#include "analysis/fit/fit_warnings.h"
+
 namespace tscsim {
 
 namespace {
@@ -77,18 +79,9 @@ std::string Hint(EHint hint, EAdvice advice, const std::string& value = {}) {
   return at == std::string::npos ? text : text.substr(0, at) + value + text.substr(at + 2);
 }
 
+// The fit's own name of the parameter, as its parameter names use it.
 std::string ExtraEnglish(EExtraParameter which) {
-  switch (which) {
-    case EExtraParameter::Order:
-      return "order b";
-    case EExtraParameter::Mixing:
-      return "mixing alpha";
-    case EExtraParameter::Sigma:
-      return "width sigma";
-    case EExtraParameter::Retrapping:
-      return "ln retrapping ratio R";
-  }
-  return {};
+  return fit::ExtraName(which);
 }
 
 std::string ExtraJapanese(EExtraParameter which) {
