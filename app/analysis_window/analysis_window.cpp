@@ -1347,6 +1347,7 @@ TClassicSettings TAnalysisWindow::ClassicSettings() const {
   settings.Chosen = static_cast<std::size_t>(std::max(0, fitCurve_->currentIndex()));
   settings.HeatingRate = model_.HeatingRate;
   settings.AreaMm2 = model_.ElectrodeArea;
+  settings.ArbitraryUnits = model_.ArbitraryUnits;
   settings.Range = chart_->SelectedRange();
   if (classic_->Method() == TClassicMethod::HeatingRate) {
     settings.SeriesRates = CurrentFitRequest().SeriesRates;

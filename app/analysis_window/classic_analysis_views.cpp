@@ -92,10 +92,16 @@ void ArrheniusPlot(TClassicView& view, const std::vector<TPlotPoint>& points,
   view.XLabel = ReciprocalLabel;
 }
 
-void MeasuredCurve(TClassicView& view, const std::vector<TCurvePoint>& curve) {
+// The unit of the curve's values: amperes, or a glow curve's arbitrary units.
+QString CurrentUnit(const TClassicSettings& settings) {
+  return settings.ArbitraryUnits ? QStringLiteral("a.u.") : QStringLiteral("A");
+}
+
+void MeasuredCurve(TClassicView& view, const std::vector<TCurvePoint>& curve,
+                   const TClassicSettings& settings) {
   for (const TCurvePoint& p : curve) view.Curve.push_back({p.Temperature, p.Current});
   view.XLabel = QStringLiteral("T [ K ]");
-  view.YLabel = QStringLiteral("I [ A ]");
+  view.YLabel = QStringLiteral("I [ %1 ]").arg(CurrentUnit(settings));
 }
 
 // What the analysis noticed, one line each, after its numbers.
@@ -152,7 +158,7 @@ TClassicView InitialRiseView(const std::vector<TCurvePoint>& curve,
                                      [&] { return InitialRise(curve, riseSettings); });
   TClassicView view;
   ArrheniusPlot(view, rise.Plot, rise.Used, rise.Line);
-  view.YLabel = QStringLiteral("ln( I / A )");
+  view.YLabel = QStringLiteral("ln( I / %1 )").arg(CurrentUnit(settings));
   view.Lines << Words::tr("初期立ち上がり法（ln I – 1/T）")
              << RangeLine(settings, Words::tr("ピークより前でピークの %1 以下の点")
                                         .arg(Percent(TInitialRiseSettings{}.Fraction)))
@@ -177,7 +183,7 @@ TClassicView PeakShapeView(const std::vector<TCurvePoint>& curve,
   if (shapes.empty())
     throw EAnalysisModelError(Words::tr("曲線にピークが見つかりません").toStdString());
   TClassicView view;
-  MeasuredCurve(view, curve);
+  MeasuredCurve(view, curve, settings);
   view.Lines << Words::tr("ピーク形状（Chen の τ, δ, ω 法。一次なら μg ≈ 0.42）");
   for (std::size_t p = 0; p < shapes.size(); ++p) {
     const TPeakShape& shape = shapes[p];
@@ -342,13 +348,16 @@ TClassicView ChargeView(const std::vector<TCurvePoint>& curve, const TClassicSet
   if (settings.AreaMm2 && !(*settings.AreaMm2 > 0)) {
     throw EAnalysisModelError(Words::tr("電極面積は 0 より大きくしてください").toStdString());
   }
+  if (settings.ArbitraryUnits && settings.VoltageV) {
+    throw EAnalysisModelError(Words::tr("任意単位の曲線からは Δε を求められません").toStdString());
+  }
   if (settings.VoltageV && !settings.AreaMm2) {
     throw EAnalysisModelError(Words::tr("Δε には電極面積が必要です").toStdString());
   }
   TChargeSettings chargeSettings;
   chargeSettings.HeatingRate = PerSecond(settings.HeatingRate);
   chargeSettings.Baseline = settings.Baseline;
-  if (settings.AreaMm2) {
+  if (settings.AreaMm2 && !settings.ArbitraryUnits) {
     chargeSettings.Area = static_cast<double>(*settings.AreaMm2 * SquareMetresPerSquareMillimetre);
   }
   if (settings.VoltageV) {
@@ -357,13 +366,15 @@ TClassicView ChargeView(const std::vector<TCurvePoint>& curve, const TClassicSet
   const TReleasedCharge charge = Analysed(Words::tr("電荷を求めることができません: %1"),
                                           [&] { return ReleasedCharge(curve, chargeSettings); });
   TClassicView view;
-  MeasuredCurve(view, curve);
+  MeasuredCurve(view, curve, settings);
   view.FillCurve = true;
+  // A glow curve's integral is its light sum, in a.u. s.
+  const QString unit = settings.ArbitraryUnits ? QStringLiteral("a.u. s") : QStringLiteral("C");
   view.Lines << Words::tr("放出電荷（Q = ∫I dt = (1/β)∫I dT、β = %1 K/min）")
                     .arg(Shown(settings.HeatingRate))
-             << QStringLiteral("Q = ") + ValueWithError(charge.Charge, charge.ChargeError, "C")
-             << Words::tr("（誤差 = 数値積分 %1 C + 最後の点より先の電荷の見積もり %2 C）")
-                    .arg(Shown(charge.QuadratureError), Shown(charge.Tail));
+             << QStringLiteral("Q = ") + ValueWithError(charge.Charge, charge.ChargeError, unit)
+             << Words::tr("（誤差 = 数値積分 %1 %3 + 最後の点より先の電荷の見積もり %2 %3）")
+                    .arg(Shown(charge.QuadratureError), Shown(charge.Tail), unit);
   if (charge.ChargeDensity) {
     view.Lines << Words::tr("表面電荷密度 = 分極 P = Q/S = %1（S = %2 mm²）")
                       .arg(ValueWithError(*charge.ChargeDensity, *charge.ChargeDensityError,

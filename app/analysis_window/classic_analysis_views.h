@@ -38,6 +38,9 @@ struct TClassicSettings {
   TWindowMethod Windows = TWindowMethod::BucciFieschi;   // thermal sampling
   std::optional<double> AreaMm2, VoltageV, ThicknessUm;  // charge
   TBaselineSettings Baseline;                            // subtracted before each method
+  // A glow curve: intensities in a.u., so its integral is a light sum in
+  // a.u. s and it gives no charge density or dielectric strength.
+  bool ArbitraryUnits = false;
 };
 
 // What the plot shows, x already in the plot's units (1000/T in 1/kK, E in

@@ -686,10 +686,6 @@
         <translation>Released charge (Q = ∫I dt = (1/β)∫I dT, β = %1 K/min)</translation>
     </message>
     <message>
-        <source>（誤差 = 数値積分 %1 C + 最後の点より先の電荷の見積もり %2 C）</source>
-        <translation>(error = quadrature %1 C + estimate of the charge beyond the last point %2 C)</translation>
-    </message>
-    <message>
         <source>表面電荷密度 = 分極 P = Q/S = %1（S = %2 mm²）</source>
         <translation>Surface charge density = polarisation P = Q/S = %1 (S = %2 mm²)</translation>
     </message>
@@ -704,6 +700,14 @@
     <message>
         <source>解析する測定曲線がありません。先に測定曲線を開いてください</source>
         <translation>There is no measured curve to analyse. Open a measured curve first</translation>
+    </message>
+    <message>
+        <source>任意単位の曲線からは Δε を求められません</source>
+        <translation>A curve in arbitrary units gives no Δε</translation>
+    </message>
+    <message>
+        <source>（誤差 = 数値積分 %1 %3 + 最後の点より先の電荷の見積もり %2 %3）</source>
+        <translation>(error = quadrature %1 %3 + estimate of the charge beyond the last point %2 %3)</translation>
     </message>
 </context>
 <context>

@@ -297,6 +297,25 @@ class ClassicAnalysesTest : public QObject {
     QVERIFY2(text.contains(QStringLiteral("「abc」は数ではありません")), qPrintable(text));
   }
 
+  // A glow curve in arbitrary units: its integral is a light sum in a.u. s,
+  // never a charge in coulombs or a density from the electrode area.
+  void glowCurveGivesALightSum() {
+    auto window = Window({FirstOrderCurve(Level, 250, 460, 0.25)}, TClassicMethod::Charge);
+    auto* units = Named<QComboBox>(*window, "CurrentUnits");
+    units->setCurrentIndex(units->findData(QStringLiteral("arbitrary")));
+    QString text = Run(*window);
+    QVERIFY2(std::fabs(ValueAfter(text, QStringLiteral("Q = ")) / Level.Charge - 1) < 1e-6,
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral(" a.u. s")) && !text.contains(QStringLiteral(" C")) &&
+                 !text.contains(QStringLiteral("C/m²")),
+             qPrintable(text));
+    QCOMPARE(window->ClassicAnalyses()->Plot()->yAxis->label(), QStringLiteral("I [ a.u. ]"));
+    Type(Named<QLineEdit>(*window, "ClassicVoltage"), QStringLiteral("500"));
+    Type(Named<QLineEdit>(*window, "ClassicThickness"), QStringLiteral("50"));
+    text = Run(*window);
+    QVERIFY2(text.contains(QStringLiteral("任意単位の曲線からは Δε")), qPrintable(text));
+  }
+
   // Without a curve every method says so in a box, and the window goes on;
   // every control of the tab, with each method's options, has a name.
   void noCurveAndAccessibleNames() {
