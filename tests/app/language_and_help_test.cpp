@@ -220,10 +220,9 @@ class LanguageAndHelpTest : public QObject {
   // In English, the windows filled as a user fills them (a run, the version
   // box, the band model dialog; two curves, a fit, every classic analysis and
   // the boxes they bring) show no Japanese, but for what is Japanese by
-  // design: the listing box's text, the name 日本語 of the language, and the
-  // lines of the analysis' warnings and notes ("Warning: ", "Note: ") and
-  // the correlation rows, whose words presentation/analysis_words.h gives in
-  // the window's language.
+  // design: the listing box's text and the name 日本語 of the language. The
+  // analysis' warnings, notes and correlation rows are worded in the window's
+  // language too (presentation/analysis_words.h).
   void englishWindowsShowNoJapanese() {
     QVERIFY(UseLanguage(TLanguage::English));
     // As the program starts in English: without Qt's Japanese texts and
@@ -290,8 +289,7 @@ class LanguageAndHelpTest : public QObject {
       shown.Add(QStringLiteral("box"), box.Text);
     }
     // Line by line, since a result text holds the exceptions among others.
-    const QRegularExpression byDesign(QStringLiteral(
-        "^(LanguageJapanese1: 日本語|(.*: )?(Warning|Note): .*| +\\d+ .*: [-0-9. ]+)$"));
+    const QRegularExpression byDesign(QStringLiteral("^LanguageJapanese1: 日本語$"));
     QStringList japanese;
     for (const QString& text : shown.Japanese()) {
       for (const QString& line : text.split(QLatin1Char('\n'))) {
