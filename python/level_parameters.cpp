@@ -56,24 +56,24 @@ std::optional<double> Number(const py::handle& value, const std::string& where, 
 
 // A number (the start); a dict of value, min, max and vary; or an object with
 // those four attributes, as lmfit's Parameter.
-TParameterConstraint ReadConstraint(const py::handle& spec, const std::string& where) {
+TParameterConstraint ReadConstraint(const py::handle& given, const std::string& where) {
   TParameterConstraint constraint;
-  const bool dict = py::isinstance<py::dict>(spec);
-  const bool object = !dict && py::hasattr(spec, "value") && py::hasattr(spec, "min") &&
-                      py::hasattr(spec, "max") && py::hasattr(spec, "vary");
+  const bool dict = py::isinstance<py::dict>(given);
+  const bool object = !dict && py::hasattr(given, "value") && py::hasattr(given, "min") &&
+                      py::hasattr(given, "max") && py::hasattr(given, "vary");
   if (!dict && !object) {
-    if (!IsNumber(spec)) {
+    if (!IsNumber(given)) {
       throw EOptionError(where +
                          " needs a number, a dict of value, min, max and vary, or a parameter "
                          "with those, not " +
-                         py::repr(spec).cast<std::string>());
+                         py::repr(given).cast<std::string>());
     }
-    constraint.Value = Number(spec, where, false);
+    constraint.Value = Number(given, where, false);
     return constraint;
   }
   py::dict fields;
   if (dict) {
-    fields = py::reinterpret_borrow<py::dict>(spec);
+    fields = py::reinterpret_borrow<py::dict>(given);
     for (const auto& [key, value] : fields) {
       const std::string name = py::str(key);
       if (name != "value" && name != "min" && name != "max" && name != "vary") {
@@ -82,7 +82,7 @@ TParameterConstraint ReadConstraint(const py::handle& spec, const std::string& w
       }
     }
   } else {
-    for (const char* name : {"value", "min", "max", "vary"}) fields[name] = spec.attr(name);
+    for (const char* name : {"value", "min", "max", "vary"}) fields[name] = given.attr(name);
   }
   const auto field = [&](const char* name, bool bound) -> std::optional<double> {
     return fields.contains(name) ? Number(fields[name], where + Quoted(name), bound) : std::nullopt;
@@ -120,14 +120,14 @@ std::vector<TLevelConstraints> ReadLevelParameters(const py::handle& params) {
         throw EOptionError(where + " needs a dict of the level's parameters, not " +
                            py::repr(entry).cast<std::string>());
       }
-      for (const auto& [key, spec] : py::reinterpret_borrow<py::dict>(entry)) {
+      for (const auto& [key, given] : py::reinterpret_borrow<py::dict>(entry)) {
         const std::string name = py::str(key);
         TParameterConstraint* constraint = Named(level, name);
         if (constraint == nullptr) {
           throw EOptionError(where + " has no parameter " + py::repr(key).cast<std::string>() +
                              "; a level has " + ParameterNames);
         }
-        *constraint = ReadConstraint(spec, where + Quoted(name));
+        *constraint = ReadConstraint(given, where + Quoted(name));
       }
     }
     levels.push_back(level);
