@@ -54,23 +54,23 @@ void BindErrors(py::module_& module) {
     try {
       if (thrown) std::rethrow_exception(thrown);
     } catch (const EArrayDataError& e) {
-      py::object raised = py::handle(dataError.ptr())(KeywordMessage(e.what()));
+      py::object raised = py::handle(dataError.ptr())(e.what());
       raised.attr("index") = e.Index;
       raised.attr("curve") = e.Curve;
       PyErr_SetObject(dataError.ptr(), raised.ptr());
     } catch (const EDataError& e) {
-      py::object raised = py::handle(dataError.ptr())(
-          KeywordMessage(DataErrorWords(e, ELanguage::English, EAdvice::Python)));
+      py::object raised =
+          py::handle(dataError.ptr())(DataErrorWords(e, ELanguage::English, EAdvice::Python));
       raised.attr("line") = LineOf(e.what());
       PyErr_SetObject(dataError.ptr(), raised.ptr());
     } catch (const EModelInput& e) {
-      modelError(KeywordMessage(e.what()).c_str());
+      modelError(e.what());
     } catch (const EFitError& e) {
-      fitError(KeywordMessage(e.what()).c_str());
+      fitError(e.what());
     } catch (const EOptionError& e) {
       optionError(OptionMessage(e, KeywordSpelling).c_str());
     } catch (const Exception& e) {
-      error(KeywordMessage(e.what()).c_str());
+      error(e.what());
     }
   });
 }
