@@ -1098,7 +1098,7 @@ void TAnalysisWindow::UnitsChosen() {
 }
 
 QString TAnalysisWindow::CurrentUnit() const {
-  return model_.ArbitraryUnits ? QStringLiteral("a.u.") : QStringLiteral("A");
+  return tscsim::CurrentUnit(model_.ArbitraryUnits);
 }
 
 QString TAnalysisWindow::ColumnTitle(int column) const {
@@ -1240,7 +1240,7 @@ QStringList BackgroundLines(const TFitSummary& result, bool arbitraryUnits) {
   const QString kind = result.BackgroundKind == EBackground::Constant ? TAnalysisWindow::tr("定数")
                        : linear ? TAnalysisWindow::tr("線形")
                                 : TAnalysisWindow::tr("指数");
-  const QString unit = arbitraryUnits ? QStringLiteral("a.u.") : QStringLiteral("A");
+  const QString unit = CurrentUnit(arbitraryUnits);
   const QString second = linear
                              ? TAnalysisWindow::tr("傾き %1 %2/K").arg(QStringLiteral("%1"), unit)
                              : TAnalysisWindow::tr("率 %1 /K");

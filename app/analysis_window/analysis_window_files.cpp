@@ -42,7 +42,7 @@ QString TAnalysisWindow::ResultTableText() const {
   // A glow curve's levels have scales in a.u. s, its currents are intensities in a.u.
   const bool arbitrary = model_.ArbitraryUnits;
   const QString density = arbitrary ? tr("スケール [a.u. s]") : QStringLiteral("Nt [cm-2]");
-  const QString unit = arbitrary ? QStringLiteral("a.u.") : QStringLiteral("A");
+  const QString unit = tscsim::CurrentUnit(arbitrary);
   lines << tr("準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\t%1\t"
               "誤差 %1\tb / α / σ [eV]\t誤差 b / α / σ\tTm [K]\tIm [%2]")
                .arg(density, unit);

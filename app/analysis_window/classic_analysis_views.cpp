@@ -92,16 +92,11 @@ void ArrheniusPlot(TClassicView& view, const std::vector<TPlotPoint>& points,
   view.XLabel = ReciprocalLabel;
 }
 
-// The unit of the curve's values: amperes, or a glow curve's arbitrary units.
-QString CurrentUnit(const TClassicSettings& settings) {
-  return settings.ArbitraryUnits ? QStringLiteral("a.u.") : QStringLiteral("A");
-}
-
 void MeasuredCurve(TClassicView& view, const std::vector<TCurvePoint>& curve,
                    const TClassicSettings& settings) {
   for (const TCurvePoint& p : curve) view.Curve.push_back({p.Temperature, p.Current});
   view.XLabel = QStringLiteral("T [ K ]");
-  view.YLabel = QStringLiteral("I [ %1 ]").arg(CurrentUnit(settings));
+  view.YLabel = QStringLiteral("I [ %1 ]").arg(CurrentUnit(settings.ArbitraryUnits));
 }
 
 // What the analysis noticed, one line each, after its numbers.
@@ -158,7 +153,7 @@ TClassicView InitialRiseView(const std::vector<TCurvePoint>& curve,
                                      [&] { return InitialRise(curve, riseSettings); });
   TClassicView view;
   ArrheniusPlot(view, rise.Plot, rise.Used, rise.Line);
-  view.YLabel = QStringLiteral("ln( I / %1 )").arg(CurrentUnit(settings));
+  view.YLabel = QStringLiteral("ln( I / %1 )").arg(CurrentUnit(settings.ArbitraryUnits));
   view.Lines << Words::tr("初期立ち上がり法（ln I – 1/T）")
              << RangeLine(settings, Words::tr("ピークより前でピークの %1 以下の点")
                                         .arg(Percent(TInitialRiseSettings{}.Fraction)))

@@ -12,6 +12,11 @@
 
 namespace tscsim {
 
+// The unit of a curve's values: amperes, or a glow curve's arbitrary units.
+inline QString CurrentUnit(bool arbitraryUnits) {
+  return arbitraryUnits ? QStringLiteral("a.u.") : QStringLiteral("A");
+}
+
 // Six significant digits for the controls: 0.123456789 -> "0.123457".
 inline QString Shown(double value) {
   char text[40];
