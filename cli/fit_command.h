@@ -1,5 +1,6 @@
 // tscsim-cli fit DATA...: fits trap levels of any kinetics (first, second,
-// general or mixed order, Gaussian spread of energies) to measured curves.
+// general or mixed order, OTOR, Gaussian or exponential spread of energies)
+// to measured curves.
 #pragma once
 
 #include <iosfwd>
