@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/fit_progress.h"
 #include "analysis/level_kinetics.h"
 #include "core/curve.h"
 #include "core/errors.h"
@@ -123,6 +124,8 @@ struct TFitSettings {
   // Set from another thread to stop the fit: it is looked at before each
   // evaluation of the model, and FitCurves then throws EFitCancelled.
   const std::atomic<bool>* Cancel = nullptr;
+  // Told of each step the fit takes (fit_progress.h); none when null.
+  TFitObserver* Observer = nullptr;
   // Replicas of the data refitted where levels trade or are not determined,
   // whose spread then bounds the levels' errors from below (fit_replicas.h);
   // 0: the covariance errors alone.

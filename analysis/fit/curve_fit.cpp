@@ -17,6 +17,7 @@
 #include "analysis/fit/fit_warnings.h"
 #include "analysis/fit/gsl_handles.h"
 #include "analysis/fit/level_count.h"
+#include "analysis/fit/progress_report.h"
 #include "analysis/fit/start_peaks.h"
 #include "core/extended_precision.h"
 #include "model/constants.h"
@@ -79,7 +80,11 @@ TFitResult FitCurves(const std::vector<TFitData>& curves, const TFitSettings& se
   }
   result.WarningKinds.insert(result.WarningKinds.begin(), notes.WarningKinds.begin(),
                              notes.WarningKinds.end());
-  if (settings.Diagnose) AddResidualAdvice(result, base, best, curves, settings, peaks);
+  if (settings.Diagnose) {
+    TProgressReport advice(settings.Observer, EFitStage::Advice, 1);
+    AddResidualAdvice(result, base, best, curves, settings, peaks);
+    advice.Finish();
+  }
   if (settings.Replicas > 0 && ErrorsNeedReplicas(result)) {
     const int replicas = WidenErrorsByReplicas(curves, settings, result);
     if (replicas >= 2) Warn(result, {.Kind = EFitWarning::ReplicaErrors, .Index = replicas});

@@ -8,6 +8,8 @@
 #include <random>
 #include <thread>
 
+#include "analysis/fit/progress_report.h"
+
 namespace tscsim {
 
 namespace {
@@ -30,6 +32,7 @@ std::vector<TFitData> Replica(const std::vector<TFitData>& curves, const TFitRes
 
 TFitSettings ReplicaSettings(const TFitSettings& settings, const TFitResult& result) {
   TFitSettings replica = settings;
+  replica.Observer = nullptr;  // a replica's steps are one step of this fit
   replica.Levels = static_cast<int>(result.Levels.size());
   replica.KineticsPerLevel.clear();
   for (const TLevelFit& level : result.Levels) replica.KineticsPerLevel.push_back(level.Kinetics);
@@ -86,6 +89,7 @@ int WidenErrorsByReplicas(const std::vector<TFitData>& curves, const TFitSetting
   const auto count = static_cast<std::size_t>(settings.Replicas);
   std::vector<std::optional<std::vector<TLevelFit>>> fitted(count);
   const auto workers = static_cast<std::size_t>(std::max(1, settings.Threads));
+  fit::TProgressReport progress(settings.Observer, EFitStage::Replicas, settings.Replicas);
   std::vector<std::exception_ptr> failures(workers);
   {
     std::vector<std::jthread> threads;
@@ -100,6 +104,7 @@ int WidenErrorsByReplicas(const std::vector<TFitData>& curves, const TFitSetting
             } catch (const EFitError&) {
               // A replica the search cannot fit adds nothing to the spread.
             }
+            progress.Step();
           }
         } catch (...) {
           failures[w] = std::current_exception();

@@ -12,6 +12,7 @@
 #include "analysis/fit/fit_trial.h"
 #include "analysis/fit/gsl_solver.h"
 #include "analysis/fit/level_starts.h"
+#include "analysis/fit/progress_report.h"
 #include "analysis/fit/solve_from_starts.h"
 
 namespace tscsim::fit {
@@ -108,7 +109,7 @@ TModelTried Tried(const TTrial& trial, bool determined) {
 // tried; the one chosen is solved to the end, its row updated.
 TTrial SearchCount(const TProblem& base, EBackground background,
                    const std::vector<TStartPeak>& peaks, bool absolute, EWeights weights,
-                   std::vector<TModelTried>& tried) {
+                   std::vector<TModelTried>& tried, TProgressReport& progress) {
   TTrial previous, chosen, fallback;
   int withoutGain = 0;
   double lowest = std::numeric_limits<double>::infinity();
@@ -121,6 +122,7 @@ TTrial SearchCount(const TProblem& base, EBackground background,
     if (trial.Solution.Z.empty()) break;
     const bool determined = AllLevelsDetermined(trial, absolute);
     tried.push_back(Tried(trial, determined));
+    progress.Step(static_cast<int>(levels));
     if (fallback.Solution.Z.empty()) fallback = trial;
     if (determined && trial.Bic < chosen.Bic) chosen = trial;
     // Whether determined or not: what weights and kinetics make of the
@@ -153,8 +155,13 @@ TModelChoice ChooseModel(const TProblem& base, const TFitSettings& settings,
     backgrounds = {EBackground::None, EBackground::Constant, EBackground::Linear,
                    EBackground::Exponential};
   }
+  // A step for each count a background's search may fit.
+  const int counts = settings.Levels > 0 ? 1 : MaxLevels;
+  TProgressReport progress(settings.Observer, EFitStage::Levels,
+                           static_cast<int>(backgrounds.size()) * counts);
   TModelChoice choice;
-  for (const EBackground background : backgrounds) {
+  for (std::size_t b = 0; b < backgrounds.size(); ++b) {
+    const EBackground background = backgrounds[b];
     TTrial trial;
     if (settings.Levels > 0) {
       const auto levels = static_cast<std::size_t>(settings.Levels);
@@ -165,9 +172,12 @@ TModelChoice ChooseModel(const TProblem& base, const TFitSettings& settings,
       if (!trial.Solution.Z.empty()) {
         choice.Tried.push_back(Tried(trial, AllLevelsDetermined(trial, absolute)));
       }
+      progress.Step(settings.Levels);
     } else {
-      trial = SearchCount(base, background, peaks, absolute, settings.Weights, choice.Tried);
+      trial =
+          SearchCount(base, background, peaks, absolute, settings.Weights, choice.Tried, progress);
     }
+    progress.AtLeast(static_cast<int>(b + 1) * counts);
     if (trial.Bic < choice.Best.Bic) choice.Best = std::move(trial);
   }
   return choice;
