@@ -223,9 +223,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   s.FigureOfMerit = fit.FigureOfMerit;
   s.Aic = fit.Aic;
   s.Bic = fit.Bic;
-  for (const std::string& name : fit.ParameterNames) {
-    s.ParameterNames.push_back(ParameterNameWords(name, WindowWordsLanguage()));
-  }
+  s.ParameterNames = FitParameterWords(fit.Parameters, WindowWordsLanguage());
   s.Correlation = fit.Correlation;
   s.Fit = RecordOfFit(fit);
   if (request.AutoLevels) {

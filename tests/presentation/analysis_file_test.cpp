@@ -57,10 +57,23 @@ TFitResult FitOfEveryShape() {
   fit.ConditionNumber = INFINITY;
   fit.Models = {{1, EBackground::Constant, 30, 4, true},
                 {2, EBackground::Linear, 12.5, 1.7, false}};
-  fit.ParameterNames = {"E_1", "E_2"};
+  fit.Parameters = {{1, EFitParameterKind::Energy, std::nullopt},
+                    {std::nullopt, EFitParameterKind::BackgroundOffset, 2}};
   fit.Correlation = {{1, -0.5}, {-0.5, 1}};
+  // Every value a warning carries, one not finite among them.
   fit.WarningKinds = {
-      {.Kind = EFitWarning::Undetermined, .Index = 1, .Value = 0.8, .Frequency = 1e8}};
+      {.Kind = EFitWarning::Undetermined, .Index = 1, .Value = 0.8, .Frequency = 1e8},
+      {.Kind = EFitWarning::Binned, .Index = 2, .Points = 40000, .Means = 2000, .PerMean = 20},
+      {.Kind = EFitWarning::ShapeAtBound,
+       .Index = 1,
+       .Extra = EExtraParameter::Sigma,
+       .High = true,
+       .Value = 0.25},
+      {.Kind = EFitWarning::ParameterAtBound,
+       .Index = 2,
+       .Parameter = EFitParameter::PeakTemperature,
+       .Value = 480.123456789},
+      {.Kind = EFitWarning::LevelsTrade, .Index = 1, .Other = 2, .Value = NAN}};
   return fit;
 }
 
@@ -276,7 +289,9 @@ TEST(AnalysisFile, ReadsAFileThatKeptTheCommandLineJsonAsText) {
   EXPECT_EQ(fit.Levels[0].Order, (TRecordedValue{1.5, 0.02}));
   EXPECT_EQ(fit.Dof, 96);
   EXPECT_EQ(fit.Models.at(0).Background, EBackground::Constant);
-  EXPECT_EQ(fit.Warnings, std::vector<std::string>{"level 1: the order ended at its bound (3)"});
+  EXPECT_EQ(fit.OlderWarnings,
+            std::vector<std::string>{"level 1: the order ended at its bound (3)"});
+  EXPECT_EQ(fit.OlderParameterNames, (std::vector<std::string>{"E1", "Tm1", "b1"}));
 
   EXPECT_EQ(WriteJson(*ParseJson(WriteResultJson(file)).Find("result")),
             WriteJson(ParseJson(CommandLineJsonOfOldFile)));
@@ -348,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "result.fit.levels[0].sigma がありません"},
         TBrokenFile{"fit dof", "\"dof\": 790", "\"dof\": 7.5",
                     "result.fit.dof が整数ではありません"},
-        TBrokenFile{"fit correlation", "\"E_1\"", "\"E_0\", \"E_1\"",
+        TBrokenFile{"fit correlation", "\"parameter\": \"background_offset\"",
+                    "\"parameter\": \"background_offset\"}, {\"parameter\": \"energy\"",
                     "result.fit.correlation[0] の長さが違います"},
         TBrokenFile{"old text not json", "    \"fit\": {",
                     "    \"fit\": null, \"command_line_json\": \"{\", \"unused\": {",
