@@ -150,6 +150,32 @@ TEST(AnalysisFile, ExportsTheFitAsTheCommandLineWritesIt) {
   EXPECT_TRUE(ParseJson(WriteResultJson(withoutFit)).Find("result")->IsNull());
 }
 
+// The fit's warnings and parameters are saved as kinds and ids, so that an
+// analysis saved in one language opens in the other with its own words.
+TEST(AnalysisFile, KeepsTheFitsWarningsAsKinds) {
+  const TFitResult fit = FitOfEveryShape();
+  const std::string text = WriteAnalysisFile(FullAnalysis());
+  const TJsonValue saved = *ParseJson(text).Find("result")->Find("fit");
+  for (const char* name : {"warnings", "parameters"}) {
+    for (const TJsonValue& item : saved.Find(name)->Items()) {
+      EXPECT_EQ(item.Kind(), TJsonValue::TKind::Object) << name;
+    }
+  }
+  const TFitRecord read = *ReadAnalysisFile(text).Result->Fit;
+  ASSERT_EQ(read.Warnings.size(), fit.WarningKinds.size());
+  for (std::size_t i = 0; i + 1 < read.Warnings.size(); ++i) {
+    EXPECT_EQ(read.Warnings[i], fit.WarningKinds[i]) << i;
+  }
+  EXPECT_TRUE(std::isnan(read.Warnings.back().Value));
+  EXPECT_EQ(read.Parameters, fit.Parameters);
+  EXPECT_TRUE(read.OlderWarnings.empty() && read.OlderParameterNames.empty());
+  const TFitWords japanese = FitRecordWords(read, ELanguage::Japanese, EAdvice::Window);
+  EXPECT_EQ(japanese.Warnings,
+            FitWarningWords(fit.WarningKinds, ELanguage::Japanese, EAdvice::Window));
+  EXPECT_EQ(japanese.Parameters,
+            (std::vector<std::string>{"準位 1 エネルギー", "背景 オフセット 2"}));
+}
+
 // Paths are saved relative to the analysis file, with the absolute ones
 // beside them: the folder can move as a whole.
 TEST(AnalysisFile, KeepsPathsRelativeToItsFolder) {
@@ -299,6 +325,32 @@ TEST(AnalysisFile, ReadsAFileThatKeptTheCommandLineJsonAsText) {
   EXPECT_TRUE(ReadAnalysisFile(WriteAnalysisFile(file)) == file);
 }
 
+// A file of the version before the fit's warnings and parameters were kept
+// as kinds: the fit as the command line's JSON, their words in English. They
+// stay those words, in either language, and are saved again as they were.
+TEST(AnalysisFile, ReadsAFileThatKeptTheWarningsAsWords) {
+  std::string text = FileWithCommandLineText;
+  text = text.substr(0, text.find("\"command_line_json\"")) +
+         "\"fit\": " + CommandLineJsonOfOldFile + "}}";
+  const TAnalysisFile file = ReadAnalysisFile(text);
+  ASSERT_TRUE(file.Result && file.Result->Fit);
+  const TFitRecord& fit = *file.Result->Fit;
+  EXPECT_TRUE(fit.Warnings.empty() && fit.Parameters.empty());
+  const std::vector<std::string> warnings{"level 1: the order ended at its bound (3)"};
+  EXPECT_EQ(fit.OlderWarnings, warnings);
+  const TFitWords japanese = FitRecordWords(fit, ELanguage::Japanese, EAdvice::Window);
+  EXPECT_EQ(japanese.Warnings, warnings);
+  EXPECT_EQ(japanese.Parameters, (std::vector<std::string>{"E1", "Tm1", "b1"}));
+  EXPECT_EQ(WriteJson(*ParseJson(WriteResultJson(file)).Find("result")),
+            WriteJson(ParseJson(CommandLineJsonOfOldFile)));
+
+  const std::string again = WriteAnalysisFile(file);
+  EXPECT_TRUE(ReadAnalysisFile(again) == file);
+  const TJsonValue saved = *ParseJson(again).Find("result")->Find("fit");
+  EXPECT_EQ(saved.Find("warnings")->Items().at(0).StringValue(), warnings[0]);
+  EXPECT_EQ(saved.Find("parameters")->Items().at(0).StringValue(), "E1");
+}
+
 struct TBrokenFile {
   const char* name;
   std::string from, to;  // replaced in the full file's text
@@ -366,6 +418,18 @@ INSTANTIATE_TEST_SUITE_P(
         TBrokenFile{"fit correlation", "\"parameter\": \"background_offset\"",
                     "\"parameter\": \"background_offset\"}, {\"parameter\": \"energy\"",
                     "result.fit.correlation[0] の長さが違います"},
+        TBrokenFile{"unknown warning", "\"kind\": \"binned\"", "\"kind\": \"unheard\"",
+                    "result.fit.warnings[1].kind が不明です"},
+        TBrokenFile{"unknown shape parameter", "\"extra\": \"sigma\"", "\"extra\": \"width\"",
+                    "result.fit.warnings[2].extra が不明です"},
+        TBrokenFile{"words among kinds", "\"warnings\": [\n        {",
+                    "\"warnings\": [\n        \"words\", {",
+                    "result.fit.warnings に文字列と値が混ざっています"},
+        TBrokenFile{"parameter of no level", "\"parameter\": \"energy\"",
+                    "\"parameter\": \"energy\", \"level\": 99",
+                    "result.fit.parameters[0].level が範囲外です"},
+        TBrokenFile{"unknown parameter", "\"parameter\": \"energy\"", "\"parameter\": \"mass\"",
+                    "result.fit.parameters[0].parameter が不明です"},
         TBrokenFile{"old text not json", "    \"fit\": {",
                     "    \"fit\": null, \"command_line_json\": \"{\", \"unused\": {",
                     "result.command_line_json が JSON として読めません"}),

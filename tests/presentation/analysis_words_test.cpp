@@ -327,9 +327,11 @@ TEST(AnalysisWords, ParameterNamesFromTheirIds) {
   const TCase cases[] = {
       {{2, EFitParameterKind::LnDensity, 3}, "level 2 ln density 3", "準位 2 ln 密度 3"},
       {{1, EFitParameterKind::LnScale, none}, "level 1 ln scale", "準位 1 ln スケール"},
-      {{3, EFitParameterKind::PeakTemperature, none}, "level 3 peak temperature",
+      {{3, EFitParameterKind::PeakTemperature, none},
+       "level 3 peak temperature",
        "準位 3 ピーク温度"},
-      {{10, EFitParameterKind::LnRetrapping, none}, "level 10 ln retrapping ratio R",
+      {{10, EFitParameterKind::LnRetrapping, none},
+       "level 10 ln retrapping ratio R",
        "準位 10 ln 再捕獲比 R"},
       {{none, EFitParameterKind::BackgroundSlope, none}, "background slope", "背景 傾き"},
       {{none, EFitParameterKind::BackgroundRate, 12}, "background rate 12", "背景 率 12"},
