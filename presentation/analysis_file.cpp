@@ -112,9 +112,10 @@ TJsonValue WarningJson(const TFitWarning& w) {
     o.Set("parameter", Str(KindName(BoundParameterNames, w.Parameter)));
   }
   if (w.High) o.Set("high", TJsonValue::Bool(true));
-  // Not finite: null, read back as not a number.
-  if (!(w.Value == none.Value)) o.Set("value", Num(w.Value));
-  if (!(w.Frequency == none.Frequency)) o.Set("frequency", Num(w.Frequency));
+  // Not finite: null, read back as not a number; -0 is written as it is worded.
+  const auto given = [](double v) { return !(v == 0) || std::signbit(v); };
+  if (given(w.Value)) o.Set("value", Num(w.Value));
+  if (given(w.Frequency)) o.Set("frequency", Num(w.Frequency));
   if (w.Points != none.Points) o.Set("points", Num(static_cast<double>(w.Points)));
   if (w.Means != none.Means) o.Set("means", Num(static_cast<double>(w.Means)));
   if (w.PerMean != none.PerMean) o.Set("per_mean", Num(static_cast<double>(w.PerMean)));
