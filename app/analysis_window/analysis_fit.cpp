@@ -240,9 +240,6 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
                              .arg(Words::tr(names[static_cast<int>(fit.Background)]))
                              .toStdString());
   }
-  for (const TFitWarning& warning : fit.WarningKinds) {
-    s.Warnings.push_back(FitWarningWords(warning, WindowWordsLanguage(), EAdvice::Window));
-  }
   outcome.Fitted = fit.Curves.at(shown).Fitted;
   if (fixedBackground) {
     for (std::size_t i = 0; i < curve.size(); ++i) {

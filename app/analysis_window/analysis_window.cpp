@@ -1213,7 +1213,16 @@ void TAnalysisWindow::ShowResultSummary() {
     }
   }
   for (const QString& line : BackgroundLines(*result_, arbitrary)) lines << line;
-  for (const std::string& warning : result_->Warnings) {
+  // The window's own notes, then the fit's warnings worded from their kinds in the window's
+  // language (an older file kept them among the notes, as words).
+  std::vector<std::string> warnings = result_->Warnings;
+  if (result_->Fit) {
+    for (std::string& w :
+         FitWarningWords(result_->Fit->Warnings, WindowWordsLanguage(), EAdvice::Window)) {
+      warnings.push_back(std::move(w));
+    }
+  }
+  for (const std::string& warning : warnings) {
     lines << tr("警告: ") + EndedSentences(QString::fromStdString(warning));
   }
   if (!result_->Correlation.empty()) {
