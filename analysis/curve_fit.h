@@ -204,6 +204,33 @@ enum class EFitWarning {
 };
 enum class EFitParameter { Energy, PeakTemperature, Density, Scale };
 
+// Which of a level's or the background's numbers a parameter of the solver is,
+// in the solver's own form: the amount and the retrapping ratio as logarithms.
+enum class EFitParameterKind {
+  Energy,           // eV
+  PeakTemperature,  // K
+  LnDensity,        // ln of cm-2 (SI units)
+  LnScale,          // ln of a.u. s (arbitrary units)
+  Order,            // b
+  Mixing,           // alpha
+  Sigma,            // eV
+  LnRetrapping,     // ln R
+  BackgroundOffset,
+  BackgroundSlope,
+  BackgroundAmplitude,
+  BackgroundRate,
+};
+
+// One parameter of the solver: of level Level (from 1, by rising peak
+// temperature; none for the background) and, where a series fits one for each
+// curve, of curve Curve (from 1; none where one parameter serves every curve).
+struct TFitParameterId {
+  std::optional<int> Level;
+  EFitParameterKind Parameter = EFitParameterKind::Energy;
+  std::optional<int> Curve;
+  bool operator==(const TFitParameterId&) const = default;
+};
+
 struct TFitWarning {
   EFitWarning Kind = EFitWarning::ResidualRuns;
   int Index = 0;  // the level or curve (from 1), or the number of levels suggested
@@ -240,12 +267,12 @@ struct TFitResult {
   int Dof = 0;
   double ReducedChiSquare = 0, Aic = 0, Bic = 0;
   double ConditionNumber = 0;                    // of the column-scaled Jacobian
-  std::vector<std::string> ParameterNames;       // the solver's, in correlation order
+  std::vector<TFitParameterId> Parameters;       // the solver's, in correlation order
   std::vector<std::vector<double>> Correlation;  // of those parameters
   std::vector<TFitWarning> WarningKinds;         // bound hits, undetermined levels, residuals
   std::vector<TCurvePoint> FittedOn;             // the binned points a long curve was fitted on
   std::vector<TModelTried> Models;               // what was tried, by background and count
-  // The covariance of ParameterNames, in their own units (eV, K, ln of the
+  // The covariance of Parameters, in their own units (eV, K, ln of the
   // amount, the background's).
   std::vector<std::vector<double>> Covariance;
 };

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "model/kinetics.h"
+#include "presentation/fit_kind_names.h"
 #include "presentation/json_text.h"
 
 namespace tscsim {
@@ -89,6 +91,55 @@ TJsonValue LevelJson(const TLevelParameters& level) {
   return o;
 }
 
+// ---- The fit's kinds: a member only where it differs from its default ----
+
+TJsonValue ParameterIdJson(const TFitParameterId& id) {
+  TJsonValue o = TJsonValue::Object();
+  if (id.Level) o.Set("level", Num(*id.Level));
+  o.Set("parameter", Str(KindName(FitParameterKindNames, id.Parameter)));
+  if (id.Curve) o.Set("curve", Num(*id.Curve));
+  return o;
+}
+
+TJsonValue WarningJson(const TFitWarning& w) {
+  const TFitWarning none;
+  TJsonValue o = TJsonValue::Object();
+  o.Set("kind", Str(KindName(FitWarningNames, w.Kind)));
+  if (w.Index != none.Index) o.Set("index", Num(w.Index));
+  if (w.Other != none.Other) o.Set("other", Num(w.Other));
+  if (w.Extra != none.Extra) o.Set("extra", Str(KindName(ExtraParameterNames, w.Extra)));
+  if (w.Parameter != none.Parameter) {
+    o.Set("parameter", Str(KindName(BoundParameterNames, w.Parameter)));
+  }
+  if (w.High) o.Set("high", TJsonValue::Bool(true));
+  // Not finite: null, read back as not a number; -0 is written as it is worded.
+  const auto given = [](double v) { return !(v == 0) || std::signbit(v); };
+  if (given(w.Value)) o.Set("value", Num(w.Value));
+  if (given(w.Frequency)) o.Set("frequency", Num(w.Frequency));
+  if (w.Points != none.Points) o.Set("points", Num(static_cast<double>(w.Points)));
+  if (w.Means != none.Means) o.Set("means", Num(static_cast<double>(w.Means)));
+  if (w.PerMean != none.PerMean) o.Set("per_mean", Num(static_cast<double>(w.PerMean)));
+  return o;
+}
+
+// The record as the command line writes it, but with the parameters' ids and
+// the warnings' kinds in place of their words (the older words of a file of
+// an earlier version stay words).
+TJsonValue FitRecordFileJson(const TFitRecord& record) {
+  TJsonValue o = FitRecordJson(record);
+  if (record.OlderParameterNames.empty()) {
+    TJsonValue parameters = TJsonValue::Array();
+    for (const TFitParameterId& id : record.Parameters) parameters.Append(ParameterIdJson(id));
+    o.Set("parameters", std::move(parameters));
+  }
+  if (record.OlderWarnings.empty()) {
+    TJsonValue warnings = TJsonValue::Array();
+    for (const TFitWarning& w : record.Warnings) warnings.Append(WarningJson(w));
+    o.Set("warnings", std::move(warnings));
+  }
+  return o;
+}
+
 TJsonValue SummaryJson(const TFitSummary& s) {
   TJsonValue o = TJsonValue::Object();
   TJsonValue levels = TJsonValue::Array();
@@ -129,7 +180,7 @@ TJsonValue SummaryJson(const TFitSummary& s) {
     correlation.Append(std::move(r));
   }
   o.Set("correlation", std::move(correlation));
-  o.Set("fit", s.Fit ? FitRecordJson(*s.Fit) : TJsonValue());
+  o.Set("fit", s.Fit ? FitRecordFileJson(*s.Fit) : TJsonValue());
   return o;
 }
 
@@ -326,6 +377,70 @@ EBackground FittedBackgroundIn(const TJsonValue& object, const std::string& wher
   return BackgroundIn(object, where, name, true, false);
 }
 
+// A kind named in the table, where the member is there; else the default.
+template <class T, std::size_t N>
+void KindIn(const TJsonValue& object, const std::string& where, const std::string& name,
+            const TKindName<T> (&table)[N], T& kind) {
+  if (object.Find(name) == nullptr) return;
+  const std::optional<T> named = KindNamed(table, TextIn(object, where, name, 64));
+  if (!named) Refuse(where + "." + name, "が不明です");
+  kind = *named;
+}
+
+TFitParameterId ReadParameterId(const TJsonValue& v, const std::string& at) {
+  const TJsonValue& o = AsObject(v, at);
+  TFitParameterId id;
+  if (o.Find("level") != nullptr) id.Level = IntegerIn(o, at, "level", 1, AnalysisMaxLevels);
+  if (o.Find("parameter") == nullptr) Refuse(at + ".parameter", "がありません");
+  KindIn(o, at, "parameter", FitParameterKindNames, id.Parameter);
+  if (o.Find("curve") != nullptr) id.Curve = IntegerIn(o, at, "curve", 1, AnalysisMaxCurves);
+  return id;
+}
+
+TFitWarning ReadWarning(const TJsonValue& v, const std::string& at) {
+  const TJsonValue& o = AsObject(v, at);
+  TFitWarning w;
+  if (o.Find("kind") == nullptr) Refuse(at + ".kind", "がありません");
+  KindIn(o, at, "kind", FitWarningNames, w.Kind);
+  const auto integer = [&](const char* name, auto& value) {
+    if (o.Find(name) == nullptr) return;
+    constexpr int most = 1 << 30;  // levels, curves and points counted, far below
+    value = static_cast<std::remove_reference_t<decltype(value)>>(IntegerIn(o, at, name, 0, most));
+  };
+  integer("index", w.Index);
+  integer("other", w.Other);
+  KindIn(o, at, "extra", ExtraParameterNames, w.Extra);
+  KindIn(o, at, "parameter", BoundParameterNames, w.Parameter);
+  if (o.Find("high") != nullptr) w.High = FlagIn(o, at, "high");
+  if (o.Find("value") != nullptr) w.Value = StatisticIn(o, at, "value");
+  if (o.Find("frequency") != nullptr) w.Frequency = StatisticIn(o, at, "frequency");
+  integer("points", w.Points);
+  integer("means", w.Means);
+  integer("per_mean", w.PerMean);
+  return w;
+}
+
+// An array of typed values (objects, read by read) or, from a file of an
+// earlier version, of words; not both.
+template <class T, class Read>
+void ReadIdsOrWords(const TJsonValue& object, const std::string& where, const std::string& name,
+                    std::size_t maxCount, Read read, std::vector<T>& typed,
+                    std::vector<std::string>& words) {
+  const TJsonValue& array = Member(object, where, name, TKind::Array);
+  if (array.Items().size() > maxCount) Refuse(where + "." + name, "の要素が多すぎます");
+  for (std::size_t i = 0; i < array.Items().size(); ++i) {
+    const std::string at = where + "." + name + "[" + std::to_string(i) + "]";
+    const TJsonValue& item = array.Items()[i];
+    if (item.Kind() == TKind::String) {
+      if (item.StringValue().size() > 1000) Refuse(at, "が長すぎます");
+      words.push_back(item.StringValue());
+    } else {
+      typed.push_back(read(item, at));
+    }
+  }
+  if (!typed.empty() && !words.empty()) Refuse(where + "." + name, "に文字列と値が混ざっています");
+}
+
 TFitRecord ReadFitRecord(const TJsonValue& o, const std::string& where) {
   TFitRecord r;
   r.Units =
@@ -358,13 +473,12 @@ TFitRecord ReadFitRecord(const TJsonValue& o, const std::string& where) {
                          tried.Determined = FlagIn(m, at, "determined");
                          return tried;
                        });
-  const auto text = [](const TJsonValue& v, const std::string& at) {
-    if (v.Kind() != TKind::String || v.StringValue().size() > 1000) Refuse(at, "が不正です");
-    return v.StringValue();
-  };
-  r.ParameterNames = ReadArray(o, where, "parameters", MaxFitParameters, text);
+  // Ids and kinds, or the words of a file of an earlier version.
+  ReadIdsOrWords(o, where, "parameters", MaxFitParameters, ReadParameterId, r.Parameters,
+                 r.OlderParameterNames);
+  const std::size_t parameters = r.Parameters.size() + r.OlderParameterNames.size();
   r.Correlation = ReadArray(o, where, "correlation", MaxFitParameters,
-                            [&r](const TJsonValue& v, const std::string& at) {
+                            [parameters](const TJsonValue& v, const std::string& at) {
                               if (v.Kind() != TKind::Array) Refuse(at, "の型が違います");
                               std::vector<double> row;
                               for (const TJsonValue& c : v.Items()) {
@@ -375,12 +489,10 @@ TFitRecord ReadFitRecord(const TJsonValue& o, const std::string& where) {
                                 if (c.Kind() != TKind::Number) Refuse(at, "の型が違います");
                                 row.push_back(c.NumberValue());
                               }
-                              if (row.size() != r.ParameterNames.size()) {
-                                Refuse(at, "の長さが違います");
-                              }
+                              if (row.size() != parameters) Refuse(at, "の長さが違います");
                               return row;
                             });
-  r.Warnings = ReadArray(o, where, "warnings", 100, text);
+  ReadIdsOrWords(o, where, "warnings", 100, ReadWarning, r.Warnings, r.OlderWarnings);
   return r;
 }
 

@@ -117,8 +117,12 @@ struct TFitSummary {
   double ReducedChiSquare = 0;  // A2, per degree of freedom
   double FigureOfMerit = 0;     // %
   double Aic = 0, Bic = 0;
+  // The window's own notes in its words (a file of an earlier version holds the
+  // fit's warnings here too, as words; now Fit keeps them as kinds).
   std::vector<std::string> Warnings;
-  std::vector<std::string> ParameterNames;       // the fit's, in the order of Correlation
+  // The fit's, in the order of Correlation, in the words of the window that
+  // fitted (Fit keeps their ids).
+  std::vector<std::string> ParameterNames;
   std::vector<std::vector<double>> Correlation;  // of those parameters
   std::optional<TFitRecord> Fit;  // the result as the command line reports it (absent in old files)
   bool operator==(const TFitSummary&) const = default;

@@ -57,9 +57,13 @@ std::string FitErrorWords(const EFitError& error, ELanguage language);
 // Why a peak gives no energies, or empty where it gives them.
 std::string PeakShapeGapWords(EPeakShapeGap gap, ELanguage language);
 
-// A name of the fit's parameters, "level 2 ln density 3" -> "準位 2 ln 密度 3",
-// "background slope" -> "背景 傾き"; English keeps it, and a name it does not
-// know stays as it is.
-std::string ParameterNameWords(const std::string& name, ELanguage language);
+// A parameter of the fit: {2, LnDensity, 3} -> "level 2 ln density 3",
+// "準位 2 ln 密度 3"; {none, BackgroundSlope, none} -> "background slope",
+// "背景 傾き". The English is the command line's and Python's name of it.
+std::string FitParameterWords(const TFitParameterId& id, ELanguage language);
+std::vector<std::string> FitParameterWords(const std::vector<TFitParameterId>& ids,
+                                           ELanguage language);
+// The kind alone: LnScale -> "ln scale", "ln スケール".
+std::string FitParameterKindWords(EFitParameterKind kind, ELanguage language);
 
 }  // namespace tscsim

@@ -1,9 +1,6 @@
-// A data file's repairs and faults, the fit's faults, a peak's missing
-// energies and the fit's parameter names in words: each case's English and
-// Japanese side by side.
-#include <array>
+// A data file's repairs and faults, the fit's faults and a peak's missing
+// energies in words: each case's English and Japanese side by side.
 #include <cstdio>
-#include <string_view>
 #include <utility>
 
 #include "presentation/analysis_words.h"
@@ -190,41 +187,6 @@ std::string PeakShapeGapWords(EPeakShapeGap gap, ELanguage language) {
                  "ません");
   }
   return {};
-}
-
-std::string ParameterNameWords(const std::string& name, ELanguage language) {
-  if (language == ELanguage::English) return name;
-  // The fit's words in its names, longest first where one begins another.
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> words{{
-      {"level ", "準位 "},
-      {"background ", "背景 "},
-      {"peak temperature", "ピーク温度"},
-      {"energy", "エネルギー"},
-      {"ln density", "ln 密度"},
-      {"ln scale", "ln スケール"},
-      {"order b", "次数 b"},
-      {"mixing alpha", "混合比 α"},
-      {"width sigma", "幅 σ"},
-      {"offset", "オフセット"},
-      {"slope", "傾き"},
-      {"amplitude", "振幅"},
-      {"rate", "率"},
-  }};
-  std::string out;
-  std::size_t at = 0;
-  while (at < name.size()) {
-    bool known = false;
-    for (const auto& [english, japanese] : words) {
-      if (name.compare(at, english.size(), english) == 0) {
-        out += japanese;
-        at += english.size();
-        known = true;
-        break;
-      }
-    }
-    if (!known) out += name[at++];
-  }
-  return out;
 }
 
 }  // namespace tscsim

@@ -1,6 +1,7 @@
 #include "presentation/fit_record.h"
 
-#include "presentation/fit_report.h"
+#include <algorithm>
+#include <cmath>
 
 namespace tscsim {
 
@@ -36,9 +37,9 @@ TFitRecord RecordOfFit(const TFitResult& fit) {
   r.Bic = fit.Bic;
   r.ConditionNumber = fit.ConditionNumber;
   r.Models = fit.Models;
-  r.ParameterNames = fit.ParameterNames;
+  r.Parameters = fit.Parameters;
   r.Correlation = fit.Correlation;
-  r.Warnings = FitWarningWords(fit.WarningKinds, ELanguage::English, EAdvice::CommandLine);
+  r.Warnings = fit.WarningKinds;
   return r;
 }
 
@@ -75,18 +76,50 @@ TFitResult FitOfRecord(const TFitRecord& r) {
   fit.Bic = r.Bic;
   fit.ConditionNumber = r.ConditionNumber;
   fit.Models = r.Models;
-  fit.ParameterNames = r.ParameterNames;
+  fit.Parameters = r.Parameters;
   fit.Correlation = r.Correlation;
+  fit.WarningKinds = r.Warnings;
   return fit;
 }
 
+TFitWords FitRecordWords(const TFitRecord& record, ELanguage language, EAdvice advice) {
+  TFitWords words{FitParameterWords(record.Parameters, language),
+                  FitWarningWords(record.Warnings, language, advice)};
+  words.Parameters.insert(words.Parameters.end(), record.OlderParameterNames.begin(),
+                          record.OlderParameterNames.end());
+  words.Warnings.insert(words.Warnings.end(), record.OlderWarnings.begin(),
+                        record.OlderWarnings.end());
+  return words;
+}
+
+namespace {
+
+std::string CommandLineJson(const TFitRecord& record) {
+  return FormatFitJson(FitOfRecord(record), nullptr,
+                       FitRecordWords(record, ELanguage::English, EAdvice::CommandLine));
+}
+
+// Equal values, or both not a number (a value not finite is kept as null).
+bool Same(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool SameWarning(const TFitWarning& a, const TFitWarning& b) {
+  TFitWarning x = a, y = b;
+  x.Value = y.Value = x.Frequency = y.Frequency = 0;
+  return x == y && Same(a.Value, b.Value) && Same(a.Frequency, b.Frequency);
+}
+
+}  // namespace
+
 TJsonValue FitRecordJson(const TFitRecord& record) {
-  return ParseJson(FormatFitJson(FitOfRecord(record), nullptr, record.Warnings));
+  return ParseJson(CommandLineJson(record));
 }
 
 bool operator==(const TFitRecord& a, const TFitRecord& b) {
-  return FormatFitJson(FitOfRecord(a), nullptr, a.Warnings) ==
-         FormatFitJson(FitOfRecord(b), nullptr, b.Warnings);
+  return CommandLineJson(a) == CommandLineJson(b) && a.Parameters == b.Parameters &&
+         std::equal(a.Warnings.begin(), a.Warnings.end(), b.Warnings.begin(), b.Warnings.end(),
+                    SameWarning);
 }
 
 }  // namespace tscsim

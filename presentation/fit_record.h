@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/curve_fit.h"
+#include "presentation/analysis_words.h"
+#include "presentation/fit_report.h"
 #include "presentation/json_text.h"
 
 namespace tscsim {
@@ -40,19 +42,26 @@ struct TFitRecord {
   int Dof = 0;
   double ReducedChiSquare = 0, Aic = 0, Bic = 0, ConditionNumber = 0;
   std::vector<TModelTried> Models;
-  std::vector<std::string> ParameterNames;
+  std::vector<TFitParameterId> Parameters;  // in the order of Correlation
   std::vector<std::vector<double>> Correlation;
-  std::vector<std::string> Warnings;  // the command line's words
-  // The same when written the same: a statistic that is not finite (written
-  // as null) equals itself.
+  std::vector<TFitWarning> Warnings;
+  // A file of an earlier version kept the command line's English in place of
+  // the ids and kinds: those words stand as they were, after any of these.
+  std::vector<std::string> OlderParameterNames, OlderWarnings;
+  // The same when written the same and with the same warnings: a statistic
+  // that is not finite (written as null) equals itself.
   friend bool operator==(const TFitRecord& a, const TFitRecord& b);
 };
 
 TFitRecord RecordOfFit(const TFitResult& fit);
-// The fit again as far as the record keeps it: levels, background, statistics
-// (its warnings are the record's words: FitRecordJson writes them); of the
+// The fit again as far as the record keeps it: levels, background,
+// statistics, parameters and warnings (without the older words); of the
 // curves only their figures of merit.
 TFitResult FitOfRecord(const TFitRecord& record);
+
+// The names of the record's parameters and its warnings in the language, the
+// older words as they were.
+TFitWords FitRecordWords(const TFitRecord& record, ELanguage language, EAdvice advice);
 
 // The record as the command line writes it (FormatFitJson), as a JSON value.
 TJsonValue FitRecordJson(const TFitRecord& record);

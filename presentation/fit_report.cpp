@@ -158,11 +158,12 @@ std::string JsonArray(const std::vector<T>& items, F item) {
 std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>* dataWarnings,
                           EAdvice advice) {
   return FormatFitJson(fit, dataWarnings,
-                       FitWarningWords(fit.WarningKinds, ELanguage::English, advice));
+                       {FitParameterWords(fit.Parameters, ELanguage::English),
+                        FitWarningWords(fit.WarningKinds, ELanguage::English, advice)});
 }
 
 std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>* dataWarnings,
-                          const std::vector<std::string>& warnings) {
+                          const TFitWords& words) {
   const bool si = fit.Units == EUnits::SI;
   std::string out = "{\n  \"levels\": [";
   for (std::size_t l = 0; l < fit.Levels.size(); ++l) {
@@ -200,12 +201,12 @@ std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>*
                   ", \"fom\": " + JsonNumberText(m.FigureOfMerit) +
                   ", \"determined\": " + (m.Determined ? "true" : "false") + "}";
          });
-  out += ",\n  \"parameters\": " + JsonArray(fit.ParameterNames, JsonStringText);
+  out += ",\n  \"parameters\": " + JsonArray(words.Parameters, JsonStringText);
   out += ",\n  \"correlation\": " + JsonArray(fit.Correlation, [](const std::vector<double>& row) {
            return JsonArray(row, JsonNumberText);
          });
   if (dataWarnings) out += ",\n  \"data_warnings\": " + JsonArray(*dataWarnings, JsonStringText);
-  out += ",\n  \"warnings\": " + JsonArray(warnings, JsonStringText) + "\n}\n";
+  out += ",\n  \"warnings\": " + JsonArray(words.Warnings, JsonStringText) + "\n}\n";
   return out;
 }
 

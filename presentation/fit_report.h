@@ -35,9 +35,14 @@ std::vector<std::string> FormatFitReport(const TFitResult& fit, char decimalSepa
 std::string FormatFitJson(const TFitResult& fit,
                           const std::vector<std::string>* dataWarnings = nullptr,
                           EAdvice advice = EAdvice::CommandLine);
-// The same with the warnings given as words (those a record kept).
+// The English names of the fit's parameters and its warnings, as "parameters"
+// and "warnings" write them.
+struct TFitWords {
+  std::vector<std::string> Parameters, Warnings;
+};
+// The same with the words given (those a record keeps or makes).
 std::string FormatFitJson(const TFitResult& fit, const std::vector<std::string>* dataWarnings,
-                          const std::vector<std::string>& warnings);
+                          const TFitWords& words);
 
 // {"value": v, "error": e}, as every fitted or analysed quantity is written.
 std::string FormatValueJson(double value, double error);

@@ -5,8 +5,6 @@
 
 #include "presentation/analysis_words.h"
 
-#include "analysis/fit/fit_warnings.h"
-
 namespace tscsim {
 
 namespace {
@@ -79,9 +77,19 @@ std::string Hint(EHint hint, EAdvice advice, const std::string& value = {}) {
   return at == std::string::npos ? text : text.substr(0, at) + value + text.substr(at + 2);
 }
 
-// The fit's own name of the parameter, as its parameter names use it.
+// The parameter's English as the fit's parameter names have it.
 std::string ExtraEnglish(EExtraParameter which) {
-  return fit::ExtraName(which);
+  switch (which) {
+    case EExtraParameter::Order:
+      return FitParameterKindWords(EFitParameterKind::Order, ELanguage::English);
+    case EExtraParameter::Mixing:
+      return FitParameterKindWords(EFitParameterKind::Mixing, ELanguage::English);
+    case EExtraParameter::Sigma:
+      return FitParameterKindWords(EFitParameterKind::Sigma, ELanguage::English);
+    case EExtraParameter::Retrapping:
+      break;
+  }
+  return FitParameterKindWords(EFitParameterKind::LnRetrapping, ELanguage::English);
 }
 
 std::string ExtraJapanese(EExtraParameter which) {

@@ -214,7 +214,7 @@ py::dict Fit(const py::list& arrays, const TKeywordTexts& keywords, bool listing
   result["fitted"] = fitted;
   result["level_currents"] = levelCurrents;
   result["background"] = background;
-  result["names"] = fit.ParameterNames;
+  result["names"] = FitParameterWords(fit.Parameters, ELanguage::English);
   result["covariance"] = Matrix(fit.Covariance);
   result["correlation"] = Matrix(fit.Correlation);
   return result;

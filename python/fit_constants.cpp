@@ -1,7 +1,6 @@
 #include "python/fit_constants.h"
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 namespace tscsim::python {
@@ -23,10 +22,10 @@ void ExpressInConstants(TFitResult& fit, const TPhysicalConstants& constants) {
     for (double& d : level.DensityErrors) d *= density;
   }
   // Energies and widths (eV) scale; ln densities only shift.
-  std::vector<double> scale(fit.ParameterNames.size(), 1.0);
+  std::vector<double> scale(fit.Parameters.size(), 1.0);
   for (std::size_t k = 0; k < scale.size(); ++k) {
-    const std::string& name = fit.ParameterNames[k];
-    if (name.ends_with("energy") || name.ends_with("width sigma")) scale[k] = energy;
+    const EFitParameterKind kind = fit.Parameters[k].Parameter;
+    if (kind == EFitParameterKind::Energy || kind == EFitParameterKind::Sigma) scale[k] = energy;
   }
   for (std::size_t a = 0; a < fit.Covariance.size(); ++a) {
     for (std::size_t b = 0; b < fit.Covariance[a].size(); ++b) {

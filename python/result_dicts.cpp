@@ -117,7 +117,7 @@ py::dict FitDict(const TFitResult& fit, const std::vector<std::string>* dataWarn
     models.append(model);
   }
   dict["models"] = models;
-  dict["parameters"] = py::cast(fit.ParameterNames);
+  dict["parameters"] = py::cast(FitParameterWords(fit.Parameters, ELanguage::English));
   py::list correlation;
   for (const std::vector<double>& row : fit.Correlation) correlation.append(NumberList(row));
   dict["correlation"] = correlation;

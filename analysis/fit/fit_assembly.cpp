@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numeric>
+#include <optional>
 #include <string>
 
 #include "analysis/fit/fit_covariance.h"
@@ -58,18 +59,38 @@ std::vector<std::size_t> ByPeakTemperature(const TProblem& problem, const std::v
   return order;
 }
 
+EFitParameterKind ExtraKind(EExtraParameter which) {
+  switch (which) {
+    case EExtraParameter::Order:
+      return EFitParameterKind::Order;
+    case EExtraParameter::Mixing:
+      return EFitParameterKind::Mixing;
+    case EExtraParameter::Sigma:
+      return EFitParameterKind::Sigma;
+    case EExtraParameter::Retrapping:  // fitted as ln R
+      break;
+  }
+  return EFitParameterKind::LnRetrapping;
+}
+
+// A curve's own parameter names its curve only where a series has several.
+std::optional<int> CurveOf(const TProblem& problem, std::size_t c) {
+  if (problem.Curves.size() < 2) return std::nullopt;
+  return static_cast<int>(c + 1);
+}
+
 void NameLevelParameters(TFitResult& result, const TProblem& problem, std::size_t l,
                          std::size_t rank, EUnits units) {
-  const std::string amount = units == EUnits::SI ? "ln density" : "ln scale";
-  const std::string level = "level " + std::to_string(rank + 1) + " ";
-  result.ParameterNames.push_back(level + "energy");
-  result.ParameterNames.push_back(level + "peak temperature");
+  const int level = static_cast<int>(rank + 1);
+  result.Parameters.push_back({level, EFitParameterKind::Energy, std::nullopt});
+  result.Parameters.push_back({level, EFitParameterKind::PeakTemperature, std::nullopt});
+  const EFitParameterKind amount =
+      units == EUnits::SI ? EFitParameterKind::LnDensity : EFitParameterKind::LnScale;
   for (std::size_t c = 0; c < problem.Curves.size(); ++c) {
-    result.ParameterNames.push_back(level + amount +
-                                    (problem.Curves.size() > 1 ? " " + std::to_string(c + 1) : ""));
+    result.Parameters.push_back({level, amount, CurveOf(problem, c)});
   }
   for (const TExtraParameter& extra : problem.Model(l).Extras()) {
-    result.ParameterNames.push_back(level + ExtraName(extra.Which));
+    result.Parameters.push_back({level, ExtraKind(extra.Which), std::nullopt});
   }
 }
 
@@ -203,23 +224,23 @@ std::vector<std::vector<double>> InReportedOrder(const std::vector<std::vector<d
   return correlation;
 }
 
-// Background parameters in physical units, per curve, with their names.
+// Background parameters in physical units, per curve, with their ids.
 void AddBackground(TFitResult& result, const TProblem& problem, const TEstimates& estimates) {
   const std::vector<double>& p = estimates.P;
   const std::size_t nb = BackgroundParameterCount(problem.Background);
   for (std::size_t c = 0; c < problem.Curves.size(); ++c) {
     const TCurveData& curve = problem.Curves[c];
     const std::size_t b = problem.BackgroundOffset() + c * nb;
-    const std::string suffix = problem.Curves.size() > 1 ? " " + std::to_string(c + 1) : "";
+    const std::optional<int> of = CurveOf(problem, c);
     if (problem.Background == EBackground::Constant || problem.Background == EBackground::Linear) {
       result.BackgroundParameters.push_back(p[b] * curve.Top);
       result.BackgroundErrors.push_back(estimates.Error(b) * curve.Top);
-      result.ParameterNames.push_back("background offset" + suffix);
+      result.Parameters.push_back({std::nullopt, EFitParameterKind::BackgroundOffset, of});
     }
     if (problem.Background == EBackground::Linear) {
       result.BackgroundParameters.push_back(p[b + 1] * curve.Top / curve.Span);
       result.BackgroundErrors.push_back(estimates.Error(b + 1) * curve.Top / curve.Span);
-      result.ParameterNames.push_back("background slope" + suffix);
+      result.Parameters.push_back({std::nullopt, EFitParameterKind::BackgroundSlope, of});
     }
     if (problem.Background == EBackground::Exponential) {
       const double a = curve.Top * std::exp(p[b]);
@@ -227,8 +248,8 @@ void AddBackground(TFitResult& result, const TProblem& problem, const TEstimates
       result.BackgroundErrors.push_back(a * estimates.Error(b));
       result.BackgroundParameters.push_back(p[b + 1] / curve.Span);
       result.BackgroundErrors.push_back(estimates.Error(b + 1) / curve.Span);
-      result.ParameterNames.push_back("background amplitude" + suffix);
-      result.ParameterNames.push_back("background rate" + suffix);
+      result.Parameters.push_back({std::nullopt, EFitParameterKind::BackgroundAmplitude, of});
+      result.Parameters.push_back({std::nullopt, EFitParameterKind::BackgroundRate, of});
     }
   }
 }

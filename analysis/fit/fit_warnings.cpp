@@ -4,20 +4,6 @@ namespace tscsim {
 
 namespace fit {
 
-std::string ExtraName(EExtraParameter which) {
-  switch (which) {
-    case EExtraParameter::Order:
-      return "order b";
-    case EExtraParameter::Mixing:
-      return "mixing alpha";
-    case EExtraParameter::Sigma:
-      return "width sigma";
-    case EExtraParameter::Retrapping:
-      return "ln retrapping ratio R";
-  }
-  return {};
-}
-
 void Warn(TFitResult& result, const TFitWarning& warning) {
   result.WarningKinds.push_back(warning);
 }

@@ -223,9 +223,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   s.FigureOfMerit = fit.FigureOfMerit;
   s.Aic = fit.Aic;
   s.Bic = fit.Bic;
-  for (const std::string& name : fit.ParameterNames) {
-    s.ParameterNames.push_back(ParameterNameWords(name, WindowWordsLanguage()));
-  }
+  s.ParameterNames = FitParameterWords(fit.Parameters, WindowWordsLanguage());
   s.Correlation = fit.Correlation;
   s.Fit = RecordOfFit(fit);
   if (request.AutoLevels) {
@@ -241,9 +239,6 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
     s.Warnings.push_back(Words::tr("自動: 背景は「%1」を選びました")
                              .arg(Words::tr(names[static_cast<int>(fit.Background)]))
                              .toStdString());
-  }
-  for (const TFitWarning& warning : fit.WarningKinds) {
-    s.Warnings.push_back(FitWarningWords(warning, WindowWordsLanguage(), EAdvice::Window));
   }
   outcome.Fitted = fit.Curves.at(shown).Fitted;
   if (fixedBackground) {

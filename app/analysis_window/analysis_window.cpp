@@ -1213,17 +1213,31 @@ void TAnalysisWindow::ShowResultSummary() {
     }
   }
   for (const QString& line : BackgroundLines(*result_, arbitrary)) lines << line;
-  for (const std::string& warning : result_->Warnings) {
+  // The window's own notes, then the fit's warnings worded from their kinds in the window's
+  // language (an older file kept them among the notes, as words).
+  std::vector<std::string> warnings = result_->Warnings;
+  if (result_->Fit) {
+    for (std::string& w :
+         FitWarningWords(result_->Fit->Warnings, WindowWordsLanguage(), EAdvice::Window)) {
+      warnings.push_back(std::move(w));
+    }
+  }
+  for (const std::string& warning : warnings) {
     lines << tr("警告: ") + EndedSentences(QString::fromStdString(warning));
   }
   if (!result_->Correlation.empty()) {
+    // Worded from the fit's ids in the window's language where the result keeps them.
+    const std::vector<std::string> names =
+        result_->Fit
+            ? FitRecordWords(*result_->Fit, WindowWordsLanguage(), EAdvice::Window).Parameters
+            : result_->ParameterNames;
     lines << tr("相関行列:");
     for (std::size_t a = 0; a < result_->Correlation.size(); ++a) {
       QStringList row;
       for (const double r : result_->Correlation[a]) row << QString::number(r, 'f', 3);
       lines << QStringLiteral("  %1 %2: %3")
                    .arg(a + 1, 2)
-                   .arg(QString::fromStdString(result_->ParameterNames.at(a)), -28)
+                   .arg(QString::fromStdString(names.at(a)), -28)
                    .arg(row.join(QLatin1Char(' ')));
     }
   }

@@ -1069,9 +1069,7 @@ class AnalysisWindowTest : public QObject {
                       r.Value.Shape) <= 0.05 * r.Error.Shape);
     QVERIFY(std::fabs(table->item(0, TAnalysisWindow::ShapeErrorColumn)->text().toDouble() -
                       r.Error.Shape) <= 0.05 * r.Error.Shape);
-    for (const std::string& warning : window.Result()->Warnings) {
-      QVERIFY2(!QString::fromStdString(warning).contains(EnglishWords), warning.c_str());
-    }
+    QVERIFY2(!window.ResultText().contains(EnglishWords), qPrintable(window.ResultText()));
   }
 
   // The readers' repairs reach the window in its language (every kind of
@@ -1098,12 +1096,32 @@ class AnalysisWindowTest : public QObject {
     window.StartFit();
     QVERIFY(WaitForFit(window));
     QVERIFY(window.Result().has_value());
-    QVERIFY(!window.Result()->Warnings.empty());
+    QVERIFY(!window.Result()->Fit->Warnings.empty());
     QVERIFY2(window.ResultText().contains(QStringLiteral("警告: 準位")),
              qPrintable(window.ResultText()));
     QVERIFY2(!window.ResultText().contains(EnglishWords), qPrintable(window.ResultText()));
     QVERIFY(QString::fromStdString(WriteJson(FitRecordJson(*window.Result()->Fit)))
                 .contains(EnglishWords));
+    // Saved by a window that spoke English, the analysis opens here in Japanese:
+    // the fit's warnings and parameters are worded from what the file keeps of them.
+    window.SaveAnalysis(Path("english.tscana"));
+    QFile analysis(Path("english.tscana"));
+    QVERIFY(analysis.open(QIODevice::ReadOnly));
+    TJsonValue saved = ParseJson(analysis.readAll().toStdString());
+    analysis.close();
+    TJsonValue result = *saved.Find("result");
+    QVERIFY(result.Find("warnings")->Items().empty());  // the window's notes alone: none here
+    TJsonValue names = TJsonValue::Array();
+    for (const std::string& name :
+         FitParameterWords(window.Result()->Fit->Parameters, ELanguage::English)) {
+      names.Append(TJsonValue::String(name));
+    }
+    result.Set("parameter_names", std::move(names));
+    saved.Set("result", std::move(result));
+    WriteText(Path("english.tscana"), QByteArray::fromStdString(WriteJson(saved)));
+    TAnalysisWindow reopened;
+    reopened.OpenAnalysis(Path("english.tscana"));
+    QCOMPARE(reopened.ResultText(), window.ResultText());
   }
 
   // Heating other than linear: a record of linear heating gives the linear

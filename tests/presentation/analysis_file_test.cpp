@@ -57,10 +57,23 @@ TFitResult FitOfEveryShape() {
   fit.ConditionNumber = INFINITY;
   fit.Models = {{1, EBackground::Constant, 30, 4, true},
                 {2, EBackground::Linear, 12.5, 1.7, false}};
-  fit.ParameterNames = {"E_1", "E_2"};
+  fit.Parameters = {{1, EFitParameterKind::Energy, std::nullopt},
+                    {std::nullopt, EFitParameterKind::BackgroundOffset, 2}};
   fit.Correlation = {{1, -0.5}, {-0.5, 1}};
+  // Every value a warning carries, one not finite among them.
   fit.WarningKinds = {
-      {.Kind = EFitWarning::Undetermined, .Index = 1, .Value = 0.8, .Frequency = 1e8}};
+      {.Kind = EFitWarning::Undetermined, .Index = 1, .Value = 0.8, .Frequency = 1e8},
+      {.Kind = EFitWarning::Binned, .Index = 2, .Points = 40000, .Means = 2000, .PerMean = 20},
+      {.Kind = EFitWarning::ShapeAtBound,
+       .Index = 1,
+       .Extra = EExtraParameter::Sigma,
+       .High = true,
+       .Value = 0.25},
+      {.Kind = EFitWarning::ParameterAtBound,
+       .Index = 2,
+       .Parameter = EFitParameter::PeakTemperature,
+       .Value = 480.123456789},
+      {.Kind = EFitWarning::LevelsTrade, .Index = 1, .Other = 2, .Value = NAN}};
   return fit;
 }
 
@@ -135,6 +148,32 @@ TEST(AnalysisFile, ExportsTheFitAsTheCommandLineWritesIt) {
   TAnalysisFile withoutFit = file;
   withoutFit.Result->Fit.reset();
   EXPECT_TRUE(ParseJson(WriteResultJson(withoutFit)).Find("result")->IsNull());
+}
+
+// The fit's warnings and parameters are saved as kinds and ids, so that an
+// analysis saved in one language opens in the other with its own words.
+TEST(AnalysisFile, KeepsTheFitsWarningsAsKinds) {
+  const TFitResult fit = FitOfEveryShape();
+  const std::string text = WriteAnalysisFile(FullAnalysis());
+  const TJsonValue saved = *ParseJson(text).Find("result")->Find("fit");
+  for (const char* name : {"warnings", "parameters"}) {
+    for (const TJsonValue& item : saved.Find(name)->Items()) {
+      EXPECT_EQ(item.Kind(), TJsonValue::TKind::Object) << name;
+    }
+  }
+  const TFitRecord read = *ReadAnalysisFile(text).Result->Fit;
+  ASSERT_EQ(read.Warnings.size(), fit.WarningKinds.size());
+  for (std::size_t i = 0; i + 1 < read.Warnings.size(); ++i) {
+    EXPECT_EQ(read.Warnings[i], fit.WarningKinds[i]) << i;
+  }
+  EXPECT_TRUE(std::isnan(read.Warnings.back().Value));
+  EXPECT_EQ(read.Parameters, fit.Parameters);
+  EXPECT_TRUE(read.OlderWarnings.empty() && read.OlderParameterNames.empty());
+  const TFitWords japanese = FitRecordWords(read, ELanguage::Japanese, EAdvice::Window);
+  EXPECT_EQ(japanese.Warnings,
+            FitWarningWords(fit.WarningKinds, ELanguage::Japanese, EAdvice::Window));
+  EXPECT_EQ(japanese.Parameters,
+            (std::vector<std::string>{"準位 1 エネルギー", "背景 オフセット 2"}));
 }
 
 // Paths are saved relative to the analysis file, with the absolute ones
@@ -276,12 +315,40 @@ TEST(AnalysisFile, ReadsAFileThatKeptTheCommandLineJsonAsText) {
   EXPECT_EQ(fit.Levels[0].Order, (TRecordedValue{1.5, 0.02}));
   EXPECT_EQ(fit.Dof, 96);
   EXPECT_EQ(fit.Models.at(0).Background, EBackground::Constant);
-  EXPECT_EQ(fit.Warnings, std::vector<std::string>{"level 1: the order ended at its bound (3)"});
+  EXPECT_EQ(fit.OlderWarnings,
+            std::vector<std::string>{"level 1: the order ended at its bound (3)"});
+  EXPECT_EQ(fit.OlderParameterNames, (std::vector<std::string>{"E1", "Tm1", "b1"}));
 
   EXPECT_EQ(WriteJson(*ParseJson(WriteResultJson(file)).Find("result")),
             WriteJson(ParseJson(CommandLineJsonOfOldFile)));
   // Saved again it keeps every value, now with the fit as an object.
   EXPECT_TRUE(ReadAnalysisFile(WriteAnalysisFile(file)) == file);
+}
+
+// A file of the version before the fit's warnings and parameters were kept
+// as kinds: the fit as the command line's JSON, their words in English. They
+// stay those words, in either language, and are saved again as they were.
+TEST(AnalysisFile, ReadsAFileThatKeptTheWarningsAsWords) {
+  std::string text = FileWithCommandLineText;
+  text = text.substr(0, text.find("\"command_line_json\"")) +
+         "\"fit\": " + CommandLineJsonOfOldFile + "}}";
+  const TAnalysisFile file = ReadAnalysisFile(text);
+  ASSERT_TRUE(file.Result && file.Result->Fit);
+  const TFitRecord& fit = *file.Result->Fit;
+  EXPECT_TRUE(fit.Warnings.empty() && fit.Parameters.empty());
+  const std::vector<std::string> warnings{"level 1: the order ended at its bound (3)"};
+  EXPECT_EQ(fit.OlderWarnings, warnings);
+  const TFitWords japanese = FitRecordWords(fit, ELanguage::Japanese, EAdvice::Window);
+  EXPECT_EQ(japanese.Warnings, warnings);
+  EXPECT_EQ(japanese.Parameters, (std::vector<std::string>{"E1", "Tm1", "b1"}));
+  EXPECT_EQ(WriteJson(*ParseJson(WriteResultJson(file)).Find("result")),
+            WriteJson(ParseJson(CommandLineJsonOfOldFile)));
+
+  const std::string again = WriteAnalysisFile(file);
+  EXPECT_TRUE(ReadAnalysisFile(again) == file);
+  const TJsonValue saved = *ParseJson(again).Find("result")->Find("fit");
+  EXPECT_EQ(saved.Find("warnings")->Items().at(0).StringValue(), warnings[0]);
+  EXPECT_EQ(saved.Find("parameters")->Items().at(0).StringValue(), "E1");
 }
 
 struct TBrokenFile {
@@ -348,8 +415,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "result.fit.levels[0].sigma がありません"},
         TBrokenFile{"fit dof", "\"dof\": 790", "\"dof\": 7.5",
                     "result.fit.dof が整数ではありません"},
-        TBrokenFile{"fit correlation", "\"E_1\"", "\"E_0\", \"E_1\"",
+        TBrokenFile{"fit correlation", "\"parameter\": \"background_offset\"",
+                    "\"parameter\": \"background_offset\"}, {\"parameter\": \"energy\"",
                     "result.fit.correlation[0] の長さが違います"},
+        TBrokenFile{"unknown warning", "\"kind\": \"binned\"", "\"kind\": \"unheard\"",
+                    "result.fit.warnings[1].kind が不明です"},
+        TBrokenFile{"unknown shape parameter", "\"extra\": \"sigma\"", "\"extra\": \"width\"",
+                    "result.fit.warnings[2].extra が不明です"},
+        TBrokenFile{"words among kinds", "\"warnings\": [\n        {",
+                    "\"warnings\": [\n        \"words\", {",
+                    "result.fit.warnings に文字列と値が混ざっています"},
+        TBrokenFile{"parameter of no level", "\"parameter\": \"energy\"",
+                    "\"parameter\": \"energy\", \"level\": 99",
+                    "result.fit.parameters[0].level が範囲外です"},
+        TBrokenFile{"unknown parameter", "\"parameter\": \"energy\"", "\"parameter\": \"mass\"",
+                    "result.fit.parameters[0].parameter が不明です"},
         TBrokenFile{"old text not json", "    \"fit\": {",
                     "    \"fit\": null, \"command_line_json\": \"{\", \"unused\": {",
                     "result.command_line_json が JSON として読めません"}),

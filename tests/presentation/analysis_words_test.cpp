@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -300,7 +302,7 @@ TEST(AnalysisWords, DataAndFitFaultsInBothLanguages) {
             "3 準位のフィットには 19 点以上が要りますが、データは 12 点です");
 }
 
-TEST(AnalysisWords, PeakGapsAndParameterNamesInBothLanguages) {
+TEST(AnalysisWords, PeakGapsInBothLanguages) {
   for (const ELanguage language : {ELanguage::English, ELanguage::Japanese}) {
     EXPECT_EQ(PeakShapeGapWords(EPeakShapeGap::None, language), "");
     for (const EPeakShapeGap gap :
@@ -310,9 +312,48 @@ TEST(AnalysisWords, PeakGapsAndParameterNamesInBothLanguages) {
       EXPECT_EQ(HasJapanese(said), language == ELanguage::Japanese) << said;
     }
   }
-  EXPECT_EQ(ParameterNameWords("level 2 ln density 3", ELanguage::Japanese), "準位 2 ln 密度 3");
-  EXPECT_EQ(ParameterNameWords("background slope", ELanguage::Japanese), "背景 傾き");
-  EXPECT_EQ(ParameterNameWords("level 2 ln density 3", ELanguage::English), "level 2 ln density 3");
+}
+
+// A parameter's name from its id: the level before the kind, the curve of a
+// series after it, in either language. The English is the name the command
+// line's JSON and Python give it, and files of earlier versions hold.
+TEST(AnalysisWords, ParameterNamesFromTheirIds) {
+  struct TCase {
+    TFitParameterId Id;
+    const char* English;
+    const char* Japanese;
+  };
+  const std::optional<int> none;
+  const TCase cases[] = {
+      {{2, EFitParameterKind::LnDensity, 3}, "level 2 ln density 3", "準位 2 ln 密度 3"},
+      {{1, EFitParameterKind::LnScale, none}, "level 1 ln scale", "準位 1 ln スケール"},
+      {{3, EFitParameterKind::PeakTemperature, none},
+       "level 3 peak temperature",
+       "準位 3 ピーク温度"},
+      {{10, EFitParameterKind::LnRetrapping, none},
+       "level 10 ln retrapping ratio R",
+       "準位 10 ln 再捕獲比 R"},
+      {{none, EFitParameterKind::BackgroundSlope, none}, "background slope", "背景 傾き"},
+      {{none, EFitParameterKind::BackgroundRate, 12}, "background rate 12", "背景 率 12"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(FitParameterWords(c.Id, ELanguage::English), c.English);
+    EXPECT_EQ(FitParameterWords(c.Id, ELanguage::Japanese), c.Japanese);
+  }
+  // Every kind has words of its own in each language, and the Japanese no English.
+  std::vector<std::string> english, japanese;
+  for (int k = 0; k <= static_cast<int>(EFitParameterKind::BackgroundRate); ++k) {
+    const auto kind = static_cast<EFitParameterKind>(k);
+    english.push_back(FitParameterKindWords(kind, ELanguage::English));
+    japanese.push_back(FitParameterKindWords(kind, ELanguage::Japanese));
+    EXPECT_FALSE(HasJapanese(english.back())) << english.back();
+    EXPECT_TRUE(HasJapanese(japanese.back()) && !HasEnglishWords(japanese.back()))
+        << japanese.back();
+  }
+  for (std::vector<std::string>* words : {&english, &japanese}) {
+    std::sort(words->begin(), words->end());
+    EXPECT_EQ(std::adjacent_find(words->begin(), words->end()), words->end());
+  }
 }
 
 }  // namespace
