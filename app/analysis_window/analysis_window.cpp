@@ -52,10 +52,14 @@
 #include "app/analysis_window/curve_open_dialog.h"
 #include "app/analysis_window/curve_reading.h"
 #include "app/analysis_window/fit_runner.h"
+#include "app/analysis_window/range_analyses_panel.h"
 #include "app/analysis_window/range_fields.h"
+#include "app/analysis_window/residual_plot.h"
+#include "app/analysis_window/result_panel.h"
 #include "app/analysis_window/sentence_end.h"
 #include "app/analysis_window/table_keys.h"
 #include "app/analysis_window/window_texts.h"
+#include "app/analysis_window/window_widgets.h"
 #include "app/analysis_window/window_words.h"
 #include "app/error_display.h"
 #include "app/tab_bar_accessible.h"
@@ -81,22 +85,6 @@ std::optional<double> FieldNumber(const QLineEdit* field, const QString& what) {
     throw EAnalysisModelError(
         TAnalysisWindow::tr("%1 「%2」は数ではありません").arg(what, text).toStdString());
   }
-}
-
-QPushButton* Button(const QString& text, const char* objectName) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(QLatin1String(objectName));
-  button->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
-  return button;
-}
-
-QPlainTextEdit* ReadOnlyText(const QString& accessibleName, const char* objectName) {
-  auto* text = new QPlainTextEdit;
-  text->setObjectName(QLatin1String(objectName));
-  text->setReadOnly(true);
-  text->setAccessibleName(accessibleName);
-  text->setMaximumHeight(110);
-  return text;
 }
 
 // Translated where shown.
@@ -135,19 +123,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* parent) : QMainWindow(parent) {
   chart_->setObjectName(QStringLiteral("AnalysisChart"));
   chart_->setAccessibleName(tr("グラフ"));
   chart_->setMinimumSize(520, 340);
-  residuals_ = new QCustomPlot;
-  residuals_->setObjectName(QStringLiteral("ResidualPlot"));
-  residuals_->setAccessibleName(tr("残差"));
-  residuals_->setMinimumHeight(110);
-  residuals_->xAxis->setLabel(tr("温度 T [ K ]"));
-  residuals_->yAxis->setLabel(tr("残差 [ A ]"));
-  residuals_->addGraph();
-  residuals_->graph(0)->setLineStyle(QCPGraph::lsNone);
-  residuals_->graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 3));
-  residuals_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-  residuals_->yAxis->setNumberFormat(QStringLiteral("g"));
-  residuals_->yAxis->setNumberPrecision(2);
-  residuals_->yAxis->ticker()->setTickCount(3);
+  residuals_ = new TResidualPlot;
   cursor_ = new QLabel(tr("T = —  I = —"));
   cursor_->setObjectName(QStringLiteral("CursorReadout"));
   cursor_->setAccessibleName(tr("カーソルの位置"));
@@ -510,56 +486,34 @@ QWidget* TAnalysisWindow::BuildFitBox() {
   run->addWidget(progress_, 1);
   run->addWidget(elapsed_);
   layout->addLayout(run);
-  resultText_ = ReadOnlyText(tr("フィットの結果"), "ResultText");
-  // The summary and several warnings in view; the rest of the panel's height too.
-  resultText_->setMaximumHeight(QWIDGETSIZE_MAX);
-  resultText_->setMinimumHeight(9 * resultText_->fontMetrics().lineSpacing() +
-                                2 * resultText_->frameWidth() +
-                                2 * static_cast<int>(resultText_->document()->documentMargin()));
+  resultText_ = new TResultPanel;
   layout->addWidget(resultText_, 1);
   return box;
 }
 
 QWidget* TAnalysisWindow::BuildAnalysesBox() {
-  auto* box = new QGroupBox(tr("解析"));
-  // The buttons in a column beside the results: the row of them was wider
-  // than the chart, and the window than a 1280 pixel screen.
-  auto* layout = new QHBoxLayout(box);
-  auto* buttons = new QVBoxLayout;
-  selectRange_ = Button(tr("範囲をドラッグで選ぶ"), "SelectRangeButton");
-  selectRange_->setCheckable(true);
-  connect(selectRange_, &QPushButton::toggled, chart_, &TAnalysisChart::SetRangeSelecting);
-  // Without a range the classic analyses take their automatic ones again.
-  QPushButton* clearRange = Button(tr("範囲を解除"), "ClearRangeButton");
-  connect(clearRange, &QPushButton::clicked, this, [this] {
+  analyses_ = new TRangeAnalysesPanel;
+  const auto clearRange = [this] {
     chart_->ClearSelectedRange();
+    ShowStatus(tr("範囲なし"), /*sentence=*/false);
+  };
+  connect(analyses_, &TRangeAnalysesPanel::RangeSelectingToggled, chart_,
+          &TAnalysisChart::SetRangeSelecting);
+  connect(analyses_, &TRangeAnalysesPanel::ClearRangeClicked, this, [this, clearRange] {
     rangeFields_->Clear();
-    ShowStatus(tr("範囲なし"), /*sentence=*/false);
+    clearRange();
   });
-  QPushButton* rise = Button(tr("初期立ち上がり"), "InitialRiseButton");
-  QPushButton* shape = Button(tr("ピーク形状 (Chen)"), "PeakShapeButton");
-  QPushButton* peaks = Button(tr("解析的ピーク"), "AnalyticPeakButton");
-  connect(rise, &QPushButton::clicked, this, [this] { ShowInitialRise(); });
-  connect(shape, &QPushButton::clicked, this, [this] { ShowPeakShape(); });
-  connect(peaks, &QPushButton::clicked, this, [this] { ShowAnalyticPeaks(); });
-  for (QPushButton* button : {selectRange_, clearRange, rise, shape, peaks}) {
-    buttons->addWidget(button);
-  }
-  buttons->addStretch();
-  layout->addLayout(buttons);
-  analysesText_ = ReadOnlyText(tr("解析の結果"), "AnalysesText");
-  analysesText_->setMaximumHeight(QWIDGETSIZE_MAX);
-  layout->addWidget(analysesText_, 1);
+  connect(analyses_, &TRangeAnalysesPanel::InitialRiseClicked, this, [this] { ShowInitialRise(); });
+  connect(analyses_, &TRangeAnalysesPanel::PeakShapeClicked, this, [this] { ShowPeakShape(); });
+  connect(analyses_, &TRangeAnalysesPanel::AnalyticPeaksClicked, this,
+          [this] { ShowAnalyticPeaks(); });
   connect(rangeFields_, &TRangeFields::RangeTyped, chart_, &TAnalysisChart::SetSelectedRange);
-  connect(rangeFields_, &TRangeFields::RangeCleared, this, [this] {
-    chart_->ClearSelectedRange();
-    ShowStatus(tr("範囲なし"), /*sentence=*/false);
-  });
+  connect(rangeFields_, &TRangeFields::RangeCleared, this, clearRange);
   connect(chart_, &TAnalysisChart::RangeSelected, this, [this](double low, double high) {
     rangeFields_->ShowRange(low, high);
     ShowStatus(tr("範囲 %1 K – %2 K").arg(Shown(low), Shown(high)), /*sentence=*/false);
   });
-  return box;
+  return analyses_;
 }
 
 // ---- The level table ----
@@ -970,26 +924,20 @@ void TAnalysisWindow::Redraw() {
 }
 
 void TAnalysisWindow::ShowResidualsAndSummary() {
-  QVector<double> t, r;
   const int c = fitCurve_->currentIndex();
-  if (c >= 0 && c < static_cast<int>(curves_.size())) {
-    const auto& curve = curves_[static_cast<std::size_t>(c)];
-    std::vector<double> temperatures;
-    for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
-    const TModelSetup model = ModelOfChosenCurve();
-    try {
-      const TSimulation simulation = Simulate(model, temperatures);
-      for (std::size_t i = 0; i < curve.size(); ++i) {
-        t.append(curve[i].Temperature);
-        r.append(curve[i].Current - simulation.Total[i]);
-      }
-    } catch (const Exception&) {
-      // The status line already says why the model has no curve.
-    }
+  if (c < 0 || c >= static_cast<int>(curves_.size())) {
+    residuals_->ShowResiduals({}, {});
+    return;
   }
-  residuals_->graph(0)->setData(t, r, true);
-  residuals_->rescaleAxes();
-  residuals_->replot(QCustomPlot::rpQueuedReplot);
+  const auto& curve = curves_[static_cast<std::size_t>(c)];
+  std::vector<double> temperatures;
+  for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
+  try {
+    residuals_->ShowResiduals(curve, Simulate(ModelOfChosenCurve(), temperatures).Total);
+  } catch (const Exception&) {
+    // The status line already says why the model has no curve.
+    residuals_->ShowResiduals({}, {});
+  }
 }
 
 // ---- The fit ----
@@ -1120,8 +1068,7 @@ void TAnalysisWindow::ShowUnits() {
     table_->horizontalHeaderItem(column)->setText(ColumnTitle(column));
   }
   chart_->SetArbitraryUnits(arbitrary);
-  residuals_->yAxis->setLabel(arbitrary ? tr("残差 [ a.u. ]") : tr("残差 [ A ]"));
-  residuals_->replot(QCustomPlot::rpQueuedReplot);
+  residuals_->SetArbitraryUnits(arbitrary);
 }
 
 void TAnalysisWindow::CancelFit() {
@@ -1174,94 +1121,11 @@ void TAnalysisWindow::FitFailed(const QString& message) {
 }
 
 void TAnalysisWindow::ShowResultSummary() {
-  if (!result_) {
-    resultText_->clear();
-    return;
-  }
-  QStringList lines;
-  const bool arbitrary = model_.ArbitraryUnits;
-  lines << (result_->Weighted ? tr("χ² = %1   χ²/ν = %2   FOM = %3 %   点 %4")
-            : arbitrary       ? tr("χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   点 %4")
-                              : tr("χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4"))
-               .arg(Shown(result_->ChiSquare), Shown(result_->ReducedChiSquare),
-                    Shown(result_->FigureOfMerit))
-               .arg(result_->Points);
-  lines << QStringLiteral("AIC = %1   BIC = %2").arg(Shown(result_->Aic), Shown(result_->Bic));
-  lines << (result_->Series ? tr("全ての曲線の同時フィット（表示は曲線 %1）")
-                            : tr("曲線 %1 のフィット"))
-               .arg(result_->Curve + 1);
-  const auto withError = [](double value, double error) {
-    return QString::fromStdString(ValueAndError(value, error));
-  };
-  for (std::size_t l = 0; l < result_->Levels.size(); ++l) {
-    const TLevelResult& level = result_->Levels[l];
-    if (level.PeakTemperature > 0) {
-      lines << tr("準位 %1: Tm = %2 K   Im = %3 %4")
-                   .arg(l + 1)
-                   .arg(Shown(level.PeakTemperature), Shown(level.PeakCurrent), CurrentUnit());
-    }
-    if (result_->Series && level.Densities.size() > 1) {
-      QStringList densities;
-      for (std::size_t c = 0; c < level.Densities.size() && c < level.DensityErrors.size(); ++c) {
-        densities << tr("曲線 %1: %2")
-                         .arg(c + 1)
-                         .arg(withError(level.Densities[c], level.DensityErrors[c]));
-      }
-      lines << (arbitrary ? tr("準位 %1 のスケール [a.u.·s]  ") : tr("準位 %1 の Nt [cm⁻²]  "))
-                       .arg(l + 1) +
-                   densities.join(tr("、"));
-    }
-  }
-  for (const QString& line : BackgroundLines(*result_, arbitrary)) lines << line;
-  for (const std::string& warning : result_->Warnings) {
-    lines << tr("警告: ") + EndedSentences(QString::fromStdString(warning));
-  }
-  if (!result_->Correlation.empty()) {
-    lines << tr("相関行列:");
-    for (std::size_t a = 0; a < result_->Correlation.size(); ++a) {
-      QStringList row;
-      for (const double r : result_->Correlation[a]) row << QString::number(r, 'f', 3);
-      lines << QStringLiteral("  %1 %2: %3")
-                   .arg(a + 1, 2)
-                   .arg(QString::fromStdString(result_->ParameterNames.at(a)), -28)
-                   .arg(row.join(QLatin1Char(' ')));
-    }
-  }
-  resultText_->setPlainText(lines.join(QLatin1Char('\n')));
+  resultText_->ShowResult(result_, model_.ArbitraryUnits);
 }
 
-// The fitted background of each curve with its errors: "背景（線形）曲線 1: 3.0e-14 ± 1.0e-15 A、
-// 傾き 1.0e-16 ± 2.0e-18 A/K（T₀ = 250 K）".
-QStringList BackgroundLines(const TFitSummary& result, bool arbitraryUnits) {
-  QStringList lines;
-  const std::size_t terms = BackgroundTerms(result.BackgroundKind);
-  if (terms == 0) return lines;
-  const bool linear = result.BackgroundKind == EBackground::Linear;
-  const QString kind = result.BackgroundKind == EBackground::Constant ? TAnalysisWindow::tr("定数")
-                       : linear ? TAnalysisWindow::tr("線形")
-                                : TAnalysisWindow::tr("指数");
-  const QString unit = CurrentUnit(arbitraryUnits);
-  const QString second = linear
-                             ? TAnalysisWindow::tr("傾き %1 %2/K").arg(QStringLiteral("%1"), unit)
-                             : TAnalysisWindow::tr("率 %1 /K");
-  for (std::size_t c = 0; (c + 1) * terms <= result.BackgroundValues.size() &&
-                          (c + 1) * terms <= result.BackgroundErrors.size();
-       ++c) {
-    const std::size_t at = c * terms;
-    QString line =
-        TAnalysisWindow::tr("背景（%1）").arg(kind) +
-        (result.Series ? TAnalysisWindow::tr("曲線 %1: ").arg(c + 1) : QStringLiteral(": ")) +
-        QString::fromStdString(
-            ValueAndError(result.BackgroundValues[at], result.BackgroundErrors[at])) +
-        QLatin1Char(' ') + unit;
-    if (terms == 2) {
-      line += TAnalysisWindow::tr("、") +
-              second.arg(QString::fromStdString(
-                  ValueAndError(result.BackgroundValues[at + 1], result.BackgroundErrors[at + 1])));
-    }
-    lines << line;
-  }
-  return lines;
+QCustomPlot* TAnalysisWindow::ResidualPlot() const {
+  return residuals_;
 }
 
 QString TAnalysisWindow::ResultText() const {
@@ -1281,7 +1145,7 @@ void TAnalysisWindow::ShowInitialRise() {
     const TInitialRise rise = InitialRise(curves_[static_cast<std::size_t>(c)],
                                           {.Low = range->first, .High = range->second});
     const auto used = std::count(rise.Used.begin(), rise.Used.end(), true);
-    analysesText_->appendPlainText(
+    analyses_->AddLine(
         tr("初期立ち上がり %1–%2 K: E = %3 ± %4 eV（%5 点）")
             .arg(Shown(rise.Low), Shown(rise.High), Shown(rise.Energy), Shown(rise.EnergyError))
             .arg(used));
@@ -1310,12 +1174,11 @@ void TAnalysisWindow::ShowPeakShape() {
     if (!shape->Energies || !shape->Low || !shape->High) {
       throw EAnalysisModelError(tr("ピークの両側で電流が半分まで下がっていません").toStdString());
     }
-    analysesText_->appendPlainText(
-        tr("ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, "
-           "Eω = %6 eV")
-            .arg(Shown(shape->Peak.PeakTemperature), Shown(*shape->Low), Shown(*shape->High),
-                 Shown(shape->Energies->Tau), Shown(shape->Energies->Delta),
-                 Shown(shape->Energies->Omega)));
+    analyses_->AddLine(tr("ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, "
+                          "Eω = %6 eV")
+                           .arg(Shown(shape->Peak.PeakTemperature), Shown(*shape->Low),
+                                Shown(*shape->High), Shown(shape->Energies->Tau),
+                                Shown(shape->Energies->Delta), Shown(shape->Energies->Omega)));
   });
 }
 
@@ -1326,9 +1189,8 @@ void TAnalysisWindow::ShowAnalyticPeaks() {
     const TModelSetup model = ModelOfChosenCurve();
     for (std::size_t l = 0; l < model.Levels.size(); ++l) {
       const auto tm = AnalyticPeakTemperature(model.Levels[l], model);
-      analysesText_->appendPlainText(
-          tm ? tr("準位 %1 の解析的ピーク温度 Tm = %2 K").arg(l + 1).arg(Shown(*tm))
-             : EndedSentences(tr("準位 %1 にはピークがありません").arg(l + 1)));
+      analyses_->AddLine(tm ? tr("準位 %1 の解析的ピーク温度 Tm = %2 K").arg(l + 1).arg(Shown(*tm))
+                            : EndedSentences(tr("準位 %1 にはピークがありません").arg(l + 1)));
     }
   });
 }
@@ -1356,7 +1218,7 @@ TClassicSettings TAnalysisWindow::ClassicSettings() const {
 }
 
 QString TAnalysisWindow::AnalysesText() const {
-  return analysesText_->toPlainText();
+  return analyses_->Text();
 }
 
 void TAnalysisWindow::ShowStatus(const QString& text, bool sentence) {

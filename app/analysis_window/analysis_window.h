@@ -40,7 +40,10 @@ namespace tscsim {
 class TAnalysisChart;
 class TClassicAnalysesPanel;
 class TFitRunner;
+class TRangeAnalysesPanel;
 class TRangeFields;
+class TResidualPlot;
+class TResultPanel;
 
 class TAnalysisWindow : public QMainWindow {
   Q_OBJECT
@@ -93,7 +96,7 @@ class TAnalysisWindow : public QMainWindow {
   const std::optional<TFitSummary>& Result() const { return result_; }
   bool FitRunning() const;
   TAnalysisChart* Chart() const { return chart_; }
-  QCustomPlot* ResidualPlot() const { return residuals_; }
+  QCustomPlot* ResidualPlot() const;
   QTableWidget* LevelTable() const { return table_; }
   TClassicAnalysesPanel* ClassicAnalyses() const { return classic_; }
   QString AnalysesText() const;
@@ -188,7 +191,7 @@ class TAnalysisWindow : public QMainWindow {
   bool restoring_ = false;
 
   TAnalysisChart* chart_ = nullptr;
-  QCustomPlot* residuals_ = nullptr;
+  TResidualPlot* residuals_ = nullptr;
   QLabel* cursor_ = nullptr;
   QLabel* status_ = nullptr;
   QListWidget* curveList_ = nullptr;
@@ -217,20 +220,15 @@ class TAnalysisWindow : public QMainWindow {
   QPushButton* cancelButton_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* elapsed_ = nullptr;
-  QPlainTextEdit* resultText_ = nullptr;
-  QPushButton* selectRange_ = nullptr;
+  TResultPanel* resultText_ = nullptr;
   TRangeFields* rangeFields_ = nullptr;
-  QPlainTextEdit* analysesText_ = nullptr;
+  TRangeAnalysesPanel* analyses_ = nullptr;
   TFitRunner* runner_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   TClassicAnalysesPanel* classic_ = nullptr;
   QTimer elapsedTimer_;
   QElapsedTimer fitClock_;
 };
-
-// The fitted background of each curve with its errors, a line per curve, in
-// A, or in a.u. for a fit in arbitrary units.
-QStringList BackgroundLines(const TFitSummary& result, bool arbitraryUnits = false);
 
 // Shows a message in the program's error box as plain text.
 void ShowPlainErrorBox(QWidget* owner, const QString& message);

@@ -21,6 +21,7 @@
 #include "app/analysis_window/analysis_window.h"
 #include "app/analysis_window/curve_reading.h"
 #include "app/analysis_window/fit_runner.h"
+#include "app/analysis_window/residual_plot.h"
 #include "app/analysis_window/window_texts.h"
 #include "presentation/value_with_error.h"
 

@@ -811,18 +811,6 @@
         <translation>Chart</translation>
     </message>
     <message>
-        <source>残差</source>
-        <translation>Residuals</translation>
-    </message>
-    <message>
-        <source>温度 T [ K ]</source>
-        <translation>Temperature T [ K ]</translation>
-    </message>
-    <message>
-        <source>残差 [ A ]</source>
-        <translation>Residual [ A ]</translation>
-    </message>
-    <message>
         <source>T = —  I = —</source>
         <translation>T = —  I = —</translation>
     </message>
@@ -1119,36 +1107,8 @@
         <translation>Fit time</translation>
     </message>
     <message>
-        <source>フィットの結果</source>
-        <translation>Fit result</translation>
-    </message>
-    <message>
-        <source>範囲をドラッグで選ぶ</source>
-        <translation>Select range by dragging</translation>
-    </message>
-    <message>
-        <source>範囲を解除</source>
-        <translation>Clear range</translation>
-    </message>
-    <message>
         <source>範囲なし</source>
         <translation>No range</translation>
-    </message>
-    <message>
-        <source>初期立ち上がり</source>
-        <translation>Initial rise</translation>
-    </message>
-    <message>
-        <source>ピーク形状 (Chen)</source>
-        <translation>Peak shape (Chen)</translation>
-    </message>
-    <message>
-        <source>解析的ピーク</source>
-        <translation>Analytic peaks</translation>
-    </message>
-    <message>
-        <source>解析の結果</source>
-        <translation>Analysis results</translation>
     </message>
     <message>
         <source>範囲 %1 K – %2 K</source>
@@ -1215,22 +1175,6 @@
         <translation>Fit done (%1 s)</translation>
     </message>
     <message>
-        <source>χ² = %1   χ²/ν = %2   FOM = %3 %   点 %4</source>
-        <translation>χ² = %1   χ²/ν = %2   FOM = %3 %   points %4</translation>
-    </message>
-    <message>
-        <source>χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4</source>
-        <translation>χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   points %4</translation>
-    </message>
-    <message>
-        <source>警告: </source>
-        <translation>Warning: </translation>
-    </message>
-    <message>
-        <source>相関行列:</source>
-        <translation>Correlation matrix:</translation>
-    </message>
-    <message>
         <source>初期立ち上がり %1–%2 K: E = %3 ± %4 eV（%5 点）</source>
         <translation>Initial rise %1–%2 K: E = %3 ± %4 eV (%5 points)</translation>
     </message>
@@ -1269,34 +1213,6 @@
     <message>
         <source>キャンセル</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>全ての曲線の同時フィット（表示は曲線 %1）</source>
-        <translation>All curves fitted at once (curve %1 shown)</translation>
-    </message>
-    <message>
-        <source>曲線 %1 のフィット</source>
-        <translation>Fit of curve %1</translation>
-    </message>
-    <message>
-        <source>曲線 %1: %2</source>
-        <translation>curve %1: %2</translation>
-    </message>
-    <message>
-        <source>準位 %1 の Nt [cm⁻²]  </source>
-        <translation>Level %1 Nt [cm⁻²]  </translation>
-    </message>
-    <message>
-        <source>率 %1 /K</source>
-        <translation>rate %1 /K</translation>
-    </message>
-    <message>
-        <source>背景（%1）</source>
-        <translation>Background (%1)</translation>
-    </message>
-    <message>
-        <source>曲線 %1: </source>
-        <translation> curve %1: </translation>
     </message>
     <message>
         <source>率 [1/K]</source>
@@ -1469,26 +1385,6 @@
     <message>
         <source>背景 [a.u.](&amp;B):</source>
         <translation>&amp;Background [a.u.]:</translation>
-    </message>
-    <message>
-        <source>残差 [ a.u. ]</source>
-        <translation>Residual [ a.u. ]</translation>
-    </message>
-    <message>
-        <source>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   点 %4</source>
-        <translation>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   points %4</translation>
-    </message>
-    <message>
-        <source>準位 %1: Tm = %2 K   Im = %3 %4</source>
-        <translation>Level %1: Tm = %2 K   Im = %3 %4</translation>
-    </message>
-    <message>
-        <source>準位 %1 のスケール [a.u.·s]  </source>
-        <translation>Level %1 scale [a.u.·s]  </translation>
-    </message>
-    <message>
-        <source>傾き %1 %2/K</source>
-        <translation>slope %1 %2/K</translation>
     </message>
     <message>
         <source>スケール [a.u. s]</source>
@@ -1865,6 +1761,37 @@ A first line of column names and comments from # on are skipped.</translation>
     </message>
 </context>
 <context>
+    <name>tscsim::TRangeAnalysesPanel</name>
+    <message>
+        <source>解析</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>範囲をドラッグで選ぶ</source>
+        <translation>Select range by dragging</translation>
+    </message>
+    <message>
+        <source>範囲を解除</source>
+        <translation>Clear range</translation>
+    </message>
+    <message>
+        <source>初期立ち上がり</source>
+        <translation>Initial rise</translation>
+    </message>
+    <message>
+        <source>ピーク形状 (Chen)</source>
+        <translation>Peak shape (Chen)</translation>
+    </message>
+    <message>
+        <source>解析的ピーク</source>
+        <translation>Analytic peaks</translation>
+    </message>
+    <message>
+        <source>解析の結果</source>
+        <translation>Analysis results</translation>
+    </message>
+</context>
+<context>
     <name>tscsim::TRangeFields</name>
     <message>
         <source>範囲の下限 [K]</source>
@@ -1877,6 +1804,108 @@ A first line of column names and comments from # on are skipped.</translation>
     <message>
         <source>範囲(&amp;A):</source>
         <translation>R&amp;ange:</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TResidualPlot</name>
+    <message>
+        <source>残差</source>
+        <translation>Residuals</translation>
+    </message>
+    <message>
+        <source>温度 T [ K ]</source>
+        <translation>Temperature T [ K ]</translation>
+    </message>
+    <message>
+        <source>残差 [ A ]</source>
+        <translation>Residual [ A ]</translation>
+    </message>
+    <message>
+        <source>残差 [ a.u. ]</source>
+        <translation>Residual [ a.u. ]</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TResultPanel</name>
+    <message>
+        <source>フィットの結果</source>
+        <translation>Fit result</translation>
+    </message>
+    <message>
+        <source>χ² = %1   χ²/ν = %2   FOM = %3 %   点 %4</source>
+        <translation>χ² = %1   χ²/ν = %2   FOM = %3 %   points %4</translation>
+    </message>
+    <message>
+        <source>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   点 %4</source>
+        <translation>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   points %4</translation>
+    </message>
+    <message>
+        <source>χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4</source>
+        <translation>χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   points %4</translation>
+    </message>
+    <message>
+        <source>全ての曲線の同時フィット（表示は曲線 %1）</source>
+        <translation>All curves fitted at once (curve %1 shown)</translation>
+    </message>
+    <message>
+        <source>曲線 %1 のフィット</source>
+        <translation>Fit of curve %1</translation>
+    </message>
+    <message>
+        <source>準位 %1: Tm = %2 K   Im = %3 %4</source>
+        <translation>Level %1: Tm = %2 K   Im = %3 %4</translation>
+    </message>
+    <message>
+        <source>曲線 %1: %2</source>
+        <translation>curve %1: %2</translation>
+    </message>
+    <message>
+        <source>準位 %1 のスケール [a.u.·s]  </source>
+        <translation>Level %1 scale [a.u.·s]  </translation>
+    </message>
+    <message>
+        <source>準位 %1 の Nt [cm⁻²]  </source>
+        <translation>Level %1 Nt [cm⁻²]  </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>警告: </source>
+        <translation>Warning: </translation>
+    </message>
+    <message>
+        <source>相関行列:</source>
+        <translation>Correlation matrix:</translation>
+    </message>
+    <message>
+        <source>定数</source>
+        <translation>Constant</translation>
+    </message>
+    <message>
+        <source>線形</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>指数</source>
+        <translation>Exponential</translation>
+    </message>
+    <message>
+        <source>傾き %1 %2/K</source>
+        <translation>slope %1 %2/K</translation>
+    </message>
+    <message>
+        <source>率 %1 /K</source>
+        <translation>rate %1 /K</translation>
+    </message>
+    <message>
+        <source>背景（%1）</source>
+        <translation>Background (%1)</translation>
+    </message>
+    <message>
+        <source>曲線 %1: </source>
+        <translation> curve %1: </translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,108 @@
+#include "app/analysis_window/result_panel.h"
+
+#include <QTextDocument>
+
+#include "app/analysis_window/sentence_end.h"
+#include "app/analysis_window/window_texts.h"
+
+namespace tscsim {
+
+TResultPanel::TResultPanel(QWidget* parent) : QPlainTextEdit(parent) {
+  setObjectName(QStringLiteral("ResultText"));
+  setReadOnly(true);
+  setAccessibleName(tr("フィットの結果"));
+  // The summary and several warnings in view; the rest of the panel's height too.
+  setMinimumHeight(9 * fontMetrics().lineSpacing() + 2 * frameWidth() +
+                   2 * static_cast<int>(document()->documentMargin()));
+}
+
+void TResultPanel::ShowResult(const std::optional<TFitSummary>& result, bool arbitrary) {
+  if (!result) {
+    clear();
+    return;
+  }
+  const TFitSummary& r = *result;
+  const QString unit = CurrentUnit(arbitrary);
+  QStringList lines;
+  lines << (r.Weighted  ? tr("χ² = %1   χ²/ν = %2   FOM = %3 %   点 %4")
+            : arbitrary ? tr("χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   点 %4")
+                        : tr("χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4"))
+               .arg(Shown(r.ChiSquare), Shown(r.ReducedChiSquare), Shown(r.FigureOfMerit))
+               .arg(r.Points);
+  lines << QStringLiteral("AIC = %1   BIC = %2").arg(Shown(r.Aic), Shown(r.Bic));
+  lines << (r.Series ? tr("全ての曲線の同時フィット（表示は曲線 %1）") : tr("曲線 %1 のフィット"))
+               .arg(r.Curve + 1);
+  const auto withError = [](double value, double error) {
+    return QString::fromStdString(ValueAndError(value, error));
+  };
+  for (std::size_t l = 0; l < r.Levels.size(); ++l) {
+    const TLevelResult& level = r.Levels[l];
+    if (level.PeakTemperature > 0) {
+      lines << tr("準位 %1: Tm = %2 K   Im = %3 %4")
+                   .arg(l + 1)
+                   .arg(Shown(level.PeakTemperature), Shown(level.PeakCurrent), unit);
+    }
+    if (r.Series && level.Densities.size() > 1) {
+      QStringList densities;
+      for (std::size_t c = 0; c < level.Densities.size() && c < level.DensityErrors.size(); ++c) {
+        densities << tr("曲線 %1: %2")
+                         .arg(c + 1)
+                         .arg(withError(level.Densities[c], level.DensityErrors[c]));
+      }
+      lines << (arbitrary ? tr("準位 %1 のスケール [a.u.·s]  ") : tr("準位 %1 の Nt [cm⁻²]  "))
+                       .arg(l + 1) +
+                   densities.join(tr("、"));
+    }
+  }
+  for (const QString& line : BackgroundLines(r, arbitrary)) lines << line;
+  for (const std::string& warning : r.Warnings) {
+    lines << tr("警告: ") + EndedSentences(QString::fromStdString(warning));
+  }
+  if (!r.Correlation.empty()) {
+    lines << tr("相関行列:");
+    for (std::size_t a = 0; a < r.Correlation.size(); ++a) {
+      QStringList row;
+      for (const double c : r.Correlation[a]) row << QString::number(c, 'f', 3);
+      lines << QStringLiteral("  %1 %2: %3")
+                   .arg(a + 1, 2)
+                   .arg(QString::fromStdString(r.ParameterNames.at(a)), -28)
+                   .arg(row.join(QLatin1Char(' ')));
+    }
+  }
+  setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+// The fitted background of each curve with its errors: "背景（線形）曲線 1: 3.0e-14 ± 1.0e-15 A、
+// 傾き 1.0e-16 ± 2.0e-18 A/K（T₀ = 250 K）".
+QStringList BackgroundLines(const TFitSummary& result, bool arbitraryUnits) {
+  QStringList lines;
+  const std::size_t terms = BackgroundTerms(result.BackgroundKind);
+  if (terms == 0) return lines;
+  const bool linear = result.BackgroundKind == EBackground::Linear;
+  const QString kind = result.BackgroundKind == EBackground::Constant ? TResultPanel::tr("定数")
+                       : linear                                       ? TResultPanel::tr("線形")
+                                                                      : TResultPanel::tr("指数");
+  const QString unit = CurrentUnit(arbitraryUnits);
+  const QString second = linear ? TResultPanel::tr("傾き %1 %2/K").arg(QStringLiteral("%1"), unit)
+                                : TResultPanel::tr("率 %1 /K");
+  for (std::size_t c = 0; (c + 1) * terms <= result.BackgroundValues.size() &&
+                          (c + 1) * terms <= result.BackgroundErrors.size();
+       ++c) {
+    const std::size_t at = c * terms;
+    QString line =
+        TResultPanel::tr("背景（%1）").arg(kind) +
+        (result.Series ? TResultPanel::tr("曲線 %1: ").arg(c + 1) : QStringLiteral(": ")) +
+        QString::fromStdString(
+            ValueAndError(result.BackgroundValues[at], result.BackgroundErrors[at])) +
+        QLatin1Char(' ') + unit;
+    if (terms == 2) {
+      line += TResultPanel::tr("、") +
+              second.arg(QString::fromStdString(
+                  ValueAndError(result.BackgroundValues[at + 1], result.BackgroundErrors[at + 1])));
+    }
+    lines << line;
+  }
+  return lines;
+}
+
+}  // namespace tscsim
