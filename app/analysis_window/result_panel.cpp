@@ -2,6 +2,7 @@
 
 #include <QTextDocument>
 
+#include "app/analysis_window/analysis_engine.h"
 #include "app/analysis_window/sentence_end.h"
 #include "app/analysis_window/window_texts.h"
 
@@ -103,6 +104,84 @@ QStringList BackgroundLines(const TFitSummary& result, bool arbitraryUnits) {
     lines << line;
   }
   return lines;
+}
+
+QString ResultTable(const TModelSetup& model, const std::optional<TFitSummary>& result) {
+  QStringList lines;
+  // A glow curve's levels have scales in a.u. s, its currents are intensities in a.u.
+  const bool arbitrary = model.ArbitraryUnits;
+  const QString density =
+      arbitrary ? TResultPanel::tr("スケール [a.u. s]") : QStringLiteral("Nt [cm-2]");
+  const QString unit = CurrentUnit(arbitrary);
+  lines << TResultPanel::tr(
+               "準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\t%1\t"
+               "誤差 %1\tb / α / σ [eV]\t誤差 b / α / σ\tTm [K]\tIm [%2]")
+               .arg(density, unit);
+  // Values rounded to their errors, as the table shows them; the files keep every digit.
+  for (std::size_t l = 0; l < model.Levels.size(); ++l) {
+    const TLevelParameters& v = model.Levels[l];
+    const TLevelResult* r = result && l < result->Levels.size() ? &result->Levels[l] : nullptr;
+    QStringList row{QString::number(l + 1), QString::fromStdString(KineticsName(v.Kinetics))};
+    const auto pair = [&](double value, double error, bool used) {
+      const TValueWithError shown = ShownWithError(value, error, r != nullptr);
+      row << (used ? QString::fromStdString(shown.Value) : QString())
+          << (used ? QString::fromStdString(shown.Error) : QString());
+    };
+    const TLevelParameters noError;
+    const TLevelParameters& e = r ? r->Error : noError;
+    pair(v.Energy, e.Energy, true);
+    pair(v.Frequency, e.Frequency, true);
+    pair(v.Density, e.Density, true);
+    pair(v.Shape, e.Shape, HasShape(v.Kinetics));
+    const bool peak = r && r->PeakTemperature > 0;
+    row << (peak ? Shown(r->PeakTemperature) : QString())
+        << (peak ? Shown(r->PeakCurrent) : QString());
+    lines << row.join(QLatin1Char('\t'));
+  }
+  // A series: each curve's density of each level.
+  if (result && result->Series) {
+    for (std::size_t l = 0; l < result->Levels.size(); ++l) {
+      const TLevelResult& level = result->Levels[l];
+      for (std::size_t c = 0; c < level.Densities.size() && c < level.DensityErrors.size(); ++c) {
+        const TValueWithError shown = RoundedToError(level.Densities[c], level.DensityErrors[c]);
+        lines << TResultPanel::tr("準位 %1 曲線 %2\t%3\t%4\t%5")
+                     .arg(l + 1)
+                     .arg(c + 1)
+                     .arg(density, QString::fromStdString(shown.Value),
+                          QString::fromStdString(shown.Error));
+      }
+    }
+  }
+  // The fitted background, a row per term and curve: value and error.
+  if (result && result->BackgroundKind != EBackground::None) {
+    const std::size_t terms = BackgroundTerms(result->BackgroundKind);
+    const QString units[] = {QStringLiteral("[%1]").arg(unit),
+                             result->BackgroundKind == EBackground::Linear
+                                 ? TResultPanel::tr("傾き [%1/K]").arg(unit)
+                                 : TResultPanel::tr("率 [1/K]")};
+    for (std::size_t i = 0;
+         i < result->BackgroundValues.size() && i < result->BackgroundErrors.size(); ++i) {
+      const TValueWithError shown =
+          RoundedToError(result->BackgroundValues[i], result->BackgroundErrors[i]);
+      lines << TResultPanel::tr("背景 %1 曲線 %2\t%3\t%4\t%5")
+                   .arg(QString::fromStdString(BackgroundName(result->BackgroundKind)))
+                   .arg(i / terms + 1)
+                   .arg(units[i % terms], QString::fromStdString(shown.Value),
+                        QString::fromStdString(shown.Error));
+    }
+  }
+  if (result) {
+    // Not arg(): the "²" after %1 would read as a digit of the marker.
+    const QString squared = result->Weighted ? QString() : " [" + unit + QStringLiteral("²]");
+    lines << QStringLiteral("χ²") + squared + QLatin1Char('\t') +
+                 QString::fromStdString(Exact(result->ChiSquare));
+    lines << QStringLiteral("χ²/ν") + squared + QLatin1Char('\t') +
+                 QString::fromStdString(Exact(result->ReducedChiSquare));
+    lines << QStringLiteral("FOM [%]\t") + QString::fromStdString(Exact(result->FigureOfMerit));
+    lines << QStringLiteral("AIC\t") + QString::fromStdString(Exact(result->Aic));
+    lines << QStringLiteral("BIC\t") + QString::fromStdString(Exact(result->Bic));
+  }
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 }  // namespace tscsim

@@ -943,14 +943,6 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>率 [1/K]</source>
-        <translation>rate [1/K]</translation>
-    </message>
-    <message>
-        <source>背景 %1 曲線 %2	%3	%4	%5</source>
-        <translation>Background %1 curve %2	%3	%4	%5</translation>
-    </message>
-    <message>
         <source>測定曲線が見つかりません</source>
         <translation>Measured curve not found</translation>
     </message>
@@ -1057,22 +1049,6 @@
     <message>
         <source>解析ファイルの fit.curve が測定曲線の数を超えています</source>
         <translation>fit.curve of the analysis file is beyond the number of measured curves</translation>
-    </message>
-    <message>
-        <source>スケール [a.u. s]</source>
-        <translation>Scale [a.u. s]</translation>
-    </message>
-    <message>
-        <source>準位	反応次数	E [eV]	誤差 E [eV]	ν [Hz]	誤差 ν [Hz]	%1	誤差 %1	b / α / σ [eV]	誤差 b / α / σ	Tm [K]	Im [%2]</source>
-        <translation>Level	Kinetics	E [eV]	Error E [eV]	ν [Hz]	Error ν [Hz]	%1	Error %1	b / α / σ [eV]	Error b / α / σ	Tm [K]	Im [%2]</translation>
-    </message>
-    <message>
-        <source>準位 %1 曲線 %2	%3	%4	%5</source>
-        <translation>Level %1 curve %2	%3	%4	%5</translation>
-    </message>
-    <message>
-        <source>傾き [%1/K]</source>
-        <translation>slope [%1/K]</translation>
     </message>
 </context>
 <context>
@@ -1919,6 +1895,30 @@ A first line of column names and comments from # on are skipped.</translation>
     <message>
         <source>曲線 %1: </source>
         <translation> curve %1: </translation>
+    </message>
+    <message>
+        <source>スケール [a.u. s]</source>
+        <translation>Scale [a.u. s]</translation>
+    </message>
+    <message>
+        <source>準位	反応次数	E [eV]	誤差 E [eV]	ν [Hz]	誤差 ν [Hz]	%1	誤差 %1	b / α / σ [eV]	誤差 b / α / σ	Tm [K]	Im [%2]</source>
+        <translation>Level	Kinetics	E [eV]	Error E [eV]	ν [Hz]	Error ν [Hz]	%1	Error %1	b / α / σ [eV]	Error b / α / σ	Tm [K]	Im [%2]</translation>
+    </message>
+    <message>
+        <source>準位 %1 曲線 %2	%3	%4	%5</source>
+        <translation>Level %1 curve %2	%3	%4	%5</translation>
+    </message>
+    <message>
+        <source>傾き [%1/K]</source>
+        <translation>slope [%1/K]</translation>
+    </message>
+    <message>
+        <source>率 [1/K]</source>
+        <translation>rate [1/K]</translation>
+    </message>
+    <message>
+        <source>背景 %1 曲線 %2	%3	%4	%5</source>
+        <translation>Background %1 curve %2	%3	%4	%5</translation>
     </message>
 </context>
 <context>
