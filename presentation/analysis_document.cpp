@@ -117,6 +117,41 @@ void TAnalysisDocument::ApplyFit(TModelSetup model, TFitSummary result) {
   result_ = std::move(result);
 }
 
+void TAnalysisDocument::ShowSeriesCurve(int index) {
+  if (!result_ || !result_->Series || index < 0 || index >= static_cast<int>(sources_.size())) {
+    return;
+  }
+  const auto c = static_cast<std::size_t>(index);
+  const std::size_t levels = std::min(model_.Levels.size(), result_->Levels.size());
+  for (std::size_t l = 0; l < levels; ++l) {
+    const TLevelResult& level = result_->Levels[l];
+    if (c >= level.Densities.size() || c >= level.DensityErrors.size()) return;
+  }
+  for (std::size_t l = 0; l < levels; ++l) {
+    TLevelResult& level = result_->Levels[l];
+    model_.Levels[l].Density = level.Value.Density = level.Densities[c];
+    level.Error.Density = level.DensityErrors[c];
+  }
+  if (c < request_.SeriesRates.size()) model_.HeatingRate = request_.SeriesRates[c];
+  const std::size_t terms = BackgroundTerms(result_->BackgroundKind);
+  if (terms > 0 && (c + 1) * terms <= result_->BackgroundValues.size()) {
+    model_.Background = result_->BackgroundValues[c * terms];
+    if (terms == 2) {
+      model_.BackgroundSlope = result_->BackgroundValues[c * terms + 1];
+      model_.BackgroundReference = (*curves_)[c].front().Temperature;
+    }
+  }
+  result_->Curve = index;
+}
+
+TModelSetup TAnalysisDocument::ModelOfChosenCurve() const {
+  TModelSetup model = model_;
+  if (!model.StartTemperature && chosen_ >= 0) {
+    model.StartTemperature = (*curves_)[static_cast<std::size_t>(chosen_)].front().Temperature;
+  }
+  return model;
+}
+
 TAnalysisFile TAnalysisDocument::File() const {
   TAnalysisFile file;
   file.Curves = sources_;

@@ -53,6 +53,16 @@ class TAnalysisDocument {
   // The fit's model and result replace the document's, but only when every
   // number of both is finite: else EAnalysisDocumentError and nothing changes.
   void ApplyFit(TModelSetup model, TFitSummary result);
+  // A series' result shown for another of its curves: the model takes that
+  // curve's densities, its rate from the request's series rates and its
+  // background (a slope's reference at the curve's first temperature), and
+  // the result points at it. Without a series result, or for a curve the
+  // result has no densities of, nothing changes.
+  void ShowSeriesCurve(int index);
+
+  // The model as it runs for the chosen curve: without a start temperature
+  // of its own its integral starts where that curve starts.
+  TModelSetup ModelOfChosenCurve() const;
 
   // As saved: the request's curve is the chosen one.
   TAnalysisFile File() const;

@@ -1,36 +1,29 @@
 // The analysis window: measured curves beside the model's curve, the table of
 // trap levels, the fit (on a thread of its own, with progress and cancel),
 // the residuals, the analyses of a dragged range, and the files it writes and
-// reads. Every command runs inside one guard that shows an escaped error as a
-// plain-text box; the window then goes on with nothing on it lost.
+// reads. What it holds is one analysis document; its panels show parts of it
+// and report the user's edits, which the window makes as the document's
+// commands. Every command runs inside one guard that shows an escaped error
+// as a plain-text box; the window then goes on with nothing on it lost.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QSize>
-#include <QTimer>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/analysis_window/analysis_engine.h"
 #include "app/analysis_window/classic_analysis_views.h"
+#include "app/analysis_window/model_panel.h"
 #include "core/curve.h"
 #include "presentation/analysis_document.h"
 #include "presentation/analysis_file.h"
 
 class QCheckBox;
-class QComboBox;
 class QCustomPlot;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
 class QTableWidget;
 class QTabWidget;
 class QUndoStack;
@@ -39,8 +32,13 @@ namespace tscsim {
 
 class TAnalysisChart;
 class TClassicAnalysesPanel;
+class TCurvesPanel;
+class TFitPanel;
 class TFitRunner;
+class TRangeAnalysesPanel;
 class TRangeFields;
+class TResidualPlot;
+class TResultPanel;
 
 class TAnalysisWindow : public QMainWindow {
   Q_OBJECT
@@ -49,18 +47,8 @@ class TAnalysisWindow : public QMainWindow {
   ~TAnalysisWindow() override;
 
   // Table columns.
-  enum TColumn {
-    KineticsColumn,
-    EnergyColumn,
-    FrequencyColumn,
-    DensityColumn,
-    ShapeColumn,
-    EnergyErrorColumn,
-    FrequencyErrorColumn,
-    DensityErrorColumn,
-    ShapeErrorColumn,
-    ColumnCount
-  };
+  using TColumn = TLevelColumn;
+  using enum TLevelColumn;
 
   // ---- Commands (each guarded) ----
   // Opens the files with the options, or asks for them (with a preview) when
@@ -87,14 +75,15 @@ class TAnalysisWindow : public QMainWindow {
   void RunClassicAnalysis();
 
   // ---- What the window shows ----
-  const std::vector<std::vector<TCurvePoint>>& Curves() const { return curves_; }
-  const std::vector<TCurveSource>& Sources() const { return sources_; }
-  const TModelSetup& Model() const { return model_; }
-  const std::optional<TFitSummary>& Result() const { return result_; }
+  const TAnalysisDocument& Document() const { return document_; }
+  const std::vector<TCurvePoints>& Curves() const { return document_.Curves(); }
+  const std::vector<TCurveSource>& Sources() const { return document_.Sources(); }
+  const TModelSetup& Model() const { return document_.Model(); }
+  const std::optional<TFitSummary>& Result() const { return document_.Result(); }
   bool FitRunning() const;
   TAnalysisChart* Chart() const { return chart_; }
-  QCustomPlot* ResidualPlot() const { return residuals_; }
-  QTableWidget* LevelTable() const { return table_; }
+  QCustomPlot* ResidualPlot() const;
+  QTableWidget* LevelTable() const;
   TClassicAnalysesPanel* ClassicAnalyses() const { return classic_; }
   QString AnalysesText() const;
   QString ResultText() const;
@@ -129,108 +118,66 @@ class TAnalysisWindow : public QMainWindow {
  private:
   template <class Command>
   void Guarded(Command&& command);
-  // The document of what the window shows; rates still being typed that are
-  // no numbers leave the request as last recorded.
-  TState Snapshot() const;
   // One undo step for what changed since the last one; typing steps merge.
   void RecordChange(bool typing = false);
   void ForgetHistory();  // an opened analysis starts a history of its own
 
+  QWidget* BuildChartSide();
   void BuildMenus();
-  QWidget* BuildDataBox();
-  QWidget* BuildModelBox();
-  QWidget* BuildFitBox();
-  QWidget* BuildAnalysesBox();
-  void FillLevelTable(const std::vector<TLevelParameters>& levels,
-                      const std::optional<TFitSummary>& result);
-  void SetLevelRow(int row, const TLevelParameters& level, const TLevelResult* result);
-  void LevelCellChanged(int row, int column);
-  void KineticsChosen(int row, int index);
-  void SettingsEdited();
-  void UnitsChosen();
-  void ShowUnits();  // the units of the model on every label, title and axis
-  QString ColumnTitle(int column) const;
-  QString CurrentUnit() const;  // "A", or "a.u." for glow curves
-  void HeatingEdited();
-  void ShowHeating();
-  void EnableHeatingFields();
-  void ShowCurves();
+  void ConnectPanels();
+
+  // ---- Edits reported by the panels ----
   void ChooseCurve(int index);
-  void ShowSeriesCurve(std::size_t curve);
-  TClassicSettings ClassicSettings() const;
-  void Redraw();
-  void ShowResidualsAndSummary();
+  void LevelValueTyped(int row, TLevelColumn column, double value);
+  void KineticsChosen(int row, TKinetics kinetics);
+  void SettingsTyped(const TModelFields& fields);
+  void HeatingChosen(const THeatingSetup& heating);
+  void UnitsChosen(bool arbitrary);
   void FitFinished(const TFitOutcome& outcome);
   void FitFailed(const QString& message);
-  void SetFitBusy(bool busy);
-  void ShowResultSummary();
+
+  // ---- What is shown, from the document ----
+  void ShowDocument();
+  void ShowCurves();
+  void ShowModel();  // its settings, units and levels, with the result's errors
+  void ShowResult();
+  void Redraw();  // the model's curves and the residuals
+  void ShowResiduals();
   std::vector<double> SimulationTemperatures() const;
-  TModelSetup ModelOfChosenCurve() const;
   // A sentence ends in 「。」; a range or a name is shown as it is.
   void ShowStatus(const QString& text, bool sentence = true);
+
+  // The request as the fit runs it, on the chosen curve; throws for rates
+  // that are not numbers.
+  TFitSetup FitRequest() const;
+  TClassicSettings ClassicSettings() const;
   void WriteFile(const QString& fileName, const QByteArray& bytes);
-  TAnalysisFile CurrentAnalysis() const;
+  TAnalysisFile CurrentAnalysis() const;  // throws for rates that are not numbers
   enum class TMissingFile { Found, Skipped, Cancelled };
   TMissingFile LocateMissingFile(std::string& path);
-  TFitSetup CurrentFitRequest() const;  // throws for rates that are not numbers
-  void ShowFitRequest(const TFitSetup& request);
-  void ShowModelSettings();
   void MarkSaved();  // what is on the window now counts as saved
 
-  std::vector<TCurveSource> sources_;
-  std::vector<std::vector<TCurvePoint>> curves_;
-  TModelSetup model_;
-  std::optional<TFitSummary> result_;
-  bool filling_ = false;
+  TAnalysisDocument document_;
   std::optional<TAnalysisFile> saved_;  // what was last saved or opened
   QUndoStack* undo_ = nullptr;
   TState shown_;  // the state the undo stack last recorded
   bool restoring_ = false;
 
   TAnalysisChart* chart_ = nullptr;
-  QCustomPlot* residuals_ = nullptr;
+  TResidualPlot* residuals_ = nullptr;
   QLabel* cursor_ = nullptr;
   QLabel* status_ = nullptr;
-  QListWidget* curveList_ = nullptr;
   QCheckBox* logCurrent_ = nullptr;
-  QLineEdit* heatingRate_ = nullptr;
-  QComboBox* heatingUnit_ = nullptr;
-  QComboBox* heatingKind_ = nullptr;
-  QLineEdit* heatingRecord_ = nullptr;
-  QCheckBox* recordCelsius_ = nullptr;
-  QPushButton* chooseRecord_ = nullptr;
-  QComboBox* units_ = nullptr;
-  QLineEdit* area_ = nullptr;
-  QLabel* backgroundLabel_ = nullptr;
-  QLineEdit* startTemperature_ = nullptr;
-  QLineEdit* background_ = nullptr;
-  QTableWidget* table_ = nullptr;
-  QSpinBox* fitLevels_ = nullptr;
-  QCheckBox* autoLevels_ = nullptr;
-  QComboBox* fitCurve_ = nullptr;
-  QComboBox* fitBackground_ = nullptr;
-  QComboBox* fitWeights_ = nullptr;
-  QCheckBox* fitSeries_ = nullptr;
-  QLineEdit* seriesRates_ = nullptr;
-  QLabel* backgroundShape_ = nullptr;
-  QPushButton* fitButton_ = nullptr;
-  QPushButton* cancelButton_ = nullptr;
-  QProgressBar* progress_ = nullptr;
-  QLabel* elapsed_ = nullptr;
-  QPlainTextEdit* resultText_ = nullptr;
-  QPushButton* selectRange_ = nullptr;
   TRangeFields* rangeFields_ = nullptr;
-  QPlainTextEdit* analysesText_ = nullptr;
+  TRangeAnalysesPanel* analyses_ = nullptr;
+  TCurvesPanel* curvesPanel_ = nullptr;
+  TModelPanel* modelPanel_ = nullptr;
+  TFitPanel* fitPanel_ = nullptr;
+  TResultPanel* resultPanel_ = nullptr;
   TFitRunner* runner_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   TClassicAnalysesPanel* classic_ = nullptr;
-  QTimer elapsedTimer_;
-  QElapsedTimer fitClock_;
 };
-
-// The fitted background of each curve with its errors, a line per curve, in
-// A, or in a.u. for a fit in arbitrary units.
-QStringList BackgroundLines(const TFitSummary& result, bool arbitraryUnits = false);
 
 // Shows a message in the program's error box as plain text.
 void ShowPlainErrorBox(QWidget* owner, const QString& message);

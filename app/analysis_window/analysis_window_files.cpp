@@ -2,17 +2,13 @@
 // text, CSV, JSON, pictures of the chart, and saving and reopening the whole
 // analysis.
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSpinBox>
 #include <QSvgGenerator>
 #include <algorithm>
 
@@ -20,7 +16,10 @@
 #include "app/analysis_window/analysis_chart.h"
 #include "app/analysis_window/analysis_window.h"
 #include "app/analysis_window/curve_reading.h"
+#include "app/analysis_window/fit_panel.h"
 #include "app/analysis_window/fit_runner.h"
+#include "app/analysis_window/residual_plot.h"
+#include "app/analysis_window/result_panel.h"
 #include "app/analysis_window/window_texts.h"
 #include "presentation/value_with_error.h"
 
@@ -38,79 +37,7 @@ void TAnalysisWindow::WriteFile(const QString& fileName, const QByteArray& bytes
 }
 
 QString TAnalysisWindow::ResultTableText() const {
-  QStringList lines;
-  // A glow curve's levels have scales in a.u. s, its currents are intensities in a.u.
-  const bool arbitrary = model_.ArbitraryUnits;
-  const QString density = arbitrary ? tr("スケール [a.u. s]") : QStringLiteral("Nt [cm-2]");
-  const QString unit = tscsim::CurrentUnit(arbitrary);
-  lines << tr("準位\t反応次数\tE [eV]\t誤差 E [eV]\tν [Hz]\t誤差 ν [Hz]\t%1\t"
-              "誤差 %1\tb / α / σ [eV]\t誤差 b / α / σ\tTm [K]\tIm [%2]")
-               .arg(density, unit);
-  // Values rounded to their errors, as the table shows them; the files keep every digit.
-  for (std::size_t l = 0; l < model_.Levels.size(); ++l) {
-    const TLevelParameters& v = model_.Levels[l];
-    const TLevelResult* r = result_ && l < result_->Levels.size() ? &result_->Levels[l] : nullptr;
-    QStringList row{QString::number(l + 1), QString::fromStdString(KineticsName(v.Kinetics))};
-    const auto pair = [&](double value, double error, bool used) {
-      const TValueWithError shown = ShownWithError(value, error, r != nullptr);
-      row << (used ? QString::fromStdString(shown.Value) : QString())
-          << (used ? QString::fromStdString(shown.Error) : QString());
-    };
-    const TLevelParameters noError;
-    const TLevelParameters& e = r ? r->Error : noError;
-    pair(v.Energy, e.Energy, true);
-    pair(v.Frequency, e.Frequency, true);
-    pair(v.Density, e.Density, true);
-    pair(v.Shape, e.Shape, HasShape(v.Kinetics));
-    const bool peak = r && r->PeakTemperature > 0;
-    row << (peak ? Shown(r->PeakTemperature) : QString())
-        << (peak ? Shown(r->PeakCurrent) : QString());
-    lines << row.join(QLatin1Char('\t'));
-  }
-  // A series: each curve's density of each level.
-  if (result_ && result_->Series) {
-    for (std::size_t l = 0; l < result_->Levels.size(); ++l) {
-      const TLevelResult& level = result_->Levels[l];
-      for (std::size_t c = 0; c < level.Densities.size() && c < level.DensityErrors.size(); ++c) {
-        const TValueWithError shown = RoundedToError(level.Densities[c], level.DensityErrors[c]);
-        lines << tr("準位 %1 曲線 %2\t%3\t%4\t%5")
-                     .arg(l + 1)
-                     .arg(c + 1)
-                     .arg(density, QString::fromStdString(shown.Value),
-                          QString::fromStdString(shown.Error));
-      }
-    }
-  }
-  // The fitted background, a row per term and curve: value and error.
-  if (result_ && result_->BackgroundKind != EBackground::None) {
-    const std::size_t terms = BackgroundTerms(result_->BackgroundKind);
-    const QString units[] = {QStringLiteral("[%1]").arg(unit),
-                             result_->BackgroundKind == EBackground::Linear
-                                 ? tr("傾き [%1/K]").arg(unit)
-                                 : tr("率 [1/K]")};
-    for (std::size_t i = 0;
-         i < result_->BackgroundValues.size() && i < result_->BackgroundErrors.size(); ++i) {
-      const TValueWithError shown =
-          RoundedToError(result_->BackgroundValues[i], result_->BackgroundErrors[i]);
-      lines << tr("背景 %1 曲線 %2\t%3\t%4\t%5")
-                   .arg(QString::fromStdString(BackgroundName(result_->BackgroundKind)))
-                   .arg(i / terms + 1)
-                   .arg(units[i % terms], QString::fromStdString(shown.Value),
-                        QString::fromStdString(shown.Error));
-    }
-  }
-  if (result_) {
-    // Not arg(): the "²" after %1 would read as a digit of the marker.
-    const QString squared = result_->Weighted ? QString() : " [" + unit + QStringLiteral("²]");
-    lines << QStringLiteral("χ²") + squared + QLatin1Char('\t') +
-                 QString::fromStdString(Exact(result_->ChiSquare));
-    lines << QStringLiteral("χ²/ν") + squared + QLatin1Char('\t') +
-                 QString::fromStdString(Exact(result_->ReducedChiSquare));
-    lines << QStringLiteral("FOM [%]\t") + QString::fromStdString(Exact(result_->FigureOfMerit));
-    lines << QStringLiteral("AIC\t") + QString::fromStdString(Exact(result_->Aic));
-    lines << QStringLiteral("BIC\t") + QString::fromStdString(Exact(result_->Bic));
-  }
-  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+  return ResultTable(document_.Model(), document_.Result());
 }
 
 void TAnalysisWindow::CopyResultTable() {
@@ -122,14 +49,12 @@ void TAnalysisWindow::CopyResultTable() {
 
 void TAnalysisWindow::SaveCsv(const QString& fileName) {
   Guarded([&] {
-    const int c = fitCurve_->currentIndex();
-    if (c < 0 || c >= static_cast<int>(curves_.size())) {
-      throw EAnalysisModelError(tr("保存する測定曲線がありません").toStdString());
-    }
-    const auto& curve = curves_[static_cast<std::size_t>(c)];
+    const int c = document_.Chosen();
+    if (c < 0) throw EAnalysisModelError(tr("保存する測定曲線がありません").toStdString());
+    const TCurvePoints& curve = document_.Curves()[static_cast<std::size_t>(c)];
     std::vector<double> temperatures;
     for (const TCurvePoint& p : curve) temperatures.push_back(p.Temperature);
-    const TModelSetup model = ModelOfChosenCurve();
+    const TModelSetup model = document_.ModelOfChosenCurve();
     const TSimulation simulation = Simulate(model, temperatures);
     const std::string unit = model.ArbitraryUnits ? " [a.u.]" : " [A]";
     std::string text =
@@ -151,7 +76,7 @@ void TAnalysisWindow::SaveCsv(const QString& fileName) {
 
 void TAnalysisWindow::SaveResultJson(const QString& fileName) {
   Guarded([&] {
-    if (!result_ || !result_->Fit) {
+    if (!document_.Result() || !document_.Result()->Fit) {
       throw EAnalysisModelError(tr("保存するフィットの結果がありません").toStdString());
     }
     WriteFile(fileName, QByteArray::fromStdString(WriteResultJson(CurrentAnalysis())));
@@ -202,9 +127,8 @@ void TAnalysisWindow::SaveChart(const QString& fileName, QSize size) {
 }
 
 TAnalysisFile TAnalysisWindow::CurrentAnalysis() const {
-  TAnalysisDocument document = Snapshot();
-  document.SetRequest(CurrentFitRequest());  // throws for rates that are not numbers
-  return document.File();
+  fitPanel_->CheckRates();
+  return document_.File();
 }
 
 void TAnalysisWindow::SaveAnalysis(const QString& fileName) {
@@ -261,7 +185,7 @@ void TAnalysisWindow::OpenAnalysis(const QString& fileName) {
     // A data file found beside the analysis, or where it was saved, or where
     // the user says; one the user skips leaves the model and result as saved.
     std::vector<TCurveSource> sources;
-    std::vector<std::vector<TCurvePoint>> curves;
+    std::vector<TCurvePoints> curves;
     int fitted = file.Fit.Curve;
     for (std::size_t c = 0; c < file.Curves.size(); ++c) {
       TCurveSource source = file.Curves[c];

@@ -767,60 +767,12 @@
 <context>
     <name>tscsim::TAnalysisWindow</name>
     <message>
-        <source>反応次数</source>
-        <translation>Kinetics</translation>
-    </message>
-    <message>
-        <source>E [eV]</source>
-        <translation>E [eV]</translation>
-    </message>
-    <message>
-        <source>ν [Hz]</source>
-        <translation>ν [Hz]</translation>
-    </message>
-    <message>
-        <source>Nt [cm⁻²]</source>
-        <translation>Nt [cm⁻²]</translation>
-    </message>
-    <message>
-        <source>b / α / σ</source>
-        <translation>b / α / σ</translation>
-    </message>
-    <message>
-        <source>誤差 E</source>
-        <translation>Error E</translation>
-    </message>
-    <message>
-        <source>誤差 ν</source>
-        <translation>Error ν</translation>
-    </message>
-    <message>
-        <source>誤差 Nt</source>
-        <translation>Error Nt</translation>
-    </message>
-    <message>
-        <source>誤差 b / α / σ</source>
-        <translation>Error b / α / σ</translation>
-    </message>
-    <message>
         <source>解析</source>
         <translation>Analysis</translation>
     </message>
     <message>
         <source>グラフ</source>
         <translation>Chart</translation>
-    </message>
-    <message>
-        <source>残差</source>
-        <translation>Residuals</translation>
-    </message>
-    <message>
-        <source>温度 T [ K ]</source>
-        <translation>Temperature T [ K ]</translation>
-    </message>
-    <message>
-        <source>残差 [ A ]</source>
-        <translation>Residual [ A ]</translation>
     </message>
     <message>
         <source>T = —  I = —</source>
@@ -853,10 +805,6 @@
     <message>
         <source>状態</source>
         <translation>Status</translation>
-    </message>
-    <message>
-        <source>フィット中… %1 s</source>
-        <translation>Fitting… %1 s</translation>
     </message>
     <message>
         <source>ファイル(&amp;F)</source>
@@ -919,260 +867,16 @@
         <translation>&amp;Copy result table</translation>
     </message>
     <message>
-        <source>測定曲線</source>
-        <translation>Measured curves</translation>
-    </message>
-    <message>
-        <source>測定曲線の一覧</source>
-        <translation>List of measured curves</translation>
-    </message>
-    <message>
-        <source>読み込んだ曲線(&amp;C):</source>
-        <translation>&amp;Curves read:</translation>
-    </message>
-    <message>
-        <source>開く(&amp;O)...</source>
-        <translation>&amp;Open...</translation>
-    </message>
-    <message>
-        <source>外す(&amp;D)</source>
-        <translation>Remove (&amp;D)</translation>
-    </message>
-    <message>
-        <source>モデル</source>
-        <translation>Model</translation>
-    </message>
-    <message>
-        <source>昇温速度の単位</source>
-        <translation>Unit of the heating rate</translation>
-    </message>
-    <message>
-        <source>単位(&amp;U):</source>
-        <translation>&amp;Unit:</translation>
-    </message>
-    <message>
-        <source>昇温速度(&amp;H):</source>
-        <translation>&amp;Heating rate:</translation>
-    </message>
-    <message>
-        <source>線形（一定の昇温速度）</source>
-        <translation>Linear (constant heating rate)</translation>
-    </message>
-    <message>
-        <source>双曲線（1/T が時間に比例して下がる、速度は開始温度で）</source>
-        <translation>Hyperbolic (1/T falls in proportion to time; the rate at the start temperature)</translation>
-    </message>
-    <message>
-        <source>昇温記録ファイル</source>
-        <translation>Heating record file</translation>
-    </message>
-    <message>
-        <source>昇温の仕方(&amp;T):</source>
-        <translation>Hea&amp;ting:</translation>
-    </message>
-    <message>
-        <source>時間 [s] と温度の 2 列</source>
-        <translation>Two columns: time [s] and temperature</translation>
-    </message>
-    <message>
-        <source>°C</source>
-        <translation>°C</translation>
-    </message>
-    <message>
-        <source>昇温記録の温度は °C</source>
-        <translation>Heating record in °C</translation>
-    </message>
-    <message>
-        <source>選ぶ...</source>
-        <translation>Choose...</translation>
-    </message>
-    <message>
-        <source>昇温記録を選ぶ</source>
-        <translation>Choose heating record</translation>
-    </message>
-    <message>
-        <source>昇温記録(&amp;E):</source>
-        <translation>H&amp;eating record:</translation>
-    </message>
-    <message>
-        <source>昇温記録を開く</source>
-        <translation>Open heating record</translation>
-    </message>
-    <message>
-        <source>電極面積 [mm²](&amp;M):</source>
-        <translation>Electrode area [mm²] (&amp;M):</translation>
-    </message>
-    <message>
-        <source>空欄: データの最初の温度</source>
-        <translation>Empty: the data&apos;s first temperature</translation>
-    </message>
-    <message>
-        <source>昇温開始温度 [K](&amp;K):</source>
-        <translation>Start temperature [K] (&amp;K):</translation>
-    </message>
-    <message>
-        <source>背景電流の形</source>
-        <translation>Shape of the background current</translation>
-    </message>
-    <message>
-        <source>背景電流 [A](&amp;B):</source>
-        <translation>&amp;Background current [A]:</translation>
-    </message>
-    <message>
-        <source>準位の表</source>
-        <translation>Table of levels</translation>
-    </message>
-    <message>
-        <source>準位を追加</source>
-        <translation>Add level</translation>
-    </message>
-    <message>
-        <source>準位を削除</source>
-        <translation>Remove level</translation>
-    </message>
-    <message>
-        <source>フィット</source>
-        <translation>Fit</translation>
-    </message>
-    <message>
-        <source>自動（BIC 最小）</source>
-        <translation>Automatic (least BIC)</translation>
-    </message>
-    <message>
-        <source>準位の数を自動で選ぶ</source>
-        <translation>Choose the number of levels automatically</translation>
-    </message>
-    <message>
-        <source>準位の数(&amp;N):</source>
-        <translation>&amp;Number of levels:</translation>
-    </message>
-    <message>
-        <source>フィットする曲線(&amp;V):</source>
-        <translation>Cur&amp;ve to fit:</translation>
-    </message>
-    <message>
-        <source>なし（モデルの背景電流のまま）</source>
-        <translation>None (the model&apos;s background current)</translation>
-    </message>
-    <message>
-        <source>定数</source>
-        <translation>Constant</translation>
-    </message>
-    <message>
-        <source>線形</source>
-        <translation>Linear</translation>
-    </message>
-    <message>
-        <source>指数</source>
-        <translation>Exponential</translation>
-    </message>
-    <message>
-        <source>背景(&amp;G):</source>
-        <translation>Back&amp;ground:</translation>
-    </message>
-    <message>
-        <source>なし</source>
-        <translation>None</translation>
-    </message>
-    <message>
-        <source>ポアソン</source>
-        <translation>Poisson</translation>
-    </message>
-    <message>
-        <source>相対</source>
-        <translation>Relative</translation>
-    </message>
-    <message>
-        <source>重み(&amp;W):</source>
-        <translation>&amp;Weights:</translation>
-    </message>
-    <message>
-        <source>全ての曲線を同時に（E と ν を共有）</source>
-        <translation>All curves together (sharing E and ν)</translation>
-    </message>
-    <message>
-        <source>全ての曲線を同時にフィット</source>
-        <translation>Fit all curves together</translation>
-    </message>
-    <message>
-        <source>曲線の順に、例: 1, 2, 4</source>
-        <translation>In the curves&apos; order, e.g. 1, 2, 4</translation>
-    </message>
-    <message>
-        <source>曲線ごとの昇温速度 [K/min](&amp;P):</source>
-        <translation>Heating rate of each curve [K/min] (&amp;P):</translation>
-    </message>
-    <message>
-        <source>フィット(&amp;R)</source>
-        <translation>Fit (&amp;R)</translation>
-    </message>
-    <message>
         <source>中止</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>フィットの進行</source>
-        <translation>Fit progress</translation>
-    </message>
-    <message>
-        <source>フィットの経過時間</source>
-        <translation>Fit time</translation>
-    </message>
-    <message>
-        <source>フィットの結果</source>
-        <translation>Fit result</translation>
-    </message>
-    <message>
-        <source>範囲をドラッグで選ぶ</source>
-        <translation>Select range by dragging</translation>
-    </message>
-    <message>
-        <source>範囲を解除</source>
-        <translation>Clear range</translation>
     </message>
     <message>
         <source>範囲なし</source>
         <translation>No range</translation>
     </message>
     <message>
-        <source>初期立ち上がり</source>
-        <translation>Initial rise</translation>
-    </message>
-    <message>
-        <source>ピーク形状 (Chen)</source>
-        <translation>Peak shape (Chen)</translation>
-    </message>
-    <message>
-        <source>解析的ピーク</source>
-        <translation>Analytic peaks</translation>
-    </message>
-    <message>
-        <source>解析の結果</source>
-        <translation>Analysis results</translation>
-    </message>
-    <message>
         <source>範囲 %1 K – %2 K</source>
         <translation>Range %1 K – %2 K</translation>
-    </message>
-    <message>
-        <source>準位 %1 の反応次数</source>
-        <translation>Kinetics of level %1</translation>
-    </message>
-    <message>
-        <source>準位 %1 の %2</source>
-        <translation>Level %1 %2</translation>
-    </message>
-    <message>
-        <source>準位 %1 の %2「%3」は数ではありません</source>
-        <translation>Level %1 %2 &quot;%3&quot; is not a number</translation>
-    </message>
-    <message>
-        <source>準位 %1 の %2 は正の数でなければなりません</source>
-        <translation>Level %1 %2 must be a positive number</translation>
-    </message>
-    <message>
-        <source>昇温記録のファイルを選んでください</source>
-        <translation>Choose the heating record file</translation>
     </message>
     <message>
         <source>測定曲線を開く</source>
@@ -1191,44 +895,12 @@
         <translation>&quot;%1&quot; %2</translation>
     </message>
     <message>
-        <source>%1: %2 (%3 点)</source>
-        <translation>%1: %2 (%3 points)</translation>
-    </message>
-    <message>
-        <source>（T₀ = %1 K）</source>
-        <translation> (T₀ = %1 K)</translation>
-    </message>
-    <message>
-        <source>· exp(%1 /K · (T − T₀))</source>
-        <translation>· exp(%1 /K · (T − T₀))</translation>
-    </message>
-    <message>
         <source>フィットを中止しました。モデルは元のままです</source>
         <translation>Fit cancelled. The model is as it was</translation>
     </message>
     <message>
-        <source>フィット中…</source>
-        <translation>Fitting…</translation>
-    </message>
-    <message>
         <source>フィットが終わりました（%1 s）</source>
         <translation>Fit done (%1 s)</translation>
-    </message>
-    <message>
-        <source>χ² = %1   χ²/ν = %2   FOM = %3 %   点 %4</source>
-        <translation>χ² = %1   χ²/ν = %2   FOM = %3 %   points %4</translation>
-    </message>
-    <message>
-        <source>χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4</source>
-        <translation>χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   points %4</translation>
-    </message>
-    <message>
-        <source>警告: </source>
-        <translation>Warning: </translation>
-    </message>
-    <message>
-        <source>相関行列:</source>
-        <translation>Correlation matrix:</translation>
     </message>
     <message>
         <source>初期立ち上がり %1–%2 K: E = %3 ± %4 eV（%5 点）</source>
@@ -1271,42 +943,6 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>全ての曲線の同時フィット（表示は曲線 %1）</source>
-        <translation>All curves fitted at once (curve %1 shown)</translation>
-    </message>
-    <message>
-        <source>曲線 %1 のフィット</source>
-        <translation>Fit of curve %1</translation>
-    </message>
-    <message>
-        <source>曲線 %1: %2</source>
-        <translation>curve %1: %2</translation>
-    </message>
-    <message>
-        <source>準位 %1 の Nt [cm⁻²]  </source>
-        <translation>Level %1 Nt [cm⁻²]  </translation>
-    </message>
-    <message>
-        <source>率 %1 /K</source>
-        <translation>rate %1 /K</translation>
-    </message>
-    <message>
-        <source>背景（%1）</source>
-        <translation>Background (%1)</translation>
-    </message>
-    <message>
-        <source>曲線 %1: </source>
-        <translation> curve %1: </translation>
-    </message>
-    <message>
-        <source>率 [1/K]</source>
-        <translation>rate [1/K]</translation>
-    </message>
-    <message>
-        <source>背景 %1 曲線 %2	%3	%4	%5</source>
-        <translation>Background %1 curve %2	%3	%4	%5</translation>
-    </message>
-    <message>
         <source>測定曲線が見つかりません</source>
         <translation>Measured curve not found</translation>
     </message>
@@ -1347,30 +983,6 @@
         <translation>Width × height [pixels] (residuals included):</translation>
     </message>
     <message>
-        <source>%1 「%2」は数ではありません</source>
-        <translation>%1 &quot;%2&quot; is not a number</translation>
-    </message>
-    <message>
-        <source>昇温速度</source>
-        <translation>Heating rate</translation>
-    </message>
-    <message>
-        <source>電極面積</source>
-        <translation>Electrode area</translation>
-    </message>
-    <message>
-        <source>昇温開始温度</source>
-        <translation>Start temperature</translation>
-    </message>
-    <message>
-        <source>背景電流</source>
-        <translation>Background current</translation>
-    </message>
-    <message>
-        <source>昇温速度と電極面積は正の数でなければなりません</source>
-        <translation>The heating rate and the electrode area must be positive numbers</translation>
-    </message>
-    <message>
         <source>準位は %1 個までです</source>
         <translation>At most %1 levels</translation>
     </message>
@@ -1385,10 +997,6 @@
     <message>
         <source>フィットする測定曲線がありません。先に測定曲線を開いてください</source>
         <translation>There is no measured curve to fit. Open a measured curve first</translation>
-    </message>
-    <message>
-        <source>曲線ごとの昇温速度「%1」は数ではありません</source>
-        <translation>The heating rate per curve &quot;%1&quot; is not a number</translation>
     </message>
     <message>
         <source>先に測定曲線を開き、グラフ上で温度範囲をドラッグしてください</source>
@@ -1441,70 +1049,6 @@
     <message>
         <source>解析ファイルの fit.curve が測定曲線の数を超えています</source>
         <translation>fit.curve of the analysis file is beyond the number of measured curves</translation>
-    </message>
-    <message>
-        <source>スケール [a.u.·s]</source>
-        <translation>Scale [a.u.·s]</translation>
-    </message>
-    <message>
-        <source>誤差 スケール</source>
-        <translation>Error scale</translation>
-    </message>
-    <message>
-        <source>A（熱刺激電流）</source>
-        <translation>A (thermally stimulated current)</translation>
-    </message>
-    <message>
-        <source>任意単位 a.u.（グロー曲線）</source>
-        <translation>Arbitrary units a.u. (glow curve)</translation>
-    </message>
-    <message>
-        <source>縦軸の単位(&amp;Y):</source>
-        <translation>&amp;Y axis units:</translation>
-    </message>
-    <message>
-        <source>+ %1 %2/K · (T − T₀)</source>
-        <translation>+ %1 %2/K · (T − T₀)</translation>
-    </message>
-    <message>
-        <source>背景 [a.u.](&amp;B):</source>
-        <translation>&amp;Background [a.u.]:</translation>
-    </message>
-    <message>
-        <source>残差 [ a.u. ]</source>
-        <translation>Residual [ a.u. ]</translation>
-    </message>
-    <message>
-        <source>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   点 %4</source>
-        <translation>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   points %4</translation>
-    </message>
-    <message>
-        <source>準位 %1: Tm = %2 K   Im = %3 %4</source>
-        <translation>Level %1: Tm = %2 K   Im = %3 %4</translation>
-    </message>
-    <message>
-        <source>準位 %1 のスケール [a.u.·s]  </source>
-        <translation>Level %1 scale [a.u.·s]  </translation>
-    </message>
-    <message>
-        <source>傾き %1 %2/K</source>
-        <translation>slope %1 %2/K</translation>
-    </message>
-    <message>
-        <source>スケール [a.u. s]</source>
-        <translation>Scale [a.u. s]</translation>
-    </message>
-    <message>
-        <source>準位	反応次数	E [eV]	誤差 E [eV]	ν [Hz]	誤差 ν [Hz]	%1	誤差 %1	b / α / σ [eV]	誤差 b / α / σ	Tm [K]	Im [%2]</source>
-        <translation>Level	Kinetics	E [eV]	Error E [eV]	ν [Hz]	Error ν [Hz]	%1	Error %1	b / α / σ [eV]	Error b / α / σ	Tm [K]	Im [%2]</translation>
-    </message>
-    <message>
-        <source>準位 %1 曲線 %2	%3	%4	%5</source>
-        <translation>Level %1 curve %2	%3	%4	%5</translation>
-    </message>
-    <message>
-        <source>傾き [%1/K]</source>
-        <translation>slope [%1/K]</translation>
     </message>
 </context>
 <context>
@@ -1832,6 +1376,136 @@ A first line of column names and comments from # on are skipped.</translation>
     </message>
 </context>
 <context>
+    <name>tscsim::TCurvesPanel</name>
+    <message>
+        <source>%1: %2 (%3 点)</source>
+        <translation>%1: %2 (%3 points)</translation>
+    </message>
+    <message>
+        <source>測定曲線</source>
+        <translation>Measured curves</translation>
+    </message>
+    <message>
+        <source>測定曲線の一覧</source>
+        <translation>List of measured curves</translation>
+    </message>
+    <message>
+        <source>読み込んだ曲線(&amp;C):</source>
+        <translation>&amp;Curves read:</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>外す(&amp;D)</source>
+        <translation>Remove (&amp;D)</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TFitPanel</name>
+    <message>
+        <source>フィット</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>自動（BIC 最小）</source>
+        <translation>Automatic (least BIC)</translation>
+    </message>
+    <message>
+        <source>準位の数を自動で選ぶ</source>
+        <translation>Choose the number of levels automatically</translation>
+    </message>
+    <message>
+        <source>準位の数(&amp;N):</source>
+        <translation>&amp;Number of levels:</translation>
+    </message>
+    <message>
+        <source>フィットする曲線(&amp;V):</source>
+        <translation>Cur&amp;ve to fit:</translation>
+    </message>
+    <message>
+        <source>なし（モデルの背景電流のまま）</source>
+        <translation>None (the model&apos;s background current)</translation>
+    </message>
+    <message>
+        <source>定数</source>
+        <translation>Constant</translation>
+    </message>
+    <message>
+        <source>線形</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>指数</source>
+        <translation>Exponential</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>ポアソン</source>
+        <translation>Poisson</translation>
+    </message>
+    <message>
+        <source>相対</source>
+        <translation>Relative</translation>
+    </message>
+    <message>
+        <source>重み(&amp;W):</source>
+        <translation>&amp;Weights:</translation>
+    </message>
+    <message>
+        <source>背景(&amp;G):</source>
+        <translation>Back&amp;ground:</translation>
+    </message>
+    <message>
+        <source>全ての曲線を同時に（E と ν を共有）</source>
+        <translation>All curves together (sharing E and ν)</translation>
+    </message>
+    <message>
+        <source>全ての曲線を同時にフィット</source>
+        <translation>Fit all curves together</translation>
+    </message>
+    <message>
+        <source>曲線の順に、例: 1, 2, 4</source>
+        <translation>In the curves&apos; order, e.g. 1, 2, 4</translation>
+    </message>
+    <message>
+        <source>曲線ごとの昇温速度 [K/min](&amp;P):</source>
+        <translation>Heating rate of each curve [K/min] (&amp;P):</translation>
+    </message>
+    <message>
+        <source>フィット(&amp;R)</source>
+        <translation>Fit (&amp;R)</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>フィットの進行</source>
+        <translation>Fit progress</translation>
+    </message>
+    <message>
+        <source>フィットの経過時間</source>
+        <translation>Fit time</translation>
+    </message>
+    <message>
+        <source>フィット中… %1 s</source>
+        <translation>Fitting… %1 s</translation>
+    </message>
+    <message>
+        <source>曲線ごとの昇温速度「%1」は数ではありません</source>
+        <translation>The heating rate per curve &quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>フィット中…</source>
+        <translation>Fitting…</translation>
+    </message>
+</context>
+<context>
     <name>tscsim::TForm1</name>
     <message>
         <source>エラー</source>
@@ -1865,6 +1539,248 @@ A first line of column names and comments from # on are skipped.</translation>
     </message>
 </context>
 <context>
+    <name>tscsim::TModelPanel</name>
+    <message>
+        <source>%1 「%2」は数ではありません</source>
+        <translation>%1 &quot;%2&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>反応次数</source>
+        <translation>Kinetics</translation>
+    </message>
+    <message>
+        <source>E [eV]</source>
+        <translation>E [eV]</translation>
+    </message>
+    <message>
+        <source>ν [Hz]</source>
+        <translation>ν [Hz]</translation>
+    </message>
+    <message>
+        <source>Nt [cm⁻²]</source>
+        <translation>Nt [cm⁻²]</translation>
+    </message>
+    <message>
+        <source>b / α / σ</source>
+        <translation>b / α / σ</translation>
+    </message>
+    <message>
+        <source>誤差 E</source>
+        <translation>Error E</translation>
+    </message>
+    <message>
+        <source>誤差 ν</source>
+        <translation>Error ν</translation>
+    </message>
+    <message>
+        <source>誤差 Nt</source>
+        <translation>Error Nt</translation>
+    </message>
+    <message>
+        <source>誤差 b / α / σ</source>
+        <translation>Error b / α / σ</translation>
+    </message>
+    <message>
+        <source>スケール [a.u.·s]</source>
+        <translation>Scale [a.u.·s]</translation>
+    </message>
+    <message>
+        <source>誤差 スケール</source>
+        <translation>Error scale</translation>
+    </message>
+    <message>
+        <source>モデル</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>準位を追加</source>
+        <translation>Add level</translation>
+    </message>
+    <message>
+        <source>準位を削除</source>
+        <translation>Remove level</translation>
+    </message>
+    <message>
+        <source>昇温速度の単位</source>
+        <translation>Unit of the heating rate</translation>
+    </message>
+    <message>
+        <source>単位(&amp;U):</source>
+        <translation>&amp;Unit:</translation>
+    </message>
+    <message>
+        <source>昇温速度(&amp;H):</source>
+        <translation>&amp;Heating rate:</translation>
+    </message>
+    <message>
+        <source>線形（一定の昇温速度）</source>
+        <translation>Linear (constant heating rate)</translation>
+    </message>
+    <message>
+        <source>双曲線（1/T が時間に比例して下がる、速度は開始温度で）</source>
+        <translation>Hyperbolic (1/T falls in proportion to time; the rate at the start temperature)</translation>
+    </message>
+    <message>
+        <source>昇温記録ファイル</source>
+        <translation>Heating record file</translation>
+    </message>
+    <message>
+        <source>昇温の仕方(&amp;T):</source>
+        <translation>Hea&amp;ting:</translation>
+    </message>
+    <message>
+        <source>時間 [s] と温度の 2 列</source>
+        <translation>Two columns: time [s] and temperature</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>昇温記録の温度は °C</source>
+        <translation>Heating record in °C</translation>
+    </message>
+    <message>
+        <source>選ぶ...</source>
+        <translation>Choose...</translation>
+    </message>
+    <message>
+        <source>昇温記録を選ぶ</source>
+        <translation>Choose heating record</translation>
+    </message>
+    <message>
+        <source>昇温記録(&amp;E):</source>
+        <translation>H&amp;eating record:</translation>
+    </message>
+    <message>
+        <source>昇温記録を開く</source>
+        <translation>Open heating record</translation>
+    </message>
+    <message>
+        <source>A（熱刺激電流）</source>
+        <translation>A (thermally stimulated current)</translation>
+    </message>
+    <message>
+        <source>任意単位 a.u.（グロー曲線）</source>
+        <translation>Arbitrary units a.u. (glow curve)</translation>
+    </message>
+    <message>
+        <source>電極面積 [mm²](&amp;M):</source>
+        <translation>Electrode area [mm²] (&amp;M):</translation>
+    </message>
+    <message>
+        <source>縦軸の単位(&amp;Y):</source>
+        <translation>&amp;Y axis units:</translation>
+    </message>
+    <message>
+        <source>空欄: データの最初の温度</source>
+        <translation>Empty: the data&apos;s first temperature</translation>
+    </message>
+    <message>
+        <source>昇温開始温度 [K](&amp;K):</source>
+        <translation>Start temperature [K] (&amp;K):</translation>
+    </message>
+    <message>
+        <source>背景電流の形</source>
+        <translation>Shape of the background current</translation>
+    </message>
+    <message>
+        <source>背景電流 [A](&amp;B):</source>
+        <translation>&amp;Background current [A]:</translation>
+    </message>
+    <message>
+        <source>準位の表</source>
+        <translation>Table of levels</translation>
+    </message>
+    <message>
+        <source>（T₀ = %1 K）</source>
+        <translation> (T₀ = %1 K)</translation>
+    </message>
+    <message>
+        <source>+ %1 %2/K · (T − T₀)</source>
+        <translation>+ %1 %2/K · (T − T₀)</translation>
+    </message>
+    <message>
+        <source>· exp(%1 /K · (T − T₀))</source>
+        <translation>· exp(%1 /K · (T − T₀))</translation>
+    </message>
+    <message>
+        <source>背景 [a.u.](&amp;B):</source>
+        <translation>&amp;Background [a.u.]:</translation>
+    </message>
+    <message>
+        <source>準位 %1 の反応次数</source>
+        <translation>Kinetics of level %1</translation>
+    </message>
+    <message>
+        <source>準位 %1 の %2</source>
+        <translation>Level %1 %2</translation>
+    </message>
+    <message>
+        <source>準位 %1 の %2「%3」は数ではありません</source>
+        <translation>Level %1 %2 &quot;%3&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>準位 %1 の %2 は正の数でなければなりません</source>
+        <translation>Level %1 %2 must be a positive number</translation>
+    </message>
+    <message>
+        <source>昇温速度</source>
+        <translation>Heating rate</translation>
+    </message>
+    <message>
+        <source>電極面積</source>
+        <translation>Electrode area</translation>
+    </message>
+    <message>
+        <source>昇温開始温度</source>
+        <translation>Start temperature</translation>
+    </message>
+    <message>
+        <source>背景電流</source>
+        <translation>Background current</translation>
+    </message>
+    <message>
+        <source>昇温速度と電極面積は正の数でなければなりません</source>
+        <translation>The heating rate and the electrode area must be positive numbers</translation>
+    </message>
+    <message>
+        <source>昇温記録のファイルを選んでください</source>
+        <translation>Choose the heating record file</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TRangeAnalysesPanel</name>
+    <message>
+        <source>解析</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>範囲をドラッグで選ぶ</source>
+        <translation>Select range by dragging</translation>
+    </message>
+    <message>
+        <source>範囲を解除</source>
+        <translation>Clear range</translation>
+    </message>
+    <message>
+        <source>初期立ち上がり</source>
+        <translation>Initial rise</translation>
+    </message>
+    <message>
+        <source>ピーク形状 (Chen)</source>
+        <translation>Peak shape (Chen)</translation>
+    </message>
+    <message>
+        <source>解析的ピーク</source>
+        <translation>Analytic peaks</translation>
+    </message>
+    <message>
+        <source>解析の結果</source>
+        <translation>Analysis results</translation>
+    </message>
+</context>
+<context>
     <name>tscsim::TRangeFields</name>
     <message>
         <source>範囲の下限 [K]</source>
@@ -1877,6 +1793,132 @@ A first line of column names and comments from # on are skipped.</translation>
     <message>
         <source>範囲(&amp;A):</source>
         <translation>R&amp;ange:</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TResidualPlot</name>
+    <message>
+        <source>残差</source>
+        <translation>Residuals</translation>
+    </message>
+    <message>
+        <source>温度 T [ K ]</source>
+        <translation>Temperature T [ K ]</translation>
+    </message>
+    <message>
+        <source>残差 [ A ]</source>
+        <translation>Residual [ A ]</translation>
+    </message>
+    <message>
+        <source>残差 [ a.u. ]</source>
+        <translation>Residual [ a.u. ]</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TResultPanel</name>
+    <message>
+        <source>フィットの結果</source>
+        <translation>Fit result</translation>
+    </message>
+    <message>
+        <source>χ² = %1   χ²/ν = %2   FOM = %3 %   点 %4</source>
+        <translation>χ² = %1   χ²/ν = %2   FOM = %3 %   points %4</translation>
+    </message>
+    <message>
+        <source>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   点 %4</source>
+        <translation>χ² = %1 a.u.²   χ²/ν = %2 a.u.²   FOM = %3 %   points %4</translation>
+    </message>
+    <message>
+        <source>χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   点 %4</source>
+        <translation>χ² = %1 A²   χ²/ν = %2 A²   FOM = %3 %   points %4</translation>
+    </message>
+    <message>
+        <source>全ての曲線の同時フィット（表示は曲線 %1）</source>
+        <translation>All curves fitted at once (curve %1 shown)</translation>
+    </message>
+    <message>
+        <source>曲線 %1 のフィット</source>
+        <translation>Fit of curve %1</translation>
+    </message>
+    <message>
+        <source>準位 %1: Tm = %2 K   Im = %3 %4</source>
+        <translation>Level %1: Tm = %2 K   Im = %3 %4</translation>
+    </message>
+    <message>
+        <source>曲線 %1: %2</source>
+        <translation>curve %1: %2</translation>
+    </message>
+    <message>
+        <source>準位 %1 のスケール [a.u.·s]  </source>
+        <translation>Level %1 scale [a.u.·s]  </translation>
+    </message>
+    <message>
+        <source>準位 %1 の Nt [cm⁻²]  </source>
+        <translation>Level %1 Nt [cm⁻²]  </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>警告: </source>
+        <translation>Warning: </translation>
+    </message>
+    <message>
+        <source>相関行列:</source>
+        <translation>Correlation matrix:</translation>
+    </message>
+    <message>
+        <source>定数</source>
+        <translation>Constant</translation>
+    </message>
+    <message>
+        <source>線形</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>指数</source>
+        <translation>Exponential</translation>
+    </message>
+    <message>
+        <source>傾き %1 %2/K</source>
+        <translation>slope %1 %2/K</translation>
+    </message>
+    <message>
+        <source>率 %1 /K</source>
+        <translation>rate %1 /K</translation>
+    </message>
+    <message>
+        <source>背景（%1）</source>
+        <translation>Background (%1)</translation>
+    </message>
+    <message>
+        <source>曲線 %1: </source>
+        <translation> curve %1: </translation>
+    </message>
+    <message>
+        <source>スケール [a.u. s]</source>
+        <translation>Scale [a.u. s]</translation>
+    </message>
+    <message>
+        <source>準位	反応次数	E [eV]	誤差 E [eV]	ν [Hz]	誤差 ν [Hz]	%1	誤差 %1	b / α / σ [eV]	誤差 b / α / σ	Tm [K]	Im [%2]</source>
+        <translation>Level	Kinetics	E [eV]	Error E [eV]	ν [Hz]	Error ν [Hz]	%1	Error %1	b / α / σ [eV]	Error b / α / σ	Tm [K]	Im [%2]</translation>
+    </message>
+    <message>
+        <source>準位 %1 曲線 %2	%3	%4	%5</source>
+        <translation>Level %1 curve %2	%3	%4	%5</translation>
+    </message>
+    <message>
+        <source>傾き [%1/K]</source>
+        <translation>slope [%1/K]</translation>
+    </message>
+    <message>
+        <source>率 [1/K]</source>
+        <translation>rate [1/K]</translation>
+    </message>
+    <message>
+        <source>背景 %1 曲線 %2	%3	%4	%5</source>
+        <translation>Background %1 curve %2	%3	%4	%5</translation>
     </message>
 </context>
 <context>

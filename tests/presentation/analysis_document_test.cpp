@@ -183,6 +183,68 @@ TEST(AnalysisDocument, ApplyingAFiniteFitReplacesModelAndResult) {
   EXPECT_EQ(document.Result()->Curve, 1);
 }
 
+// A series' curve takes its own densities, rate and linear background; a
+// result that is no series, or a curve it has no densities of, changes nothing.
+TEST(AnalysisDocument, ShowsTheModelOfASeriesCurve) {
+  TAnalysisDocument document;
+  document.AddCurve(Source("a.txt"), Points(1e-11));
+  document.AddCurve(Source("b.txt"), {{320, 1e-12}, {360, 2e-12}});
+  TFitSummary series = Fit(0, true);
+  series.Levels[0].Densities = {1e13, 3e13};
+  series.Levels[0].DensityErrors = {1e11, 4e11};
+  series.BackgroundKind = EBackground::Linear;
+  series.BackgroundValues = {2e-14, 1e-16, 5e-14, 3e-16};
+  series.BackgroundErrors = {1e-16, 1e-18, 2e-16, 2e-18};
+  TFitSetup request;
+  request.Series = true;
+  request.SeriesRates = {2, 8};
+  document.SetRequest(request);
+  document.ApplyFit(FittedModel(), series);
+
+  document.ShowSeriesCurve(1);
+  EXPECT_EQ(document.Model().Levels[0].Density, 3e13);
+  EXPECT_EQ(document.Result()->Levels[0].Value.Density, 3e13);
+  EXPECT_EQ(document.Result()->Levels[0].Error.Density, 4e11);
+  EXPECT_EQ(document.Model().HeatingRate, 8);
+  EXPECT_EQ(document.Model().Background, 5e-14);
+  EXPECT_EQ(document.Model().BackgroundSlope, 3e-16);
+  EXPECT_EQ(document.Model().BackgroundReference, 320);
+  EXPECT_EQ(document.Result()->Curve, 1);
+  document.ShowSeriesCurve(0);
+  EXPECT_EQ(document.Model().Levels[0].Density, 1e13);
+  EXPECT_EQ(document.Model().HeatingRate, 2);
+  EXPECT_EQ(document.Result()->Curve, 0);
+
+  for (const int curve : {2, -1}) {
+    const TAnalysisDocument before = document;
+    document.ShowSeriesCurve(curve);
+    EXPECT_TRUE(document == before) << curve;
+  }
+  TFitSummary short_ = series;
+  short_.Levels[0].Densities = {1e13};
+  document.SetResult(short_);
+  const TAnalysisDocument before = document;
+  document.ShowSeriesCurve(1);
+  EXPECT_TRUE(document == before);
+  TAnalysisDocument single = ThreeCurves(0, false);
+  const TAnalysisDocument unchanged = single;
+  single.ShowSeriesCurve(1);
+  EXPECT_TRUE(single == unchanged);
+}
+
+TEST(AnalysisDocument, ModelStartsWhereTheChosenCurveStarts) {
+  TAnalysisDocument document;
+  EXPECT_FALSE(document.ModelOfChosenCurve().StartTemperature);  // no curve, no start
+  document.AddCurve(Source("a.txt"), Points(1e-11));
+  document.AddCurve(Source("b.txt"), {{320, 1e-12}, {360, 2e-12}});
+  document.ChooseCurve(1);
+  EXPECT_EQ(document.ModelOfChosenCurve().StartTemperature, 320);
+  TModelSetup model = document.Model();
+  model.StartTemperature = 250;
+  document.SetModel(model);
+  EXPECT_EQ(document.ModelOfChosenCurve().StartTemperature, 250);  // its own start stays
+}
+
 // Saved as a file and opened with the points read again: the same document,
 // the same curve chosen.
 TEST(AnalysisDocument, OpensAsItWasSaved) {
