@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/fit_progress.h"
 #include "core/curve.h"
 #include "core/errors.h"
 #include "model/heating.h"
@@ -80,9 +81,11 @@ struct TFitOutcome {
 // that of the shown curve (request.Curve): its densities, rate and
 // background. Blocks for the whole fit: the window runs it on a thread of its
 // own, and setting *cancel from another thread ends it early with
-// EFitCancelled. Throws EAnalysisModelError.
+// EFitCancelled; observer, when given, is told of the fit's steps. Throws
+// EAnalysisModelError.
 TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const TModelSetup& model,
-                     const TFitSetup& request, const std::atomic<bool>* cancel = nullptr);
+                     const TFitSetup& request, const std::atomic<bool>* cancel = nullptr,
+                     TFitObserver* observer = nullptr);
 
 // The temperature of a level's peak by the model at the model's heating rate;
 // empty when it has none.

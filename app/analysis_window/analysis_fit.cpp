@@ -64,7 +64,8 @@ void TakeBackground(const TFitResult& fit, std::size_t c, double firstTemperatur
 }  // namespace
 
 TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const TModelSetup& model,
-                     const TFitSetup& request, const std::atomic<bool>* cancel) {
+                     const TFitSetup& request, const std::atomic<bool>* cancel,
+                     TFitObserver* observer) {
   TModelSetup settingsOnly = model;
   settingsOnly.Levels.clear();
   CheckModel(settingsOnly);
@@ -88,6 +89,7 @@ TFitOutcome FitModel(const std::vector<std::vector<TCurvePoint>>& curves, const 
   }
   TFitSettings settings;
   settings.Cancel = cancel;
+  settings.Observer = observer;
   settings.Levels = request.AutoLevels ? 0 : request.Levels;
   settings.HeatingRate = model.HeatingRate;
   settings.ElectrodeArea = model.ElectrodeArea;

@@ -200,6 +200,7 @@ void TAnalysisWindow::ConnectPanels() {
   connect(fitPanel_, &TFitPanel::CurveChosen, this, &TAnalysisWindow::ChooseCurve);
   connect(fitPanel_, &TFitPanel::FitClicked, this, [this] { StartFit(); });
   connect(fitPanel_, &TFitPanel::CancelClicked, this, [this] { CancelFit(); });
+  connect(runner_, &TFitRunner::Progressed, fitPanel_, &TFitPanel::ShowProgress);
   connect(runner_, &TFitRunner::Finished, this, &TAnalysisWindow::FitFinished);
   connect(runner_, &TFitRunner::Failed, this, &TAnalysisWindow::FitFailed);
 }

@@ -165,6 +165,15 @@ void TFitPanel::ShowChosen(int curve) {
   curve_->setCurrentIndex(curve);
 }
 
+// The bar counts in thousandths once the fit tells how far it has come;
+// till then it shows only that it is busy.
+constexpr int ProgressSteps = 1000;
+
+void TFitPanel::ShowProgress(double fraction) {
+  progress_->setRange(0, ProgressSteps);
+  progress_->setValue(static_cast<int>(fraction * ProgressSteps));
+}
+
 void TFitPanel::SetBusy(bool busy) {
   fitButton_->setEnabled(!busy);
   cancelButton_->setEnabled(busy);

@@ -41,6 +41,8 @@ class TFitPanel : public QGroupBox {
 
   // While a fit runs: the fit button off, cancel on, the time counting.
   void SetBusy(bool busy);
+  // How far the running fit has come, from 0 to 1.
+  void ShowProgress(double fraction);
   double ElapsedSeconds() const { return clock_.elapsed() / 1000.0; }
 
  signals:

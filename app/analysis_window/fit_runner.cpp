@@ -1,5 +1,6 @@
 #include "app/analysis_window/fit_runner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -11,12 +12,28 @@ namespace {
 std::atomic<int> threadsAlive{0};
 }
 
-struct TFitRunner::TRun {
+double FitProgressFraction(const TFitProgress& progress) {
+  // Where each stage begins and ends on the way from 0 to 1.
+  constexpr double Begin[] = {0, 0.6, 0.7}, End[] = {0.6, 0.7, 1};
+  const auto stage = static_cast<std::size_t>(progress.Stage);
+  const double part =
+      progress.Total > 0 ? std::clamp(double(progress.Done) / progress.Total, 0.0, 1.0) : 0;
+  return Begin[stage] + part * (End[stage] - Begin[stage]);
+}
+
+// What the fit's thread shares with the window: the cancel flag, how far it
+// has come, and what it ends with.
+struct TFitRunner::TRun : TFitObserver {
   std::atomic<bool> cancel{false};
+  std::atomic<double> fraction{0};
   std::mutex mutex;
   bool done = false;
   std::optional<TFitOutcome> outcome;
   std::string error;
+
+  void Progressed(const TFitProgress& progress) override {
+    fraction = FitProgressFraction(progress);
+  }
 };
 
 struct TFitRunner::TWorker {
@@ -59,7 +76,7 @@ void TFitRunner::Start(std::vector<std::vector<TCurvePoint>> curves, TModelSetup
         std::optional<TFitOutcome> outcome;
         std::string error;
         try {
-          outcome = FitModel(curves, model, request, &run->cancel);
+          outcome = FitModel(curves, model, request, &run->cancel, run.get());
         } catch (const std::exception& e) {
           error = e.what();
         }
@@ -72,6 +89,7 @@ void TFitRunner::Start(std::vector<std::vector<TCurvePoint>> curves, TModelSetup
         --threadsAlive;
       });
   workers_.push_back({run, std::move(thread)});
+  shownFraction_ = 0;
   poll_.start();
 }
 
@@ -89,7 +107,14 @@ void TFitRunner::Poll() {
   std::string error;
   {
     const std::lock_guard lock(run_->mutex);
-    if (!run_->done) return;
+    if (!run_->done) {
+      const double fraction = run_->fraction;
+      if (fraction > shownFraction_) {
+        shownFraction_ = fraction;
+        emit Progressed(fraction);
+      }
+      return;
+    }
     outcome = std::move(run_->outcome);
     error = std::move(run_->error);
   }

@@ -17,6 +17,11 @@
 
 namespace tscsim {
 
+// How far a fit has come, from 0 to 1, over its stages in their order: the
+// counts of levels (most of the time), the advice's fits, the replicas
+// (which not every fit needs).
+double FitProgressFraction(const TFitProgress& progress);
+
 class TFitRunner : public QObject {
   Q_OBJECT
  public:
@@ -33,6 +38,8 @@ class TFitRunner : public QObject {
   static int ThreadsAlive();
 
  signals:
+  // How far the running fit has come (FitProgressFraction), as it grows.
+  void Progressed(double fraction);
   void Finished(const tscsim::TFitOutcome& outcome);
   void Failed(const QString& message);
   void Cancelled();
@@ -46,6 +53,7 @@ class TFitRunner : public QObject {
   std::shared_ptr<TRun> run_;
   std::vector<TWorker> workers_;  // the running fit's and abandoned ones', not yet joined
   QTimer poll_;
+  double shownFraction_ = 0;
 };
 
 }  // namespace tscsim

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -587,10 +588,22 @@ class AnalysisWindowTest : public QObject {
     TAnalysisWindow window;
     window.OpenCurves({file}, TCurveSource{});
     Named<QCheckBox>(window, "AutoLevels")->setChecked(true);
+    QSignalSpy progressed(window.findChild<TFitRunner*>(), &TFitRunner::Progressed);
     window.StartFit();
     QVERIFY(WaitForFit(window));
     QVERIFY(window.Result().has_value());
     QCOMPARE(window.Result()->Levels.size(), std::size_t{2});
+    // The bar showed how far the search had come, only ever forward, and is
+    // at rest again.
+    QVERIFY(!progressed.isEmpty());
+    double shown = 0;
+    for (const QList<QVariant>& signal : progressed) {
+      const double fraction = signal.at(0).toDouble();
+      QVERIFY(fraction > shown && fraction <= 1);
+      shown = fraction;
+    }
+    QCOMPARE(Named<QProgressBar>(window, "FitProgress")->maximum(), 1);
+    QCOMPARE(Named<QProgressBar>(window, "FitProgress")->value(), 0);
     QVERIFY(window.Result()->Warnings.front().find("BIC") != std::string::npos);
   }
 
