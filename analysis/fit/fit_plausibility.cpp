@@ -51,9 +51,9 @@ double StartBelow(const TFitResult& fit) {
 
 bool FrequencyBeyond(const TLevelFit& level, double low, double high) {
   const double nu = level.Level.EscapeFrequency;
+  if (nu < low) return true;
   const double logError = nu > 0 ? level.Error.EscapeFrequency / nu : 0;
-  const double margin = 2 * (std::isfinite(logError) ? logError : 0);
-  return std::log(nu) + margin < std::log(low) || std::log(nu) - margin > std::log(high);
+  return std::log(nu) - 2 * (std::isfinite(logError) ? logError : 0) > std::log(high);
 }
 
 std::vector<TFitWarning> PlausibilityWarnings(const TFitResult& fit, const TFitData& data,

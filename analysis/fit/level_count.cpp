@@ -204,7 +204,8 @@ TModelChoice ChooseModel(const TProblem& base, const TFitSettings& settings,
                               true, settings.StartFrom)
                   : FitCount(base, levels, background, peaks, absolute, settings.Weights);
       if (!trial.Solution.Z.empty()) {
-        choice.Tried.push_back(Tried(trial, AllLevelsDetermined(trial, absolute, StandingEnergyShare)));
+        choice.Tried.push_back(
+            Tried(trial, AllLevelsDetermined(trial, absolute, StandingEnergyShare)));
       }
     } else {
       trial = SearchCount(base, background, peaks, absolute, settings.Weights, choice.Tried);
