@@ -166,9 +166,13 @@ TTrial SearchCount(const TProblem& base, EBackground background,
   TTrial choice = std::move(trials[chosen.value_or(0)]);
   Finish(choice, absolute);
   // A count grown level by level may end in a valley beside the best, one
-  // level standing in for two: the count chosen is also fitted as a count
-  // asked for alone (from every start where doubt remains), the better kept.
-  if (choice.Problem.Levels >= 2) {
+  // level standing in for two: where the count chosen leaves doubt (a shape
+  // in the residuals, a bound, a level known loosely or two that trade), it
+  // is also fitted as a count asked for alone, the better kept.
+  const bool clear = Clear(choice.Solution) &&
+                     AllLevelsDetermined(choice, absolute, SharpEnergyShare) &&
+                     !AnyLevelsTrade(choice, absolute);
+  if (choice.Problem.Levels >= 2 && !clear) {
     TTrial alone = FitCount(base, choice.Problem.Levels, background, peaks, absolute, weights);
     if (alone.Bic < choice.Bic && AllLevelsDetermined(alone, absolute, StandingEnergyShare)) {
       alone.FewerBic = std::numeric_limits<double>::infinity();
@@ -179,6 +183,7 @@ TTrial SearchCount(const TProblem& base, EBackground background,
     if (model.Background == background && model.Levels == static_cast<int>(choice.Problem.Levels)) {
       model.Bic = choice.Bic;
       model.FigureOfMerit = TrialFom(choice);
+      model.Determined = AllLevelsDetermined(choice, absolute, StandingEnergyShare);
     }
   }
   return choice;
