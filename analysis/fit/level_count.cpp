@@ -103,16 +103,25 @@ TModelTried Tried(const TTrial& trial, bool determined) {
           TrialFom(trial), determined};
 }
 
+// A trial's count fitted as a count asked for alone, with no bound of one
+// level less (a search compares every count).
+TTrial Alone(const TProblem& base, const TTrial& trial, const std::vector<TStartPeak>& peaks,
+             bool absolute, EWeights weights) {
+  TTrial alone =
+      FitCount(base, trial.Problem.Levels, trial.Problem.Background, peaks, absolute, weights);
+  alone.FewerBic = std::numeric_limits<double>::infinity();
+  return alone;
+}
+
 // The count by BIC among fits whose every level is determined: every count
 // the data can hold, each grown from the one before, until several in a row
 // do not clearly lower the BIC while the residuals of the last look like
 // noise or its levels are not all determined. Undetermined fits are still
 // grown from: one more level may settle them. A search fit stops after a few
-// solver steps, short of the minimum where many levels overlap, and its
-// errors there may leave a level looking undetermined that the minimum
-// determines: the counts of a lower BIC than the choice are solved to the
-// end, lowest first, and the first whose levels then stand is chosen, then
-// fitted again as a count asked for alone. Each
+// solver steps, short of the minimum where many levels overlap, and may rest
+// in a valley beside it where a level does not stand: the counts of a lower
+// BIC than the choice are fitted further, lowest first, and the first whose
+// levels then stand is chosen. Each
 // count fitted is added to tried; the one chosen is solved to the end, its
 // row updated.
 TTrial SearchCount(const TProblem& base, EBackground background,
@@ -154,28 +163,39 @@ TTrial SearchCount(const TProblem& base, EBackground background,
   std::sort(lower.begin(), lower.end(),
             [&](std::size_t a, std::size_t b) { return trials[a].Bic < trials[b].Bic; });
   if (lower.size() > FinishedCandidates) lower.resize(FinishedCandidates);
+  // Each is solved on from where the search left it, then, where its levels
+  // still do not stand, fitted as a count asked for alone: grown level by
+  // level, a count may end in a valley beside the best, one level standing
+  // in for two or for a background.
+  bool thorough = false;
   for (const std::size_t k : lower) {
     Finish(trials[k], absolute);
-    TModelTried& row = tried[tried.size() - trials.size() + k];
-    row = Tried(trials[k], AllLevelsDetermined(trials[k], absolute, StandingEnergyShare));
-    if (row.Determined) {
+    bool stands = AllLevelsDetermined(trials[k], absolute, StandingEnergyShare);
+    if (!stands && trials[k].Problem.Levels >= 2) {
+      TTrial alone = Alone(base, trials[k], peaks, absolute, weights);
+      if (AllLevelsDetermined(alone, absolute, StandingEnergyShare) &&
+          (!chosen || alone.Bic < trials[*chosen].Bic)) {
+        trials[k] = std::move(alone);
+        stands = thorough = true;
+      }
+    }
+    tried[tried.size() - trials.size() + k] = Tried(trials[k], stands);
+    if (stands) {
       chosen = k;
       break;
     }
   }
   TTrial choice = std::move(trials[chosen.value_or(0)]);
   Finish(choice, absolute);
-  // A count grown level by level may end in a valley beside the best, one
-  // level standing in for two: where the count chosen leaves doubt (a shape
-  // in the residuals, a bound, a level known loosely or two that trade), it
-  // is also fitted as a count asked for alone, the better kept.
+  // Where the count chosen leaves doubt (a shape in the residuals, a bound,
+  // a level known loosely or two that trade), it is fitted as a count asked
+  // for alone too, the better kept.
   const bool clear = Clear(choice.Solution) &&
                      AllLevelsDetermined(choice, absolute, SharpEnergyShare) &&
                      !AnyLevelsTrade(choice, absolute);
-  if (choice.Problem.Levels >= 2 && !clear) {
-    TTrial alone = FitCount(base, choice.Problem.Levels, background, peaks, absolute, weights);
+  if (choice.Problem.Levels >= 2 && !clear && !thorough) {
+    TTrial alone = Alone(base, choice, peaks, absolute, weights);
     if (alone.Bic < choice.Bic && AllLevelsDetermined(alone, absolute, StandingEnergyShare)) {
-      alone.FewerBic = std::numeric_limits<double>::infinity();
       choice = std::move(alone);
     }
   }
