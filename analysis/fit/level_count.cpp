@@ -120,7 +120,7 @@ TTrial Alone(const TProblem& base, const TTrial& trial, const std::vector<TStart
 // grown from: one more level may settle them. A search fit stops after a few
 // solver steps, short of the minimum where many levels overlap, and may rest
 // in a valley beside it where a level does not stand: the counts of a lower
-// BIC than the choice are fitted further, lowest first, and the first whose
+// BIC than the choice (clearly) are fitted further, lowest first, and the first whose
 // levels then stand is chosen. Each
 // count fitted is added to tried; the one chosen is solved to the end, its
 // row updated.
@@ -158,7 +158,7 @@ TTrial SearchCount(const TProblem& base, EBackground background,
   }
   std::vector<std::size_t> lower;
   for (std::size_t k = 0; k < trials.size(); ++k) {
-    if (!chosen || trials[k].Bic < trials[*chosen].Bic) lower.push_back(k);
+    if (!chosen || trials[k].Bic < trials[*chosen].Bic - ClearBicGain) lower.push_back(k);
   }
   std::sort(lower.begin(), lower.end(),
             [&](std::size_t a, std::size_t b) { return trials[a].Bic < trials[b].Bic; });
@@ -187,10 +187,11 @@ TTrial SearchCount(const TProblem& base, EBackground background,
   }
   TTrial choice = std::move(trials[chosen.value_or(0)]);
   Finish(choice, absolute);
-  // Where the count chosen leaves doubt (a shape in the residuals, a bound,
-  // a level known loosely or two that trade), it is fitted as a count asked
-  // for alone too, the better kept.
-  const bool clear = Clear(choice.Solution) &&
+  // Where the count chosen leaves doubt (not converged, a level known
+  // loosely or two that trade), it is fitted as a count asked for alone too,
+  // the better kept. A shape in the residuals alone is no doubt of the
+  // valley: the same count from other starts leaves it as it is.
+  const bool clear = choice.Solution.Converged &&
                      AllLevelsDetermined(choice, absolute, SharpEnergyShare) &&
                      !AnyLevelsTrade(choice, absolute);
   if (choice.Problem.Levels >= 2 && !clear && !thorough) {
