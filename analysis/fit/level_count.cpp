@@ -25,7 +25,7 @@ namespace {
 constexpr int CountsWithoutGain = 2;
 constexpr double ClearBicGain = 2;             // a lower BIC by less is no gain
 constexpr std::size_t PointsPerParameter = 3;  // at least, for a count to be tried
-// Counts of a lower BIC than the determined choice solved to the end, at most.
+// Counts of a clearly lower BIC than the determined choice fitted further, at most.
 constexpr std::size_t FinishedCandidates = 3;
 
 // The BIC of one level less than a trial from its first peak start alone, with the steps of a
@@ -119,11 +119,10 @@ TTrial Alone(const TProblem& base, const TTrial& trial, const std::vector<TStart
 // noise or its levels are not all determined. Undetermined fits are still
 // grown from: one more level may settle them. A search fit stops after a few
 // solver steps, short of the minimum where many levels overlap, and may rest
-// in a valley beside it where a level does not stand: the counts of a lower
-// BIC than the choice (clearly) are fitted further, lowest first, and the first whose
-// levels then stand is chosen. Each
-// count fitted is added to tried; the one chosen is solved to the end, its
-// row updated.
+// in a valley beside it where a level does not stand: the counts of a
+// clearly lower BIC than the choice are fitted further, lowest first, and the
+// first whose levels then stand is chosen. Each count fitted is added to
+// tried; the one chosen is solved to the end, its row updated.
 TTrial SearchCount(const TProblem& base, EBackground background,
                    const std::vector<TStartPeak>& peaks, bool absolute, EWeights weights,
                    std::vector<TModelTried>& tried) {
