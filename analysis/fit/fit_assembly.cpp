@@ -9,6 +9,7 @@
 
 #include "analysis/fit/fit_covariance.h"
 #include "analysis/fit/fit_parameters.h"
+#include "analysis/fit/fit_plausibility.h"
 #include "analysis/fit/fit_trial.h"
 #include "analysis/fit/fit_warnings.h"
 #include "analysis/fit/level_peak.h"
@@ -19,7 +20,8 @@ namespace tscsim::fit {
 namespace {
 
 // A first-order level's frequency above this (Hz) is beyond known traps
-// (glow peaks reach 1e20): a level that narrow fits a bump of the noise.
+// (glow peaks reach 1e20): a level that narrow, by more than its errors
+// span, fits a bump of the noise.
 constexpr double HighestFrequency = 1e22;
 
 // Points of a curve's model evaluated at once for the result: curves up to
@@ -180,7 +182,7 @@ TLevelFit AssembleLevel(TFitResult& result, const TProblem& problem, const TEsti
                   .Index = static_cast<int>(rank + 1),
                   .Value = fit.Level.ActivationEnergy,
                   .Frequency = fit.Level.EscapeFrequency});
-  } else if (fit.Kinetics == TKinetics::First && fit.Level.EscapeFrequency > HighestFrequency) {
+  } else if (fit.Kinetics == TKinetics::First && FrequencyBeyond(fit, 0, HighestFrequency)) {
     Warn(result, {.Kind = EFitWarning::NarrowLevel,
                   .Index = static_cast<int>(rank + 1),
                   .Value = fit.Level.ActivationEnergy,

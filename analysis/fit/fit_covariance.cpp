@@ -98,7 +98,7 @@ bool AnyLevelsTrade(const TTrial& trial, bool absolute) {
   return false;
 }
 
-bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
+bool AllLevelsDetermined(const TTrial& trial, bool absolute, double energyShare) {
   const TProblem& problem = trial.Problem;
   double condition = 0;
   const TGslMatrix cz = Covariance(trial, absolute, &condition);
@@ -119,7 +119,7 @@ bool AllLevelsDetermined(const TTrial& trial, bool absolute) {
       if (std::fabs(z[i + k]) > BoundHit) return false;
       const double error = BoundedSlope(z[i + k], problem.Bounds[i + k]) *
                            std::sqrt(std::max(0.0, gsl_matrix_get(cz.get(), i + k, i + k)));
-      if (k == 0 && !(error < (trades ? 0.5 : 0.1) * p[i])) return false;
+      if (k == 0 && !(error < std::max(trades ? 0.5 : 0.0, energyShare) * p[i])) return false;
       // ln of the amount
       if (k >= 2 && !(error < (trades ? 1.0 : std::log(1.5)))) return false;
     }

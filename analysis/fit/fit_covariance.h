@@ -26,11 +26,18 @@ double LevelCorrelation(const TProblem& problem, const gsl_matrix* cz, std::size
 // Two levels of the trial correlate beyond TradingCorrelation.
 bool AnyLevelsTrade(const TTrial& trial, bool absolute);
 
+// How well the energy of each level must be known (its error over its
+// value): for a count BIC may choose, where a level of seven overlapping
+// ones at signal-to-noise 10 is known to 15-25 %; and for a fit of a count
+// asked for to need no further starts.
+inline constexpr double StandingEnergyShare = 0.3;
+inline constexpr double SharpEnergyShare = 0.1;
+
 // Whether each level of a trial stands on the data: no parameter at a bound,
-// energy and amount known to 10 % and 50 %, and a peak of at least 0.5 % of
-// the curve. A level that trades with a neighbour (reported so) need only be
-// known to 50 % and a factor e: the data hold the pair, not how it parts.
+// energy known to energyShare and amount to 50 %, and a peak of at least 0.5 %
+// of the curve. A level that trades with a neighbour (reported so) need only
+// be known to 50 % and a factor e: the data hold the pair, not how it parts.
 // A level count is chosen only among trials where all levels stand.
-bool AllLevelsDetermined(const TTrial& trial, bool absolute);
+bool AllLevelsDetermined(const TTrial& trial, bool absolute, double energyShare);
 
 }  // namespace tscsim::fit

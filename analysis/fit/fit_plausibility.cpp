@@ -49,6 +49,13 @@ double StartBelow(const TFitResult& fit) {
 
 }  // namespace
 
+bool FrequencyBeyond(const TLevelFit& level, double low, double high) {
+  const double nu = level.Level.EscapeFrequency;
+  if (nu < low) return true;
+  const double logError = nu > 0 ? level.Error.EscapeFrequency / nu : 0;
+  return std::log(nu) - 2 * (std::isfinite(logError) ? logError : 0) > std::log(high);
+}
+
 std::vector<TFitWarning> PlausibilityWarnings(const TFitResult& fit, const TFitData& data,
                                               const TFitSettings& settings) {
   std::vector<TFitWarning> warnings;
@@ -149,7 +156,7 @@ std::vector<TFitWarning> PlausibilityWarnings(const TFitResult& fit, const TFitD
       continue;
     }
     const double nu = level.Level.EscapeFrequency;
-    if (nu < LowestFrequency || nu > HighestFrequency) {
+    if (FrequencyBeyond(level, LowestFrequency, HighestFrequency)) {
       warnings.push_back({.Kind = EFitWarning::FrequencyImplausible,
                           .Index = static_cast<int>(l + 1),
                           .Value = level.Level.ActivationEnergy,

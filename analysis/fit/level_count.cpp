@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "analysis/fit/fit_covariance.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int CountsWithoutGain = 2;
 constexpr double ClearBicGain = 2;             // a lower BIC by less is no gain
 constexpr std::size_t PointsPerParameter = 3;  // at least, for a count to be tried
+// Counts of a clearly lower BIC than the determined choice fitted further, at most.
+constexpr std::size_t FinishedCandidates = 3;
 
 // The BIC of one level less than a trial from its first peak start alone, with the steps of a
 // search, on the trial's weights: at or above that count's best, enough to say that BIC prefers it.
@@ -52,7 +55,7 @@ TTrial FitCount(const TProblem& base, std::size_t levels, EBackground background
   // Clear, determined levels apart from each other need only a bound of the
   // BIC of one level less: a broad level beside a narrow one on a noise bump
   // looks settled too.
-  if (Clear(trial.Solution) && AllLevelsDetermined(trial, absolute) &&
+  if (Clear(trial.Solution) && AllLevelsDetermined(trial, absolute, SharpEnergyShare) &&
       !AnyLevelsTrade(trial, absolute)) {
     trial.FewerBic = FewerBicBound(trial, peaks, absolute);
     return trial;
@@ -101,48 +104,111 @@ TModelTried Tried(const TTrial& trial, bool determined) {
           TrialFom(trial), determined};
 }
 
+// A trial's count fitted as a count asked for alone, with no bound of one
+// level less (a search compares every count).
+TTrial Alone(const TProblem& base, const TTrial& trial, const std::vector<TStartPeak>& peaks,
+             bool absolute, EWeights weights) {
+  TTrial alone =
+      FitCount(base, trial.Problem.Levels, trial.Problem.Background, peaks, absolute, weights);
+  alone.FewerBic = std::numeric_limits<double>::infinity();
+  return alone;
+}
+
 // The count by BIC among fits whose every level is determined: every count
 // the data can hold, each grown from the one before, until several in a row
 // do not clearly lower the BIC while the residuals of the last look like
 // noise or its levels are not all determined. Undetermined fits are still
-// grown from: one more level may settle them. Each count fitted is added to
+// grown from: one more level may settle them. A search fit stops after a few
+// solver steps, short of the minimum where many levels overlap, and may rest
+// in a valley beside it where a level does not stand: the counts of a
+// clearly lower BIC than the choice are fitted further, lowest first, and the
+// first whose levels then stand is chosen. Each count fitted is added to
 // tried; the one chosen is solved to the end, its row updated.
 TTrial SearchCount(const TProblem& base, EBackground background,
                    const std::vector<TStartPeak>& peaks, bool absolute, EWeights weights,
                    std::vector<TModelTried>& tried, TProgressReport& progress) {
-  TTrial previous, chosen, fallback;
+  std::vector<TTrial> trials;
   int withoutGain = 0;
   double lowest = std::numeric_limits<double>::infinity();
   for (std::size_t levels = 1; levels <= static_cast<std::size_t>(MaxLevels); ++levels) {
     const std::size_t parameters =
         levels * base.LevelSize(0) + base.Curves.size() * BackgroundParameterCount(background);
     if (base.Points < std::max(parameters * PointsPerParameter, parameters + 1)) break;
-    TTrial trial = FitLevels(base, levels, background, peaks, levels > 1 ? &previous : nullptr,
-                             absolute, weights, true);
+    TTrial trial = FitLevels(base, levels, background, peaks,
+                             trials.empty() ? nullptr : &trials.back(), absolute, weights, true);
     if (trial.Solution.Z.empty()) break;
-    const bool determined = AllLevelsDetermined(trial, absolute);
+    const bool determined = AllLevelsDetermined(trial, absolute, StandingEnergyShare);
     tried.push_back(Tried(trial, determined));
     progress.Step(static_cast<int>(levels));
-    if (fallback.Solution.Z.empty()) fallback = trial;
-    if (determined && trial.Bic < chosen.Bic) chosen = trial;
     // Whether determined or not: what weights and kinetics make of the
     // levels must not change how far the search goes.
     const bool gain = trial.Bic < lowest - ClearBicGain;
     lowest = std::min(lowest, trial.Bic);
     withoutGain = gain ? 0 : withoutGain + 1;
     const bool noise = trial.Solution.RunsZ > -2;
-    previous = std::move(trial);
+    trials.push_back(std::move(trial));
     if (withoutGain >= CountsWithoutGain && (noise || !determined)) break;
   }
-  if (chosen.Solution.Z.empty()) chosen = std::move(fallback);
-  Finish(chosen, absolute);
-  for (TModelTried& model : tried) {
-    if (model.Background == background && model.Levels == static_cast<int>(chosen.Problem.Levels)) {
-      model.Bic = chosen.Bic;
-      model.FigureOfMerit = TrialFom(chosen);
+  if (trials.empty()) return {};
+  std::optional<std::size_t> chosen;
+  for (std::size_t k = 0; k < trials.size(); ++k) {
+    if (tried[tried.size() - trials.size() + k].Determined &&
+        (!chosen || trials[k].Bic < trials[*chosen].Bic)) {
+      chosen = k;
     }
   }
-  return chosen;
+  std::vector<std::size_t> lower;
+  for (std::size_t k = 0; k < trials.size(); ++k) {
+    if (!chosen || trials[k].Bic < trials[*chosen].Bic - ClearBicGain) lower.push_back(k);
+  }
+  std::sort(lower.begin(), lower.end(),
+            [&](std::size_t a, std::size_t b) { return trials[a].Bic < trials[b].Bic; });
+  if (lower.size() > FinishedCandidates) lower.resize(FinishedCandidates);
+  // Each is solved on from where the search left it, then, where its levels
+  // still do not stand, fitted as a count asked for alone: grown level by
+  // level, a count may end in a valley beside the best, one level standing
+  // in for two or for a background.
+  bool thorough = false;
+  for (const std::size_t k : lower) {
+    Finish(trials[k], absolute);
+    bool stands = AllLevelsDetermined(trials[k], absolute, StandingEnergyShare);
+    if (!stands && trials[k].Problem.Levels >= 2) {
+      TTrial alone = Alone(base, trials[k], peaks, absolute, weights);
+      if (AllLevelsDetermined(alone, absolute, StandingEnergyShare) &&
+          (!chosen || alone.Bic < trials[*chosen].Bic)) {
+        trials[k] = std::move(alone);
+        stands = thorough = true;
+      }
+    }
+    tried[tried.size() - trials.size() + k] = Tried(trials[k], stands);
+    if (stands) {
+      chosen = k;
+      break;
+    }
+  }
+  TTrial choice = std::move(trials[chosen.value_or(0)]);
+  Finish(choice, absolute);
+  // Where the count chosen leaves doubt (not converged, a level known
+  // loosely or two that trade), it is fitted as a count asked for alone too,
+  // the better kept. A shape in the residuals alone is no doubt of the
+  // valley: the same count from other starts leaves it as it is.
+  const bool clear = choice.Solution.Converged &&
+                     AllLevelsDetermined(choice, absolute, SharpEnergyShare) &&
+                     !AnyLevelsTrade(choice, absolute);
+  if (choice.Problem.Levels >= 2 && !clear && !thorough) {
+    TTrial alone = Alone(base, choice, peaks, absolute, weights);
+    if (alone.Bic < choice.Bic && AllLevelsDetermined(alone, absolute, StandingEnergyShare)) {
+      choice = std::move(alone);
+    }
+  }
+  for (TModelTried& model : tried) {
+    if (model.Background == background && model.Levels == static_cast<int>(choice.Problem.Levels)) {
+      model.Bic = choice.Bic;
+      model.FigureOfMerit = TrialFom(choice);
+      model.Determined = AllLevelsDetermined(choice, absolute, StandingEnergyShare);
+    }
+  }
+  return choice;
 }
 
 }  // namespace
@@ -170,7 +236,8 @@ TModelChoice ChooseModel(const TProblem& base, const TFitSettings& settings,
                               true, settings.StartFrom)
                   : FitCount(base, levels, background, peaks, absolute, settings.Weights);
       if (!trial.Solution.Z.empty()) {
-        choice.Tried.push_back(Tried(trial, AllLevelsDetermined(trial, absolute)));
+        choice.Tried.push_back(
+            Tried(trial, AllLevelsDetermined(trial, absolute, StandingEnergyShare)));
       }
       progress.Step(settings.Levels);
     } else {
