@@ -129,6 +129,13 @@ QStringList LabelsInside(const QCPAxis* axis) {
 
 }  // namespace
 
+// QCustomPlot's container of a graph's points, with room that can be reserved
+// (QCustomPlot itself only grows it point by point).
+class TCurveChart::TSeriesData : public QCPGraphDataContainer {
+ public:
+  void Reserve(std::size_t count) { mData.reserve(static_cast<qsizetype>(count) + mPreallocSize); }
+};
+
 TCurveChart::TCurveChart(QWidget* parent) : QCustomPlot(parent) {
   setAutoAddPlottableToLegend(false);
   legend->setVisible(false);
@@ -162,6 +169,9 @@ TCurveChart::TCurveChart(QWidget* parent) : QCustomPlot(parent) {
   })));
 
   series_ = addGraph(xAxis, yAxis);
+  const QSharedPointer<TSeriesData> seriesData(new TSeriesData);
+  seriesData_ = seriesData.data();
+  series_->setData(seriesData);
   series_->setObjectName("Series1");
   series_->setPen(QPen(Qt::red, 1, Qt::SolidLine));
   series_->setLineStyle(QCPGraph::lsLine);
@@ -189,6 +199,12 @@ void TCurveChart::AddCurvePoint(double temperature, double current) {
 void TCurveChart::AddCurvePoints(std::span<const TCurvePoint> points) {
   for (const TCurvePoint& point : points) InsertPoint(point);
   PointsChanged();
+}
+
+void TCurveChart::ReservePoints(std::size_t count) {
+  if (!points_.empty()) return;
+  points_.reserve(count);
+  seriesData_->Reserve(count);
 }
 
 void TCurveChart::InsertPoint(const TCurvePoint& point) {
