@@ -71,6 +71,10 @@ class TCurveChart : public QCustomPlot {
   class TSeriesData;
 
   void InsertPoint(const TCurvePoint& point);
+  // How many of the points, from the first on, each InsertPoint would append.
+  std::size_t AppendingPoints(std::span<const TCurvePoint> points) const;
+  // Appends points that AppendingPoints counted, as InsertPoint would.
+  void AppendInOrder(std::span<const TCurvePoint> points);
   // Widens the ranges of the drawn points by one point.
   void WidenPointRanges(const TCurvePoint& point);
   void PointsChanged();
