@@ -22,6 +22,7 @@
 #include "app/listing_view.h"
 #include "app/menu_keys.h"
 #include "app/message_box.h"
+#include "app/run_room.h"
 #include "app/tab_bar_accessible.h"
 #include "app/version_box.h"
 #include "app/window_font.h"
@@ -45,14 +46,20 @@ const QRect DesignedFrame(344, 169, 689, 495);
 // thread computed it: nothing is painted and input waits until it is over.
 constexpr std::chrono::milliseconds QuickRunLimit(200);
 
-// The start and end temperature the texts give, or none.
-std::optional<std::pair<double, double>> TemperatureSpan(const TInputTexts& texts, char decimal) {
+// The parameters the texts give, or none.
+std::optional<TRunParameters> ReadableParameters(const TInputTexts& texts, char decimal) {
   try {
-    const TRunParameters params = ReadParameters(texts, decimal);
-    return std::make_pair(params.StartTemperature, params.EndTemperature);
+    return ReadParameters(texts, decimal);
   } catch (const Exception&) {
     return std::nullopt;
   }
+}
+
+// The start and end temperature the texts give, or none.
+std::optional<std::pair<double, double>> TemperatureSpan(const TInputTexts& texts, char decimal) {
+  const std::optional<TRunParameters> params = ReadableParameters(texts, decimal);
+  if (!params) return std::nullopt;
+  return std::make_pair(params->StartTemperature, params->EndTemperature);
 }
 
 // A peak field shows its text from the first character, like a typed one.
@@ -158,6 +165,8 @@ TInputTexts TForm1::InputTexts() const {
 void TForm1::ClearListing() {
   listing_.Clear();
   shown_.Clear();
+  listing_.Reserve(room_.ListingBytes);
+  shown_.Reserve(room_.ListingBytes, room_.ListingLines);
   shownInStep_ = true;
   listingChanged_ = true;
 }
@@ -186,6 +195,7 @@ void TForm1::AddRunBatch(TRunBatch batch) {
 
 void TForm1::ClearCurve() {
   ui_->Chart1->ClearCurve();
+  ui_->Chart1->ReservePoints(room_.Points);
 }
 
 void TForm1::AddCurvePoint(const TCurvePoint& point) {
@@ -343,6 +353,9 @@ void TForm1::N5Click() {
 void TForm1::Run() {
   const TInputTexts texts = InputTexts();
   const char decimal = separators_.Decimal;
+  // Claimed when the run clears the listing and the curve, its first step.
+  const std::optional<TRunParameters> params = ReadableParameters(texts, decimal);
+  room_ = params ? RoomForRun(*params) : TRunRoom{};
   run_ = std::make_unique<TBackgroundRun>(
       *this,
       [this, texts, decimal](TRunView& view, TBackgroundRun& run) {

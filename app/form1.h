@@ -13,6 +13,7 @@
 #include "app/listing_lines.h"
 #include "app/locale_separators.h"
 #include "app/run_batch.h"
+#include "app/run_room.h"
 #include "core/run_parameters.h"
 #include "core/run_view.h"
 #include "presentation/listing_buffer.h"
@@ -119,6 +120,9 @@ class TForm1 : public QMainWindow, public TBatchedRunView {
   // listing_.ShownText() split into lines.
   TListingLines shown_{listing_.ShownText()};
   bool shownInStep_ = true;
+  // The room the last run's output takes, claimed as the listing and the
+  // curve are cleared.
+  TRunRoom room_;
   TCurvePeak peak_;
   bool peakChanged_ = false;
   TNumberSeparators separators_;

@@ -20,6 +20,12 @@ void TListingLines::Clear() {
   starts_.clear();
 }
 
+void TListingLines::Reserve(std::size_t bytes, std::size_t lines) {
+  text_.reserve(bytes);
+  // One start more than lines: the place after the last break.
+  starts_.reserve(lines + 1);
+}
+
 void TListingLines::Append(std::string_view utf8) {
   // Line starts are 32-bit: far more than the listing's capacity.
   if (utf8.size() >= std::numeric_limits<std::uint32_t>::max() - text_.size()) {

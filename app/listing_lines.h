@@ -19,6 +19,9 @@ class TListingLines {
   explicit TListingLines(std::string utf8);
 
   void Clear();
+  // Room for this many bytes and lines in all, so that appending up to them
+  // copies nothing.
+  void Reserve(std::size_t bytes, std::size_t lines);
   // Throws std::length_error when the text would pass 4 GiB, leaving it as it was.
   void Append(std::string_view utf8);
 

@@ -47,15 +47,21 @@ TListingView::~TListingView() = default;
 // ---- The text ----
 
 void TListingView::setListingText(std::string utf8) {
-  setListingLines(TListingLines(std::move(utf8)));
+  replaceListingLines(TListingLines(std::move(utf8)));
 }
 
-void TListingView::setListingLines(TListingLines lines) {
-  replaceListingLines(std::move(lines));
+void TListingView::setListingLines(const TListingLines& lines) {
+  lines_ = lines;
+  TextReplaced();
 }
 
 TListingLines TListingView::replaceListingLines(TListingLines lines) {
   std::swap(lines_, lines);
+  TextReplaced();
+  return lines;
+}
+
+void TListingView::TextReplaced() {
   ++textVersion_;
   anchor_ = cursor_ = TPosition{};
   selecting_ = false;
@@ -67,7 +73,6 @@ TListingLines TListingView::replaceListingLines(TListingLines lines) {
     QAccessibleEvent changed(this, QAccessible::VisibleDataChanged);
     QAccessible::updateAccessibility(&changed);
   }
-  return lines;
 }
 
 QString TListingView::lineText(int line) const {

@@ -33,8 +33,9 @@ class TListingView : public QAbstractScrollArea {
   // A break after the last line starts no further line; an empty text has no
   // line at all. Scrolls to the top and drops the selection.
   void setListingText(std::string utf8);
-  // The same for a text already split into lines.
-  void setListingLines(TListingLines lines);
+  // The same for a text already split into lines, copied into the box's own
+  // storage: a box that showed as long a text before takes no fresh memory.
+  void setListingLines(const TListingLines& lines);
   // The same, giving back the text shown until now.
   TListingLines replaceListingLines(TListingLines lines);
 
@@ -108,6 +109,8 @@ class TListingView : public QAbstractScrollArea {
   // The UTF-8 lines first..last joined by "\n".
   std::string JoinedLines(int first, int last) const;
 
+  // After the whole text has been replaced.
+  void TextReplaced();
   std::unique_ptr<QTextLayout> LayOut(int line, qreal* height) const;
   qreal LineHeight(int line) const;
   int RowCount(int line) const;

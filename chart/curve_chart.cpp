@@ -129,6 +129,15 @@ QStringList LabelsInside(const QCPAxis* axis) {
 
 }  // namespace
 
+// QCustomPlot's container of a graph's points, with room that can be reserved
+// (QCustomPlot itself only grows it point by point).
+class TCurveChart::TSeriesData : public QCPGraphDataContainer {
+ public:
+  void Reserve(std::size_t count) { mData.reserve(static_cast<qsizetype>(count) + mPreallocSize); }
+  // A point whose key is not below the last one's.
+  void Append(const QCPGraphData& point) { mData.append(point); }
+};
+
 TCurveChart::TCurveChart(QWidget* parent) : QCustomPlot(parent) {
   setAutoAddPlottableToLegend(false);
   legend->setVisible(false);
@@ -162,6 +171,9 @@ TCurveChart::TCurveChart(QWidget* parent) : QCustomPlot(parent) {
   })));
 
   series_ = addGraph(xAxis, yAxis);
+  const QSharedPointer<TSeriesData> seriesData(new TSeriesData);
+  seriesData_ = seriesData.data();
+  series_->setData(seriesData);
   series_->setObjectName("Series1");
   series_->setPen(QPen(Qt::red, 1, Qt::SolidLine));
   series_->setLineStyle(QCPGraph::lsLine);
@@ -187,8 +199,48 @@ void TCurveChart::AddCurvePoint(double temperature, double current) {
 }
 
 void TCurveChart::AddCurvePoints(std::span<const TCurvePoint> points) {
-  for (const TCurvePoint& point : points) InsertPoint(point);
+  // A run's points come in order of rising temperature: those that go at the
+  // end are appended in one pass, the rest one by one.
+  const std::size_t inOrder = AppendingPoints(points);
+  AppendInOrder(points.first(inOrder));
+  for (const TCurvePoint& point : points.subspan(inOrder)) InsertPoint(point);
   PointsChanged();
+}
+
+void TCurveChart::ReservePoints(std::size_t count) {
+  if (!points_.empty()) return;
+  points_.reserve(count);
+  seriesData_->Reserve(count);
+}
+
+std::size_t TCurveChart::AppendingPoints(std::span<const TCurvePoint> points) const {
+  std::size_t count = 0;
+  // The first point of an empty chart is appended, whatever its temperature.
+  if (points_.empty() && !points.empty()) count = 1;
+  for (; count < points.size(); ++count) {
+    const double previous = count > 0 ? points[count - 1].Temperature : points_.back().Temperature;
+    if (!(previous <= points[count].Temperature)) break;
+  }
+  return count;
+}
+
+void TCurveChart::AppendInOrder(std::span<const TCurvePoint> points) {
+  points_.insert(points_.end(), points.begin(), points.end());
+  // The ranges of the finite points, widened once for all of them.
+  double lowKey = INFINITY, highKey = -INFINITY, lowValue = INFINITY, highValue = -INFINITY;
+  for (const TCurvePoint& point : points) {
+    if (!std::isfinite(point.Temperature)) continue;
+    // Every drawn point lies at or left of this one: the series appends too.
+    seriesData_->Append(SeriesData(point));
+    if (!std::isfinite(point.Current)) continue;
+    lowKey = std::min(lowKey, point.Temperature);
+    highKey = std::max(highKey, point.Temperature);
+    lowValue = std::min(lowValue, point.Current);
+    highValue = std::max(highValue, point.Current);
+  }
+  if (lowKey > highKey) return;
+  WidenPointRanges({lowKey, lowValue});
+  WidenPointRanges({highKey, highValue});
 }
 
 void TCurveChart::InsertPoint(const TCurvePoint& point) {

@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ class TCurveChart : public QCustomPlot {
   void AddCurvePoint(double temperature, double current);
   // The points one after the other as above, with one replot for all.
   void AddCurvePoints(std::span<const TCurvePoint> points);
+  // Room for this many points in all, so that appending up to them copies
+  // nothing; takes effect on an empty chart only (after ClearCurve, say).
+  void ReservePoints(std::size_t count);
   // The separators of the axis labels; the labels change at the next replot.
   void SetNumberSeparators(char decimalSeparator, const QString& thousandsSeparator);
 
@@ -64,7 +68,13 @@ class TCurveChart : public QCustomPlot {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  class TSeriesData;
+
   void InsertPoint(const TCurvePoint& point);
+  // How many of the points, from the first on, each InsertPoint would append.
+  std::size_t AppendingPoints(std::span<const TCurvePoint> points) const;
+  // Appends points that AppendingPoints counted, as InsertPoint would.
+  void AppendInOrder(std::span<const TCurvePoint> points);
   // Widens the ranges of the drawn points by one point.
   void WidenPointRanges(const TCurvePoint& point);
   void PointsChanged();
@@ -76,6 +86,8 @@ class TCurveChart : public QCustomPlot {
 
   std::vector<TCurvePoint> points_;
   QCPGraph* series_ = nullptr;
+  // The series' points, held by the series.
+  TSeriesData* seriesData_ = nullptr;
   char decimalSeparator_ = '.';
   std::string thousandsSeparator_ = ",";
   bool rangesFollowPoints_ = true;

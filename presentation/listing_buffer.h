@@ -20,6 +20,8 @@ class TListingBuffer {
 
   // No line at all, not even an empty one.
   void Clear() { bytes_.clear(); }
+  // Room for this many bytes in all, so that appending up to them copies nothing.
+  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
 
   // Appends a UTF-8 line (no line break) and CR LF.
   void AddLine(std::string_view utf8Line);

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "core/curve.h"
@@ -112,45 +113,73 @@ void CurveChartTest::PlacesPointsInTemperatureOrder_data() {
       << TPoints{{1, 1}, {3, 3}, {1, 2}} << TPoints{{1, 1}, {1, 2}, {3, 3}};
   QTest::newRow("infinite current placed like any other")
       << TPoints{{1, 1}, {3, Inf}, {2, -Inf}} << TPoints{{1, 1}, {2, -Inf}, {3, Inf}};
+  // NaN is greater than nothing: a point after it is inserted before it.
+  QTest::newRow("temperatures that are not finite")
+      << TPoints{{std::nan(""), 1}, {1, 1}, {Inf, 2}, {2, 2}, {3, 3}}
+      << TPoints{{1, 1}, {2, 2}, {3, 3}, {Inf, 2}, {std::nan(""), 1}};
+  QTest::newRow("rising after an infinite temperature")
+      << TPoints{{1, 1}, {Inf, 2}, {Inf, 3}, {2, 2}} << TPoints{{1, 1}, {2, 2}, {Inf, 2}, {Inf, 3}};
 }
 
 void CurveChartTest::PlacesPointsInTemperatureOrder() {
   QFETCH(TPoints, added);
   QFETCH(TPoints, held);
-  TCurveChart chart;
-  for (const TCurvePoint& p : added) chart.AddCurvePoint(p.Temperature, p.Current);
+  // The points one by one, in one batch, and in two batches (the second
+  // added to what the first left).
+  const std::span<const TCurvePoint> all(added);
+  for (int way = 0; way < 3; ++way) {
+    TCurveChart chart;
+    if (way == 0) {
+      for (const TCurvePoint& p : added) chart.AddCurvePoint(p.Temperature, p.Current);
+    } else if (way == 1) {
+      chart.AddCurvePoints(all);
+    } else {
+      chart.AddCurvePoints(all.first(all.size() / 2));
+      chart.AddCurvePoints(all.subspan(all.size() / 2));
+    }
 
-  const TPoints& points = chart.Points();
-  QCOMPARE(chart.PointCount(), static_cast<int>(held.size()));
-  QVERIFY2(std::equal(points.begin(), points.end(), held.begin(), held.end(), SamePoint),
-           qPrintable(Describe(points)));
+    const TPoints& points = chart.Points();
+    QCOMPARE(chart.PointCount(), static_cast<int>(held.size()));
+    QVERIFY2(std::equal(points.begin(), points.end(), held.begin(), held.end(), SamePoint),
+             qPrintable(QString("way %1: %2").arg(way).arg(Describe(points))));
 
-  // The line runs through the same points in the same order.
-  const auto data = chart.Series1()->data();
-  QCOMPARE(data->size(), static_cast<int>(held.size()));
-  for (int i = 0; i < data->size(); ++i) {
-    const double current = std::isfinite(held[i].Current) ? held[i].Current : std::nan("");
-    QVERIFY(SamePoint({data->at(i)->key, data->at(i)->value}, {held[i].Temperature, current}));
+    // The line runs through the same points in the same order, those with a
+    // finite temperature.
+    TPoints drawn;
+    for (const TCurvePoint& p : held) {
+      if (!std::isfinite(p.Temperature)) continue;
+      drawn.push_back({p.Temperature, std::isfinite(p.Current) ? p.Current : std::nan("")});
+    }
+    const auto data = chart.Series1()->data();
+    QCOMPARE(data->size(), static_cast<int>(drawn.size()));
+    for (int i = 0; i < data->size(); ++i) {
+      QVERIFY2(SamePoint({data->at(i)->key, data->at(i)->value}, drawn[i]),
+               qPrintable(QString("way %1, point %2").arg(way).arg(i)));
+    }
   }
 }
 
 void CurveChartTest::KeepsPointsWithoutFiniteCurrentOutOfRangesAndLine() {
-  TChartUnderTest t;
-  t.Add({{190, Inf},
-         {200, 1e-12},
-         {250, 3e-11},
-         {300, Inf},
-         {350, std::nan("")},
-         {400, 2e-12},
-         {410, -Inf}});
-  QCOMPARE(t.chart.PointCount(), 7);
-  QCOMPARE(t.chart.Points()[3].Current, Inf);
-  QVERIFY(std::isnan(t.chart.Series1()->data()->at(3)->value));  // a gap in the line
+  const TPoints points{{190, Inf},   {200, 1e-12},        {250, 3e-11}, {300, Inf},
+                       {320, 4e-11}, {350, std::nan("")}, {400, 2e-12}, {410, -Inf}};
+  // One by one, then as a run's batches bring them.
+  for (const bool batched : {false, true}) {
+    TChartUnderTest t;
+    if (batched) {
+      t.chart.AddCurvePoints(std::span(points).first(4));
+      t.chart.AddCurvePoints(std::span(points).subspan(4));
+    } else {
+      t.Add(points);
+    }
+    QCOMPARE(t.chart.PointCount(), 8);
+    QCOMPARE(t.chart.Points()[3].Current, Inf);
+    QVERIFY(std::isnan(t.chart.Series1()->data()->at(3)->value));  // a gap in the line
 
-  const QImage image = t.Draw();
-  QCOMPARE(t.chart.BottomRange(), QCPRange(200, 400));
-  QCOMPARE(t.chart.LeftRange(), QCPRange(1e-12, 3e-11));
-  QVERIFY(CountRedPixels(image) > 100);
+    const QImage image = t.Draw();
+    QCOMPARE(t.chart.BottomRange(), QCPRange(200, 400));
+    QCOMPARE(t.chart.LeftRange(), QCPRange(1e-12, 4e-11));
+    QVERIFY(CountRedPixels(image) > 100);
+  }
 }
 
 // Nothing, one point or only non-finite values: the axes still get a usable
