@@ -192,14 +192,14 @@ TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& measured,
   result.BaselineError = BaselineSpread(curve, [&](const TAnalysedCurve& moved) {
                            return static_cast<double>(chargeOf(moved.Points));
                          }).value_or(0.0);
-  // With nothing subtracted, a baseline within the error of the flanks' mean
-  // cannot be ruled out (a dark current of 2 % of the peak at a
-  // signal-to-noise of 20 is not seen), and over the run it adds that much.
-  if (curve.Baseline.Kind == EBaseline::None && curve.Baseline.OffsetError > 0) {
-    result.BaselineError =
-        std::fabs(static_cast<double>(
-                      chargeOf(WithBaselineMoved(curve, curve.Baseline.OffsetError, 0).Points)) -
-                  result.Charge);
+  // With nothing subtracted, a baseline as large as the flanks show, or as
+  // the error of their mean, cannot be ruled out (a dark current of 2 % of
+  // the peak at a signal-to-noise of 20 is not seen), and over the run it
+  // adds that much.
+  const double unseen = std::max(curve.Baseline.OffsetError, std::fabs(curve.Baseline.FlankMean));
+  if (curve.Baseline.Kind == EBaseline::None && unseen > 0) {
+    result.BaselineError = std::fabs(
+        static_cast<double>(chargeOf(WithBaselineMoved(curve, unseen, 0).Points)) - result.Charge);
   }
   result.ChargeError = std::hypot(result.QuadratureError + result.Tail,
                                   std::hypot(result.NoiseError, result.BaselineError));
