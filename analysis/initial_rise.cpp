@@ -207,6 +207,11 @@ TInitialRise RiseOnCurve(const TAnalysedCurve& curve, const TInitialRiseSettings
              curve.Sigma[used[first]]) {
     ++first;
   }
+  // One point clear of the noise spans no 1/T: neither the slope's errors
+  // nor the depletion's bound can be read, and E would come without an error.
+  if (first + 1 == used.size()) {
+    throw EAnalysisError("the initial rise stands clear of the noise only at the top of its range");
+  }
   rise.FitFrom = p[used.front()].Temperature;
   rise.Low = p[used[first]].Temperature;
   rise.High = p[used.back()].Temperature;
