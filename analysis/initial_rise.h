@@ -34,7 +34,7 @@ struct TInitialRiseSettings {
 };
 
 inline constexpr double MinimumTopSignal = 4;
-inline constexpr double MaximumRiseFraction = 0.3;
+inline constexpr double MaximumRiseFraction = 0.5;
 // A relative error beyond this is a warning: the number says little.
 inline constexpr double ImpreciseRise = 0.25;
 

@@ -196,6 +196,27 @@ TEST(RecordedClassicAnalyses, NoiseOfACoarselySampledCurveIsReadAndCarried) {
             1e-9 * ReleasedCharge(exact, AtRate(level.Rate)).Charge);
 }
 
+// The initial rise at a signal-to-noise of 10, where up to 30 % of the peak
+// the rise stands only about three times above the noise of one point and no
+// number was given: the range reaches half the peak, the depletion's larger
+// bound in the error, and E lies within three errors of the truth.
+TEST(RecordedClassicAnalyses, InitialRiseAtSignalToNoise10ReachesHalfThePeak) {
+  const TSyntheticLevel levels[] = {
+      {0.6, 1e9, 0.2, 1e-9}, {1.0, 1e11, 1.0, 1e-9}, {1.4, 1e13, 5.0, 1e-9}};
+  constexpr int Draws = 20;
+  for (const TSyntheticLevel& level : levels) {
+    std::mt19937_64 rng(10);
+    int covered = 0;
+    for (int d = 0; d < Draws; ++d) {
+      const TInitialRise rise = InitialRise(Recorded(level, 0.5, {10}, rng));
+      const double off = std::fabs(rise.Energy - level.Energy);
+      EXPECT_LE(off, 3 * rise.EnergyError) << level.Energy << " draw " << d;
+      covered += off <= rise.EnergyError;
+    }
+    EXPECT_GE(covered, Draws * 4 / 10) << level.Energy;
+  }
+}
+
 // Temperatures handed over as arrays are not repaired as a file's are: a
 // repeated or falling one is refused with its point, never turned into NaN.
 TEST(RecordedClassicAnalyses, TemperaturesThatDoNotRiseAreRefused) {
