@@ -100,7 +100,8 @@ CASES = {
     "jitter20": dict(snr=20, jitter=True),
     "jitter-arrays": dict(snr=20, jitter=True, arrays=True),
     "order2-20": dict(snr=20, order=2.0, counts=True),
-    "coarse20": dict(snr=20, coarse=True),
+    "coarse20": dict(snr=20, coarse=(8, 12)),
+    "coarser20": dict(snr=20, coarse=(4, 7)),
     "relative20": dict(snr=20, relative=True),
     "ends-early": dict(snr=30, ends_early=True),
 }
@@ -124,7 +125,7 @@ def make_curve(rng, case, level, rate=None, extent=None):
     if extent is None:
         extent = (rng.uniform(2.5, 3.5), rng.uniform(1.8, 2.6), rng.choice([0.2, 0.5, 1.0]))
     low, high, step = extent
-    step = width / rng.uniform(8, 12) if case.get("coarse") else min(step, width / 25)
+    step = width / rng.uniform(*case["coarse"]) if case.get("coarse") else min(step, width / 25)
     if case.get("ends_early"):
         high = rng.uniform(0.5, 0.8)
     levels = [(e, s, 1.0)]
