@@ -175,7 +175,11 @@ TInitialRise RiseOnCurve(const TAnalysedCurve& curve, const TInitialRiseSettings
           static_cast<int>(used.size()) >= MinimumRisePoints && topSignal() >= MinimumTopSignal;
       if (enough || fraction >= MaximumRiseFraction) break;
     }
-    if (fraction > settings.Fraction && !used.empty()) {
+    // One doubling is the method's own choice, its depletion bound in the
+    // error (at signal-to-noise 20 to 30 the tenth of the peak always lies
+    // within four sigma of the noise): a word on every clean curve would only
+    // teach to skip the words. Beyond it E comes from high up the peak.
+    if (fraction > 2 * settings.Fraction && !used.empty()) {
       rise.Notes.push_back(
           {.Kind = EClassicNote::RangeExtended, .Other = fraction, .Fraction = settings.Fraction});
     }
