@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "analysis/curve_noise.h"
 #include "analysis/line_fit.h"
@@ -45,6 +46,18 @@ std::optional<double> BaselineSpread(const TAnalysedCurve& curve,
 
 TAnalysedCurve PrepareForAnalysis(const std::vector<TCurvePoint>& points,
                                   const TBaselineSettings& baseline) {
+  // Arrays handed over by a program, unlike a data file, come unrepaired: a
+  // repeated or falling temperature would divide by zero in the noise's
+  // cubics and the integrals, and give NaN as a result.
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!std::isfinite(points[i].Current) || !std::isfinite(points[i].Temperature)) {
+      throw EAnalysisError("point " + std::to_string(i + 1) + " is not a finite number");
+    }
+    if (i > 0 && !(points[i].Temperature > points[i - 1].Temperature)) {
+      throw EAnalysisError("the temperatures must rise from point to point: point " +
+                           std::to_string(i + 1) + " does not rise above the one before");
+    }
+  }
   TAnalysedCurve curve;
   curve.Cancel = baseline.Cancel;
   const TCurveNoise noise = MeasureNoise(points, baseline.Cancel);

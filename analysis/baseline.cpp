@@ -123,7 +123,13 @@ TBaseline FitBaseline(const std::vector<TCurvePoint>& points, const std::vector<
       if (n < 10 || flanks.HighStart <= m) break;
       std::vector<std::size_t> both = Range(0, m);
       for (std::size_t i = flanks.HighStart; i < n; ++i) both.push_back(i);
-      baseline.OffsetError = WeightedLine(points, sigma, both, baseline.Start).MeanError;
+      const TWeightedLine flanksLine = WeightedLine(points, sigma, both, baseline.Start);
+      baseline.OffsetError = flanksLine.MeanError;
+      // A level only where both flanks are flat: a curve that ends on its
+      // peak's tail shows no baseline there.
+      if (FlankIsFlat(points, sigma, 0, m) && FlankIsFlat(points, sigma, flanks.HighStart, n)) {
+        baseline.FlankMean = flanksLine.Mean;
+      }
       break;
     }
     case EBaseline::Constant: {
@@ -193,6 +199,20 @@ std::optional<TBaselineSign> LookForBaseline(const std::vector<TCurvePoint>& poi
   };
   if (auto low = flank(0, flanks.LowEnd)) return low;
   if (auto high = flank(flanks.HighStart, n)) return high;
+  // Both flat flanks at one level off zero: a dark current too small for
+  // either flank alone, yet as large as the error of their mean that the
+  // charge and the relaxation times are given with.
+  if (FlankIsFlat(points, sigma, 0, flanks.LowEnd) &&
+      FlankIsFlat(points, sigma, flanks.HighStart, n)) {
+    std::vector<std::size_t> both = Range(0, flanks.LowEnd);
+    for (std::size_t i = flanks.HighStart; i < n; ++i) both.push_back(i);
+    const TWeightedLine line = WeightedLine(points, sigma, both, points.front().Temperature);
+    if (std::fabs(line.Mean) > 3 * line.MeanError && std::fabs(line.Mean) > 0.005 * peak) {
+      return TBaselineSign{line.Mean, line.Mean / peak,
+                           (points.front().Temperature + points[flanks.LowEnd - 1].Temperature) / 2,
+                           line.Mean < 0};
+    }
+  }
   // Anywhere: three smoothed points in a row clearly below zero.
   std::size_t run = 0;
   for (std::size_t i = 0; i < n; ++i) {

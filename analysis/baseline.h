@@ -41,6 +41,7 @@ struct TBaseline {
   double Offset = 0, OffsetError = 0;  // A at T0
   double Slope = 0, SlopeError = 0;    // A/K
   double Start = 0;                    // K, T0
+  double FlankMean = 0;  // A, with None: the level both flanks show where both are flat
 };
 
 // The flanks of a curve: [0, LowEnd) and [HighStart, n). Each is at least
@@ -80,7 +81,8 @@ std::vector<TCurvePoint> SubtractBaseline(const std::vector<TCurvePoint>& points
 
 // What the flanks of a curve from which nothing was subtracted say of a
 // baseline under it: a flat flank clearly off zero (by more than 3.5 of its
-// standard errors and half a per cent of the peak), or a stretch of the curve
+// standard errors and half a per cent of the peak), both flat flanks together
+// off zero by more than 3 of their mean's errors, or a stretch of the curve
 // clearly below zero. Empty when there is no sign of one.
 struct TBaselineSign {
   double Level = 0;           // A, the flank's mean (or the lowest stretch's)

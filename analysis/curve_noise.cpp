@@ -181,6 +181,16 @@ TNoiseModel FitNoiseModel(const std::vector<double>& level, const std::vector<do
   return best;
 }
 
+// The correlation of neighbouring residuals, over the points that have them.
+double NeighbourCorrelation(const std::vector<double>& residual) {
+  long double product = 0, square = 0;
+  for (std::size_t i = 2; i + 3 < residual.size(); ++i) {
+    product += static_cast<long double>(residual[i]) * residual[i + 1];
+    square += static_cast<long double>(residual[i]) * residual[i];
+  }
+  return square > 0 ? static_cast<double>(product / square) : 0;
+}
+
 }  // namespace
 
 // Each point's sigma from the model, and the spikes against it.
@@ -199,7 +209,12 @@ void FillSigmaAndSpikes(const std::vector<TCurvePoint>& points, const std::vecto
   // (fewer than MinimumPeakPoints above its half height) the cubic cannot
   // follow the curve, and what is left of it is the curve's own shape: the
   // noise cannot be told, and the fits take their errors from the scatter.
-  const bool resolved = HalfMaximumPoints(points, cancel) >= MinimumPeakPoints;
+  // A grid coarser than that still shows noise where the residuals of
+  // neighbouring points are anticorrelated (-0.8 for white noise), as the
+  // cubic's own error, which changes slowly along the curve, never is: a
+  // noisy curve of ten points across its peak is not taken for a computed one.
+  const bool resolved = HalfMaximumPoints(points, cancel) >= MinimumPeakPoints ||
+                        NeighbourCorrelation(residual) < NoisyCorrelation;
   const bool computed = !(top > ComputedNoise * largest) || !resolved;
   noise.Sigma.resize(n);
   for (std::size_t i = 0; i < n; ++i) {

@@ -33,6 +33,9 @@ inline constexpr double NoiseFloor = 0.03;
 // The noise is read, and spikes looked for, where the highest peak has at
 // least this many points above its half height.
 inline constexpr std::size_t MinimumPeakPoints = 12;
+// On a coarser grid, where the residuals of neighbouring points correlate
+// below this: the noise outweighs the cubic's error and is read all the same.
+inline constexpr double NoisyCorrelation = -0.4;
 // Noise below this part of the largest current is a computed curve's rounding
 // and interpolation: each point's sigma is then its rounding, 1e-15 of it.
 inline constexpr double ComputedNoise = 1e-6;

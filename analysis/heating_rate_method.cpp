@@ -1,5 +1,6 @@
 #include "analysis/heating_rate_method.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -20,6 +21,24 @@ THeatingRateMethod HeatingRateMethod(const std::vector<TRatePeak>& peaks,
   }
   if (!distinct) throw EAnalysisError("the heating-rate method needs at least two distinct rates");
   result.Line = FitLine(result.Plot);
+  const bool weighted = std::all_of(peaks.begin(), peaks.end(),
+                                    [](const TRatePeak& p) { return p.TemperatureError > 0; });
+  // An error dT of Tm moves its point along (-dT / Tm^2, 2 dT / Tm): across a
+  // line of slope theta by (2 / Tm + theta / Tm^2) dT in y.
+  for (int round = 0; round < 2 && weighted && result.Line.Slope > 0; ++round) {
+    std::vector<double> sigmas;
+    for (const TRatePeak& peak : peaks) {
+      sigmas.push_back(
+          (2 / peak.Temperature + result.Line.Slope / (peak.Temperature * peak.Temperature)) *
+          peak.TemperatureError);
+    }
+    result.Line = FitWeightedLine(result.Plot, sigmas);
+  }
+  if (weighted && peaks.size() > 2 && result.Line.Scatter > 1) {
+    result.Line.SlopeError *= result.Line.Scatter;
+    result.Line.InterceptError *= result.Line.Scatter;
+    result.Line.Covariance *= result.Line.Scatter * result.Line.Scatter;
+  }
   const long double theta = result.Line.Slope;  // E / k
   if (!(theta > 0)) {
     throw EAnalysisError("the peak does not move to higher temperatures at higher rates");
@@ -34,7 +53,7 @@ THeatingRateMethod HeatingRateMethod(const std::vector<TRatePeak>& peaks,
                                   result.Line.InterceptError * result.Line.InterceptError -
                                   2 * result.Line.Covariance / theta;
   result.FrequencyError = static_cast<double>(result.Frequency * std::sqrt(logVariance));
-  if (peaks.size() < 3) {
+  if (peaks.size() < 3 && !weighted) {
     result.Notes.push_back({.Kind = EClassicNote::TwoRates});
   }
   return result;

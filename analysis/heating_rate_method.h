@@ -17,8 +17,9 @@
 namespace tscsim {
 
 struct TRatePeak {
-  double HeatingRate = 0;  // K/s
-  double Temperature = 0;  // K, Tm
+  double HeatingRate = 0;       // K/s
+  double Temperature = 0;       // K, Tm
+  double TemperatureError = 0;  // K, of Tm; 0 where unknown
 };
 
 struct THeatingRateMethod {
@@ -29,8 +30,12 @@ struct THeatingRateMethod {
   std::vector<TClassicNote> Notes;
 };
 
-// Throws EAnalysisError with fewer than two distinct rates or a line that does
-// not rise with 1/Tm.
+// Where every Tm has its error, the line is weighted by them (each carried
+// through both coordinates of its point) and its errors are theirs, grown by
+// the root of the reduced chi-square where the points scatter more; otherwise
+// the errors come from the scatter alone, and two rates give none. Throws
+// EAnalysisError with fewer than two distinct rates or a line that does not
+// rise with 1/Tm.
 THeatingRateMethod HeatingRateMethod(const std::vector<TRatePeak>& peaks,
                                      const TPhysicalConstants& constants = SIConstants);
 

@@ -175,7 +175,11 @@ TInitialRise RiseOnCurve(const TAnalysedCurve& curve, const TInitialRiseSettings
           static_cast<int>(used.size()) >= MinimumRisePoints && topSignal() >= MinimumTopSignal;
       if (enough || fraction >= MaximumRiseFraction) break;
     }
-    if (fraction > settings.Fraction && !used.empty()) {
+    // One doubling is the method's own choice, its depletion bound in the
+    // error (at signal-to-noise 20 to 30 the tenth of the peak always lies
+    // within four sigma of the noise): a word on every clean curve would only
+    // teach to skip the words. Beyond it E comes from high up the peak.
+    if (fraction > 2 * settings.Fraction && !used.empty()) {
       rise.Notes.push_back(
           {.Kind = EClassicNote::RangeExtended, .Other = fraction, .Fraction = settings.Fraction});
     }
@@ -206,6 +210,11 @@ TInitialRise RiseOnCurve(const TAnalysedCurve& curve, const TInitialRiseSettings
          std::exp(fit.A + fit.B * (1.0L / p[used[first]].Temperature - fit.Centre)) <
              curve.Sigma[used[first]]) {
     ++first;
+  }
+  // One point clear of the noise spans no 1/T: neither the slope's errors
+  // nor the depletion's bound can be read, and E would come without an error.
+  if (first + 1 == used.size()) {
+    throw EAnalysisError("the initial rise stands clear of the noise only at the top of its range");
   }
   rise.FitFrom = p[used.front()].Temperature;
   rise.Low = p[used[first]].Temperature;

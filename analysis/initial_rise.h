@@ -10,7 +10,8 @@
 // The automatic range runs from the foot of the rise up to Fraction of the
 // peak; where the current there stands less than MinimumTopSignal times above
 // its noise, up to twice and four times Fraction (at most
-// MaximumRiseFraction), with the depletion's larger bound in the error.
+// MaximumRiseFraction), with the depletion's larger bound in the error, and a
+// note (RangeExtended) once it reaches beyond twice Fraction.
 #pragma once
 
 #include <optional>
@@ -34,7 +35,7 @@ struct TInitialRiseSettings {
 };
 
 inline constexpr double MinimumTopSignal = 4;
-inline constexpr double MaximumRiseFraction = 0.3;
+inline constexpr double MaximumRiseFraction = 0.5;
 // A relative error beyond this is a warning: the number says little.
 inline constexpr double ImpreciseRise = 0.25;
 

@@ -154,6 +154,34 @@ ECrossingGap FindCrossing(const TAnalysedCurve& curve, std::size_t top, int step
   }
 }
 
+// The top of the maximum at top of the smoothed curve: its temperature from
+// the points (the quartic over the smoothed curve's window), its height from
+// the smoothed curve, whose half the widths are read at.
+struct TPlacedTop {
+  TCurvePeak Peak;
+  double Error = 0;         // K, the quartic's (0 where the parabola placed it)
+  double SmoothHeight = 0;  // A, the smoothed parabola's top
+};
+
+TPlacedTop PlaceTop(const TAnalysedCurve& curve, std::size_t top) {
+  const std::vector<double>& s = curve.Smooth.Current;
+  const std::vector<TCurvePoint>& p = curve.Points;
+  TCurvePeak smoothTop{p[top].Temperature, s[top]};
+  if (top > 0 && top + 1 < p.size()) {
+    smoothTop = ParabolaVertex({p[top - 1].Temperature, s[top - 1]}, {p[top].Temperature, s[top]},
+                               {p[top + 1].Temperature, s[top + 1]});
+  }
+  TPlacedTop placed{smoothTop, 0, smoothTop.PeakCurrent};
+  try {
+    const TLocatedPeak located = LocatePeakOnSmoothed(p, s, top);
+    placed.Peak.PeakTemperature = located.Temperature;
+    placed.Error = located.Error;
+  } catch (const EAnalysisError&) {
+    // Too few points at the top for the quartic: the smoothed parabola's.
+  }
+  return placed;
+}
+
 bool Plausible(const TChenEnergies& e) {
   for (const double energy : {e.Tau, e.Delta, e.Omega}) {
     if (!(energy >= PlausibleEnergy[0] && energy <= PlausibleEnergy[1])) return false;
@@ -163,26 +191,11 @@ bool Plausible(const TChenEnergies& e) {
 
 // The shape of the maximum at top of the smoothed curve.
 TPeakShape MeasurePeak(const TAnalysedCurve& curve, std::size_t top, long double boltzmannEv) {
-  const std::vector<double>& s = curve.Smooth.Current;
-  const std::vector<TCurvePoint>& p = curve.Points;
-  const std::size_t n = p.size();
   TPeakShape shape;
-  // The top's temperature from the points, its height from the smoothed
-  // curve, whose half the widths are read at.
-  TCurvePeak smoothTop{p[top].Temperature, s[top]};
-  if (top > 0 && top + 1 < n) {
-    smoothTop = ParabolaVertex({p[top - 1].Temperature, s[top - 1]}, {p[top].Temperature, s[top]},
-                               {p[top + 1].Temperature, s[top + 1]});
-  }
-  shape.Peak = smoothTop;
-  try {
-    const TLocatedPeak located = LocatePeakOnSmoothed(p, s, top);
-    shape.Peak.PeakTemperature = located.Temperature;
-    shape.PeakError = located.Error;
-  } catch (const EAnalysisError&) {
-    // Too few points at the top for the quartic: the smoothed parabola's.
-  }
-  const double level = smoothTop.PeakCurrent / 2;
+  const TPlacedTop placed = PlaceTop(curve, top);
+  shape.Peak = placed.Peak;
+  shape.PeakError = placed.Error;
+  const double level = placed.SmoothHeight / 2;
   TCrossing low, high;
   const ECrossingGap lowGap = FindCrossing(curve, top, -1, level, low);
   const ECrossingGap highGap = FindCrossing(curve, top, +1, level, high);
@@ -225,8 +238,11 @@ struct TNoiseErrors {
   double PeakTemperature = 0, SymmetryFactor = 0;
 };
 
-std::optional<TNoiseErrors> BootstrapErrors(const TAnalysedCurve& curve, std::size_t top,
-                                            long double boltzmannEv) {
+// Calls measure(curve, top) on each of BootstrapDraws copies of the smoothed
+// curve with fresh noise of the measured size, smoothed again, top the
+// highest point near the original's.
+template <class TMeasure>
+void ForEachBootstrapDraw(const TAnalysedCurve& curve, std::size_t top, TMeasure measure) {
   std::mt19937_64 rng(BootstrapSeed);
   std::normal_distribution<double> normal(0, 1);
   const std::size_t n = curve.Points.size(), h = curve.Smooth.HalfWindow;
@@ -234,7 +250,6 @@ std::optional<TNoiseErrors> BootstrapErrors(const TAnalysedCurve& curve, std::si
   again.Points = curve.Points;
   again.Sigma = curve.Sigma;
   const TSmoother smoother(curve.Points, h, curve.Cancel);
-  std::vector<double> values[5];
   for (int draw = 0; draw < BootstrapDraws; ++draw) {
     for (std::size_t i = 0; i < n; ++i) {
       again.Points[i].Current = curve.Smooth.Current[i] + curve.Sigma[i] * normal(rng);
@@ -244,25 +259,35 @@ std::optional<TNoiseErrors> BootstrapErrors(const TAnalysedCurve& curve, std::si
     for (std::size_t i = top > h ? top - h : 1; i <= std::min(n - 2, top + h); ++i) {
       if (again.Smooth.Current[i] > again.Smooth.Current[t]) t = i;
     }
+    measure(again, t);
+  }
+}
+
+// Half the central 68 % of the draws: one standard error for normal
+// scatter, and not blown up by the odd draw that lost a half-height point.
+double CentralHalfWidth(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const auto quantile = [&](double q) {
+    return values[static_cast<std::size_t>(q * (values.size() - 1) + 0.5)];
+  };
+  return (quantile(0.8413) - quantile(0.1587)) / 2;
+}
+
+std::optional<TNoiseErrors> BootstrapErrors(const TAnalysedCurve& curve, std::size_t top,
+                                            long double boltzmannEv) {
+  std::vector<double> values[5];
+  ForEachBootstrapDraw(curve, top, [&](const TAnalysedCurve& again, std::size_t t) {
     const TPeakShape shape = MeasurePeak(again, t, boltzmannEv);
-    if (!shape.Energies) continue;
+    if (!shape.Energies) return;
     values[0].push_back(shape.Energies->Tau);
     values[1].push_back(shape.Energies->Delta);
     values[2].push_back(shape.Energies->Omega);
     values[3].push_back(shape.Peak.PeakTemperature);
     values[4].push_back(*shape.SymmetryFactor);
-  }
+  });
   if (values[0].size() < BootstrapDraws / 2) return std::nullopt;
-  // Half the central 68 % of the draws: one standard error for normal
-  // scatter, and not blown up by the odd draw that lost a half-height point.
   double sd[5];
-  for (int v = 0; v < 5; ++v) {
-    std::sort(values[v].begin(), values[v].end());
-    const auto quantile = [&](double q) {
-      return values[v][static_cast<std::size_t>(q * (values[v].size() - 1) + 0.5)];
-    };
-    sd[v] = (quantile(0.8413) - quantile(0.1587)) / 2;
-  }
+  for (int v = 0; v < 5; ++v) sd[v] = CentralHalfWidth(values[v]);
   return TNoiseErrors{{sd[0], sd[1], sd[2]}, sd[3], sd[4]};
 }
 
@@ -330,6 +355,23 @@ TPeakShapes FindPeakShapes(const std::vector<TCurvePoint>& points, long double b
     result.Peaks.push_back(std::move(shape));
   }
   return result;
+}
+
+TMeasuredTop HighestPeakTop(const std::vector<TCurvePoint>& points,
+                            const TBaselineSettings& baseline) {
+  const TAnalysedCurve curve = PrepareForAnalysis(points, baseline);
+  const std::size_t top = curve.Top();
+  if (curve.Points.size() < 3 || top == 0 || top + 1 == curve.Points.size()) {
+    throw EAnalysisError("the curve needs its highest point inside it to place its peak");
+  }
+  const TPlacedTop placed = PlaceTop(curve, top);
+  std::vector<double> tops;
+  ForEachBootstrapDraw(curve, top, [&](const TAnalysedCurve& again, std::size_t t) {
+    if (t > 0 && t + 1 < again.Points.size())
+      tops.push_back(PlaceTop(again, t).Peak.PeakTemperature);
+  });
+  const double noise = tops.size() >= BootstrapDraws / 2 ? CentralHalfWidth(tops) : 0;
+  return {placed.Peak.PeakTemperature, std::hypot(placed.Error, noise), curve.Notes};
 }
 
 std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv,

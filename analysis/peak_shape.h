@@ -104,9 +104,9 @@ struct TPeakShape {
 };
 
 struct TPeakShapes {
-  std::vector<TPeakShape> Peaks;      // by rising temperature
-  double Noise = 0;                   // A, the curve's median noise
-  std::vector<TClassicNote> Notes;    // spikes left out, a baseline seen
+  std::vector<TPeakShape> Peaks;    // by rising temperature
+  double Noise = 0;                 // A, the curve's median noise
+  std::vector<TClassicNote> Notes;  // spikes left out, a baseline seen
 };
 
 // Every peak of the curve. With the heating rate (K/s) each peak's
@@ -114,6 +114,19 @@ struct TPeakShapes {
 TPeakShapes FindPeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv,
                            std::optional<double> heatingRate = std::nullopt,
                            const TBaselineSettings& baseline = {});
+
+// The top of the highest peak of a measured curve, placed as FindPeakShapes
+// places each peak's (spikes left out, the baseline subtracted, the quartic
+// over the smoothed curve's top), with its standard error from the noise by
+// the same bootstrap: the quartic's own error, from the scatter of a few
+// points, says little at a signal-to-noise of 10 to 30. Throws EAnalysisError
+// when the highest point lies at an end of the curve.
+struct TMeasuredTop {
+  double Temperature = 0, Error = 0;  // K
+  std::vector<TClassicNote> Notes;    // spikes left out, a baseline seen
+};
+TMeasuredTop HighestPeakTop(const std::vector<TCurvePoint>& points,
+                            const TBaselineSettings& baseline = {});
 
 // The peaks alone.
 std::vector<TPeakShape> PeakShapes(const std::vector<TCurvePoint>& points, long double boltzmannEv,

@@ -150,37 +150,67 @@ TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& measured,
   }
   const TAnalysedCurve curve = PrepareForAnalysis(measured, settings.Baseline);
   const std::vector<TCurvePoint>& points = curve.Points;
+  const std::vector<long double> rates =
+      settings.Heating ? HeatingRatesAt(points, settings.Heating, settings.HeatingRate)
+                       : std::vector<long double>();
   TReleasedCharge result;
   result.Notes = curve.Notes;
+  // The charge of a curve's points (C): I dt = (I / beta) dT, at the heating's
+  // own rate at each point where one is given.
+  const auto chargeOf = [&](const std::vector<TCurvePoint>& curvePoints) {
+    if (!settings.Heating) {
+      return RemainingCurrentIntegrals(curvePoints).front() / settings.HeatingRate;
+    }
+    std::vector<TCurvePoint> perKelvin = curvePoints;
+    for (std::size_t i = 0; i < curvePoints.size(); ++i) {
+      perKelvin[i].Current = static_cast<double>(curvePoints[i].Current / rates[i]);
+    }
+    return RemainingCurrentIntegrals(perKelvin).front();
+  };
+  result.Charge = static_cast<double>(chargeOf(points));
   if (settings.Heating) {
-    // I dt = (I / beta) dT at the heating's own rate at each point.
-    const std::vector<long double> rates =
-        HeatingRatesAt(points, settings.Heating, settings.HeatingRate);
     std::vector<TCurvePoint> perKelvin = points;
     for (std::size_t i = 0; i < points.size(); ++i) {
       perKelvin[i].Current = static_cast<double>(points[i].Current / rates[i]);
     }
-    const long double integral = RemainingCurrentIntegrals(perKelvin).front();
-    result.Charge = static_cast<double>(integral);
     result.NoiseError =
         static_cast<double>(std::sqrt(ChargeAhead(points, curve.Sigma, rates).Variance.front()));
-    result.QuadratureError =
-        static_cast<double>(std::fabs(integral - TrapezoidIntegral(perKelvin)));
+    result.QuadratureError = static_cast<double>(
+        std::fabs(RemainingCurrentIntegrals(perKelvin).front() - TrapezoidIntegral(perKelvin)));
     result.Tail = static_cast<double>(ExponentialTail(points) / rates.back());
   } else {
     const long double integral = RemainingCurrentIntegrals(points).front();
     result.NoiseError = static_cast<double>(
         std::sqrt(RemainingIntegralVariances(points, curve.Sigma).front()) / settings.HeatingRate);
-    result.Charge = static_cast<double>(integral / settings.HeatingRate);
     result.QuadratureError =
         static_cast<double>(std::fabs(integral - TrapezoidIntegral(points)) / settings.HeatingRate);
     result.Tail = static_cast<double>(ExponentialTail(points) / settings.HeatingRate);
   }
-  result.ChargeError = std::hypot(result.QuadratureError + result.Tail, result.NoiseError);
-  double peak = 0;
-  for (const TCurvePoint& p : points) peak = std::max(peak, p.Current);
-  result.LastToPeak = peak > 0 ? points.back().Current / peak : 0;
-  if (result.LastToPeak > 0.01) {
+  // A subtracted baseline is known only to its errors, and its offset's error
+  // adds up over the whole run: on a long run at a dark current of a few per
+  // cent it outweighs the noise of the points.
+  result.BaselineError = BaselineSpread(curve, [&](const TAnalysedCurve& moved) {
+                           return static_cast<double>(chargeOf(moved.Points));
+                         }).value_or(0.0);
+  // With nothing subtracted, a baseline as large as the flanks show, or as
+  // the error of their mean, cannot be ruled out (a dark current of 2 % of
+  // the peak at a signal-to-noise of 20 is not seen), and over the run it
+  // adds that much.
+  const double unseen = std::max(curve.Baseline.OffsetError, std::fabs(curve.Baseline.FlankMean));
+  if (curve.Baseline.Kind == EBaseline::None && unseen > 0) {
+    result.BaselineError = std::fabs(
+        static_cast<double>(chargeOf(WithBaselineMoved(curve, unseen, 0).Points)) - result.Charge);
+  }
+  result.ChargeError = std::hypot(result.QuadratureError + result.Tail,
+                                  std::hypot(result.NoiseError, result.BaselineError));
+  // The end read from the smoothed curve and against its noise: the last
+  // point alone, at a signal-to-noise of 30, lies above 1 % of the peak in
+  // half of the draws of a curve that has fallen to nothing.
+  const std::vector<double>& smooth = curve.Smooth.Current;
+  const double peak = smooth.empty() ? 0 : smooth[curve.Top()];
+  const double end = smooth.empty() ? 0 : smooth.back();
+  result.LastToPeak = peak > 0 ? end / peak : 0;
+  if (result.LastToPeak > 0.01 && end > 3 * curve.SmoothSigma(points.size() - 1)) {
     result.Notes.push_back({.Kind = EClassicNote::CurveEndsHigh, .Fraction = result.LastToPeak});
   }
   if (settings.Area) {

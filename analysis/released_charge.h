@@ -12,9 +12,10 @@
 //     s = -d ln I / dT there (more than the tail of a first-order peak, whose
 //     ln I falls ever faster); when the curve does not clearly fall at its
 //     end the tail cannot be estimated and only the warning says so.
-// and, in quadrature with their sum, the noise's: the measured noise of each
-// current carried through its trapezoid weight. Spikes are left out and the
-// chosen baseline subtracted before the integral.
+// and, in quadrature with their sum, the noise's (the measured noise of each
+// current carried through its trapezoid weight) and the subtracted baseline's
+// (what its offset and slope, moved by their errors, move the charge by). Spikes are left out and
+// the chosen baseline subtracted before the integral.
 #pragma once
 
 #include <optional>
@@ -66,6 +67,7 @@ struct TReleasedCharge {
   double Charge = 0, ChargeError = 0;        // C, the points' integral
   double QuadratureError = 0, Tail = 0;      // C, the bounds in the error
   double NoiseError = 0;                     // C, the noise's standard error
+  double BaselineError = 0;                  // C, what the subtracted baseline's errors move Q by
   std::optional<double> ChargeDensity;       // C/m2, = the polarisation P
   std::optional<double> ChargeDensityError;  // C/m2
   std::optional<double> DielectricStrength;  // delta-epsilon, dimensionless
@@ -75,8 +77,8 @@ struct TReleasedCharge {
 };
 
 // Throws EAnalysisError for fewer than two points or a heating rate not above
-// zero; warns when the curve ends above 1 % of its peak (the charge is then a
-// lower bound).
+// zero; warns when the smoothed curve ends above 1 % of its peak and clearly
+// above its noise (the charge is then a lower bound).
 TReleasedCharge ReleasedCharge(const std::vector<TCurvePoint>& points,
                                const TChargeSettings& settings);
 

@@ -306,16 +306,21 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       report.fields.push_back("\"peaks\": [" + peaks + "]");
     } else if (options.method == "heating-rate") {
       std::vector<TRatePeak> peaks;
+      std::vector<std::string> curveWarnings;
       for (std::size_t c = 0; c < curves.size(); ++c) {
-        const TLocatedPeak peak = LocatePeak(curves[c]);
-        peaks.push_back({rates[c], peak.Temperature});
+        const TMeasuredTop peak = HighestPeakTop(curves[c], baseline);
+        peaks.push_back({rates[c], peak.Temperature, peak.Error});
         report.lines.push_back("rate " + Text(rates[c]) + " K/s: Tm = " + Text(peak.Temperature) +
                                " ± " + Text(peak.Error) + " K");
+        for (const std::string& warning : ClassicNoteWords(peak.Notes, ELanguage::English)) {
+          curveWarnings.push_back("rate " + Text(rates[c]) + " K/s: " + warning);
+        }
       }
       const THeatingRateMethod method = HeatingRateMethod(peaks);
       report.Value("energy", method.Energy, method.EnergyError, "eV");
       report.Value("frequency", method.Frequency, method.FrequencyError, "Hz");
       report.warnings = ClassicNoteWords(method.Notes, ELanguage::English);
+      report.warnings.insert(report.warnings.begin(), curveWarnings.begin(), curveWarnings.end());
     } else if (options.method == "thermal-sampling") {
       const TThermalSampling sampling = ThermalSampling(curves, bucciSettings, asked.Windows);
       std::string windows;
@@ -353,7 +358,10 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, char localeSepa
       report.Value("charge", charge.Charge, charge.ChargeError, "C");
       report.lines.push_back("  (error: quadrature " + Text(charge.QuadratureError) +
                              " C + tail beyond the last point " + Text(charge.Tail) +
-                             " C, with the currents' noise " + Text(charge.NoiseError) + " C)");
+                             " C, with the currents' noise " + Text(charge.NoiseError) + " C" +
+                             (charge.BaselineError > 0 ? " and the subtracted baseline's " +
+                                                             Text(charge.BaselineError) + " C)"
+                                                       : ")"));
       if (charge.ChargeDensity) {
         report.Value("polarisation", *charge.ChargeDensity, *charge.ChargeDensityError, "C/m2");
       }

@@ -270,12 +270,18 @@ TAnalysisOutcome AnalyzeCurves(const std::string& method, std::vector<TAnalysisC
     } else if (method == "heating-rate") {
       std::vector<TRatePeak> peaks;
       for (std::size_t c = 0; c < points.size(); ++c) {
-        peaks.push_back({rates[c], LocatePeak(points[c]).Temperature});
+        const TMeasuredTop peak = HighestPeakTop(points[c], baseline);
+        peaks.push_back({rates[c], peak.Temperature, peak.Error});
+        for (const std::string& warning : ClassicNoteWords(peak.Notes, ELanguage::English)) {
+          report.warnings.push_back("rate " + Text(rates[c]) + " K/s: " + warning);
+        }
       }
       const THeatingRateMethod fitted = HeatingRateMethod(peaks);
       report.Value("energy", fitted.Energy, fitted.EnergyError);
       report.Value("frequency", fitted.Frequency, fitted.FrequencyError);
-      report.warnings = ClassicNoteWords(fitted.Notes, ELanguage::English);
+      for (const std::string& warning : ClassicNoteWords(fitted.Notes, ELanguage::English)) {
+        report.warnings.push_back(warning);
+      }
     } else if (method == "thermal-sampling") {
       ReportThermalSampling(report, ThermalSampling(points, bucciSettings, options.Windows));
     } else {

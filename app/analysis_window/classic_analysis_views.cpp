@@ -247,10 +247,10 @@ TClassicView HeatingRateView(const std::vector<std::vector<TCurvePoint>>& curves
   TClassicView view;
   std::vector<TRatePeak> peaks;
   for (std::size_t c = 0; c < curves.size(); ++c) {
-    const TLocatedPeak peak =
+    const TMeasuredTop peak =
         Analysed(Words::tr("曲線 %1 のピーク温度を決めることができません: %2").arg(c + 1),
-                 [&] { return LocatePeak(curves[c]); });
-    peaks.push_back({PerSecond(settings.SeriesRates[c]), peak.Temperature});
+                 [&] { return HighestPeakTop(curves[c], settings.Baseline); });
+    peaks.push_back({PerSecond(settings.SeriesRates[c]), peak.Temperature, peak.Error});
     view.Lines << Words::tr("曲線 %1: β = %2 K/min, Tm = %3 ± %4 K")
                       .arg(c + 1)
                       .arg(Shown(settings.SeriesRates[c]), Shown(peak.Temperature),
@@ -271,7 +271,8 @@ TClassicView HeatingRateView(const std::vector<std::vector<TCurvePoint>>& curves
   view.Lines << QStringLiteral("E = ") + ValueWithError(method.Energy, method.EnergyError, "eV")
              << QStringLiteral("ν = ") +
                     ValueWithError(method.Frequency, method.FrequencyError, "Hz");
-  if (peaks.size() < 3) {
+  if (std::any_of(method.Notes.begin(), method.Notes.end(),
+                  [](const TClassicNote& n) { return n.Kind == EClassicNote::TwoRates; })) {
     view.Lines << Words::tr(
         "昇温速度が 2 つだけなので誤差は分かりません。3 つ以上で測ってください");
   }
@@ -384,7 +385,8 @@ TClassicView ChargeView(const std::vector<TCurvePoint>& curve, const TClassicSet
                       ValueWithError(*charge.DielectricStrength, *charge.DielectricStrengthError,
                                      QString());
   }
-  if (charge.LastToPeak > 0.01) {
+  if (std::any_of(charge.Notes.begin(), charge.Notes.end(),
+                  [](const TClassicNote& n) { return n.Kind == EClassicNote::CurveEndsHigh; })) {
     view.Lines << Words::tr(
                       "曲線はピークの %1 で終わっています: 最後の点より先の電荷は Q に"
                       "入っていません（Q は下限）")
