@@ -175,6 +175,8 @@ void TAnalysisWindow::ConnectPanels() {
     rangeFields_->ShowRange(low, high);
     ShowStatus(tr("範囲 %1 K – %2 K").arg(Shown(low), Shown(high)), /*sentence=*/false);
   });
+  connect(classic_, &TClassicAnalysesPanel::Failed, this,
+          [this](const QString& message) { ShowPlainErrorBox(this, message); });
   connect(classic_, &TClassicAnalysesPanel::AnalyseRequested, this,
           [this] { RunClassicAnalysis(); });
 

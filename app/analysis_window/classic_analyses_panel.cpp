@@ -6,10 +6,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "analysis/curve_smoothing.h"
 #include "app/analysis_window/analysis_engine.h"
 #include "app/analysis_window/buddy_label.h"
 #include "core/errors.h"
@@ -75,6 +82,16 @@ TClassicAnalysesPanel::TClassicAnalysesPanel(QWidget* parent) : QWidget(parent) 
   run->setObjectName(QStringLiteral("ClassicAnalyseButton"));
   run->setAccessibleName(tr("解析する"));
   connect(run, &QPushButton::clicked, this, [this] { emit AnalyseRequested(); });
+  cancel_ = new QPushButton(tr("中止"));
+  cancel_->setObjectName(QStringLiteral("ClassicCancelButton"));
+  cancel_->setAccessibleName(tr("解析を中止"));
+  cancel_->setEnabled(false);
+  connect(cancel_, &QPushButton::clicked, this, &TClassicAnalysesPanel::Cancel);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, this, &TClassicAnalysesPanel::Cancel);
+  poll_.setInterval(20);
+  connect(&poll_, &QTimer::timeout, this, &TClassicAnalysesPanel::Poll);
   // In the order of EBaseline (a measured baseline is the command line's).
   baseline_ = new QComboBox;
   baseline_->setObjectName(QStringLiteral("ClassicBaseline"));
@@ -91,6 +108,7 @@ TClassicAnalysesPanel::TClassicAnalysesPanel(QWidget* parent) : QWidget(parent) 
   baselineBar->addWidget(baseline_);
   baselineBar->addStretch();
   baselineBar->addWidget(run);
+  baselineBar->addWidget(cancel_);
   layout->addLayout(baselineBar);
 
   // The options of the methods that have some, shown with their method.
@@ -178,8 +196,23 @@ void TClassicAnalysesPanel::Clear() {
   plot_->replot();
 }
 
+// What the analysis's thread shares with the panel.
+struct TClassicAnalysesPanel::TJob {
+  std::atomic<bool> cancel{false};
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  std::optional<TClassicView> view;
+  std::exception_ptr failure;
+};
+
+TClassicAnalysesPanel::~TClassicAnalysesPanel() {
+  if (job_) job_->cancel = true;  // worker_ joins as it goes
+}
+
 void TClassicAnalysesPanel::Analyse(const std::vector<std::vector<TCurvePoint>>& curves,
                                     TClassicSettings settings) {
+  Cancel();
   Clear();
   settings.Method = Method();
   settings.Windows =
@@ -189,7 +222,76 @@ void TClassicAnalysesPanel::Analyse(const std::vector<std::vector<TCurvePoint>>&
     settings.VoltageV = ReadField(voltage_, tr("分極電圧"));
     settings.ThicknessUm = ReadField(thickness_, tr("試料の厚さ"));
   }
-  Show(ClassicView(curves, settings));
+  auto job = std::make_shared<TJob>();
+  settings.Baseline.Cancel = &job->cancel;
+  worker_ = std::jthread([job, curves, settings] {
+    std::optional<TClassicView> view;
+    std::exception_ptr failure;
+    try {
+      view = ClassicView(curves, settings);
+    } catch (const EAnalysisCancelled&) {
+      // Stopped: nothing to show.
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const std::lock_guard lock(job->mutex);
+    job->view = std::move(view);
+    job->failure = failure;
+    job->done = true;
+    job->ended.notify_all();
+  });
+  {
+    std::unique_lock lock(job->mutex);
+    if (!job->ended.wait_for(lock, shownAtOnce_, [&] { return job->done; })) {
+      job_ = std::move(job);
+      lock.unlock();
+      SetRunning(true);
+      return;
+    }
+  }
+  worker_.join();
+  if (job->failure) std::rethrow_exception(job->failure);
+  if (job->view) Show(*job->view);
+}
+
+void TClassicAnalysesPanel::Cancel() {
+  if (!job_) return;
+  job_->cancel = true;
+  worker_.join();  // the analyses look at the flag point by point
+  job_.reset();
+  SetRunning(false);
+  text_->setPlainText(tr("解析を中止しました。"));
+}
+
+void TClassicAnalysesPanel::Poll() {
+  if (!job_) return;
+  {
+    const std::lock_guard lock(job_->mutex);
+    if (!job_->done) return;
+  }
+  worker_.join();
+  const std::shared_ptr<TJob> job = std::move(job_);
+  SetRunning(false);
+  text_->clear();
+  if (job->view) {
+    Show(*job->view);
+  } else if (job->failure) {
+    try {
+      std::rethrow_exception(job->failure);
+    } catch (const std::exception& error) {
+      emit Failed(QString::fromUtf8(error.what()));
+    }
+  }
+}
+
+void TClassicAnalysesPanel::SetRunning(bool running) {
+  cancel_->setEnabled(running);
+  if (running) {
+    text_->setPlainText(tr("解析中…（「中止」または Esc で止めます）"));
+    poll_.start();
+  } else {
+    poll_.stop();
+  }
 }
 
 void TClassicAnalysesPanel::Show(const TClassicView& view) {

@@ -7,7 +7,11 @@
 // method computes and says is in classic_analysis_views.h.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/analysis_window/classic_analysis_views.h"
@@ -17,6 +21,7 @@ class QComboBox;
 class QCustomPlot;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace tscsim {
 
@@ -24,13 +29,22 @@ class TClassicAnalysesPanel : public QWidget {
   Q_OBJECT
  public:
   explicit TClassicAnalysesPanel(QWidget* parent = nullptr);
+  ~TClassicAnalysesPanel() override;  // an analysis still running is stopped and joined
 
   // Analyses the curves by the chosen method with the panel's own settings
   // (the partial curves' method, the polarising voltage and the thickness)
-  // put into settings, and shows the plot and values. Throws
-  // EAnalysisModelError with a Japanese message when they cannot give them;
-  // the panel is then cleared.
+  // put into settings, and shows the plot and values. The analysis runs on a
+  // thread of its own: what ends within a moment is shown at once, and
+  // throws, as the method's own typed error, when the method cannot give its
+  // values (the panel is then cleared); a longer one goes on beside the
+  // window, with 中止 and Esc to stop it, and ends in the values or Failed.
+  // An analysis still running is stopped first.
   void Analyse(const std::vector<std::vector<TCurvePoint>>& curves, TClassicSettings settings);
+  bool Running() const { return job_ != nullptr; }
+  void Cancel();
+  // How long Analyse waits for an analysis before it lets it go on beside
+  // the window (200 ms).
+  void SetShownAtOnce(std::chrono::milliseconds wait) { shownAtOnce_ = wait; }
   void SetMethod(TClassicMethod method);
   TClassicMethod Method() const;
 
@@ -39,9 +53,14 @@ class TClassicAnalysesPanel : public QWidget {
 
  signals:
   void AnalyseRequested();
+  // An analysis that went on beside the window could not give its values.
+  void Failed(const QString& message);
 
  private:
+  struct TJob;
   void Clear();
+  void Poll();
+  void SetRunning(bool running);
   void Show(const TClassicView& view);
   void ShowMethodOptions();
 
@@ -54,6 +73,11 @@ class TClassicAnalysesPanel : public QWidget {
   QWidget* chargeOptions_ = nullptr;
   QCustomPlot* plot_ = nullptr;
   QPlainTextEdit* text_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  std::shared_ptr<TJob> job_;  // the analysis running beside the window
+  std::jthread worker_;
+  QTimer poll_;
+  std::chrono::milliseconds shownAtOnce_{200};
 };
 
 }  // namespace tscsim

@@ -1296,6 +1296,22 @@
         <source>%1「%2」は数ではありません</source>
         <translation>%1 &quot;%2&quot; is not a number</translation>
     </message>
+    <message>
+        <source>中止</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>解析を中止</source>
+        <translation>Cancel the analysis</translation>
+    </message>
+    <message>
+        <source>解析を中止しました。</source>
+        <translation>The analysis was cancelled.</translation>
+    </message>
+    <message>
+        <source>解析中…（「中止」または Esc で止めます）</source>
+        <translation>Analysing… (Cancel or Esc stops it)</translation>
+    </message>
 </context>
 <context>
     <name>tscsim::TCurveChart</name>

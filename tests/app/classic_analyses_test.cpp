@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -318,6 +319,50 @@ class ClassicAnalysesTest : public QObject {
 
   // Without a curve every method says so in a box, and the window goes on;
   // every control of the tab, with each method's options, has a name.
+  // An analysis that does not end at once goes on beside the window (here
+  // every one, the wait set to nothing): the window answers meanwhile, the
+  // values that come are those shown at once, 中止 stops it and leaves the
+  // window at rest, and a method that cannot give values still says why in
+  // the box.
+  void analysisBesideTheWindow() {
+    auto window = Window({FirstOrderCurve(Level, 250, 450, 0.25)}, TClassicMethod::BucciFieschi);
+    const QString atOnce = Run(*window);
+    TClassicAnalysesPanel* panel = window->ClassicAnalyses();
+    panel->SetShownAtOnce(std::chrono::milliseconds{0});
+    QPushButton* cancel = Named<QPushButton>(*window, "ClassicCancelButton");
+    QVERIFY(!cancel->isEnabled());
+
+    Named<QPushButton>(*window, "ClassicAnalyseButton")->click();
+    QVERIFY(panel->Running());
+    QVERIFY(cancel->isEnabled());
+    QVERIFY(panel->ResultText().contains(QStringLiteral("解析中")));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->Running(), 30000);
+    QCOMPARE(panel->ResultText(), atOnce);
+    QVERIFY(!cancel->isEnabled());
+
+    Named<QPushButton>(*window, "ClassicAnalyseButton")->click();
+    cancel->click();
+    QVERIFY(!panel->Running());
+    QCOMPARE(panel->ResultText(), QStringLiteral("解析を中止しました。"));
+    QTest::qWait(50);  // nothing arrives later from the stopped analysis
+    QCOMPARE(panel->ResultText(), QStringLiteral("解析を中止しました。"));
+
+    panel->SetMethod(TClassicMethod::HeatingRate);
+    Named<QLineEdit>(*window, "SeriesRates")->setText(QStringLiteral("1"));
+    TModalAnswerer answerer;
+    QString box;
+    answerer.Then([&box](QWidget* widget) {
+      auto* message = qobject_cast<QMessageBox*>(widget);
+      if (message == nullptr) qFatal("a message box was expected");
+      box = message->text();
+      message->button(QMessageBox::Ok)->click();
+    });
+    Named<QPushButton>(*window, "ClassicAnalyseButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!box.isEmpty(), 30000);
+    QVERIFY2(box.contains(QStringLiteral("2 本以上")), qPrintable(box));
+    QVERIFY(!panel->Running());
+  }
+
   void noCurveAndAccessibleNames() {
     for (int m = 0; m < 6; ++m) {
       auto window = Window({}, static_cast<TClassicMethod>(m));
