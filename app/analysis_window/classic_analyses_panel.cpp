@@ -19,8 +19,7 @@
 #include "analysis/curve_smoothing.h"
 #include "app/analysis_window/analysis_engine.h"
 #include "app/analysis_window/buddy_label.h"
-#include "core/errors.h"
-#include "core/parse_real.h"
+#include "app/analysis_window/window_widgets.h"
 #include "qcustomplot.h"
 
 namespace tscsim {
@@ -37,18 +36,6 @@ QLineEdit* NumberField(const char* name, const QString& accessible, const QStrin
   field->setPlaceholderText(example);
   field->setMaximumWidth(110);
   return field;
-}
-
-// Empty -> none; otherwise the number, or a message naming the field.
-std::optional<double> ReadField(const QLineEdit* field, const QString& name) {
-  const QString text = field->text().trimmed();
-  if (text.isEmpty()) return std::nullopt;
-  try {
-    return ParseReal(text.toStdString(), '.');
-  } catch (const Exception&) {
-    throw EAnalysisModelError(
-        TClassicAnalysesPanel::tr("%1「%2」は数ではありません").arg(name, text).toStdString());
-  }
 }
 
 QVector<double> Xs(const std::vector<TPlotPoint>& points) {
@@ -219,8 +206,8 @@ void TClassicAnalysesPanel::Analyse(const std::vector<std::vector<TCurvePoint>>&
       windows_->currentIndex() == 0 ? TWindowMethod::BucciFieschi : TWindowMethod::InitialRise;
   settings.Baseline.Kind = static_cast<EBaseline>(baseline_->currentIndex());
   if (settings.Method == TClassicMethod::Charge) {
-    settings.VoltageV = ReadField(voltage_, tr("分極電圧"));
-    settings.ThicknessUm = ReadField(thickness_, tr("試料の厚さ"));
+    settings.VoltageV = FieldNumber(voltage_, tr("分極電圧"));
+    settings.ThicknessUm = FieldNumber(thickness_, tr("試料の厚さ"));
   }
   auto job = std::make_shared<TJob>();
   settings.Baseline.Cancel = &job->cancel;

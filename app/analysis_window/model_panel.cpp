@@ -29,18 +29,6 @@ namespace tscsim {
 
 namespace {
 
-// The number in a field; an empty field is empty.
-std::optional<double> FieldNumber(const QLineEdit* field, const QString& what) {
-  const QString text = field->text().trimmed();
-  if (text.isEmpty()) return std::nullopt;
-  try {
-    return ParseReal(text.toStdString(), '.');
-  } catch (const Exception&) {
-    throw EAnalysisModelError(
-        TModelPanel::tr("%1 「%2」は数ではありません").arg(what, text).toStdString());
-  }
-}
-
 // Translated where shown.
 const char* const ColumnTitles[] = {
     QT_TRANSLATE_NOOP("tscsim::TModelPanel", "反応次数"),

@@ -1,7 +1,13 @@
 #include "app/analysis_window/window_widgets.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include "app/analysis_window/analysis_engine.h"
+#include "core/errors.h"
+#include "core/parse_real.h"
 
 namespace tscsim {
 
@@ -19,6 +25,19 @@ QPlainTextEdit* ReadOnlyText(const QString& accessibleName, const char* objectNa
   text->setAccessibleName(accessibleName);
   text->setMaximumHeight(110);
   return text;
+}
+
+std::optional<double> FieldNumber(const QLineEdit* field, const QString& what) {
+  const QString text = field->text().trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  try {
+    return ParseReal(text.toStdString(), '.');
+  } catch (const Exception&) {
+    throw EAnalysisModelError(
+        QCoreApplication::translate("tscsim::TWindowWidgets", "%1「%2」は数ではありません")
+            .arg(what, text)
+            .toStdString());
+  }
 }
 
 }  // namespace tscsim

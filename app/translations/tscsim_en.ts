@@ -1293,10 +1293,6 @@
         <translation>Sample thickness</translation>
     </message>
     <message>
-        <source>%1「%2」は数ではありません</source>
-        <translation>%1 &quot;%2&quot; is not a number</translation>
-    </message>
-    <message>
         <source>中止</source>
         <translation>Cancel</translation>
     </message>
@@ -1556,10 +1552,6 @@ A first line of column names and comments from # on are skipped.</translation>
 </context>
 <context>
     <name>tscsim::TModelPanel</name>
-    <message>
-        <source>%1 「%2」は数ではありません</source>
-        <translation>%1 &quot;%2&quot; is not a number</translation>
-    </message>
     <message>
         <source>反応次数</source>
         <translation>Kinetics</translation>
@@ -1935,6 +1927,13 @@ A first line of column names and comments from # on are skipped.</translation>
     <message>
         <source>背景 %1 曲線 %2	%3	%4	%5</source>
         <translation>Background %1 curve %2	%3	%4	%5</translation>
+    </message>
+</context>
+<context>
+    <name>tscsim::TWindowWidgets</name>
+    <message>
+        <source>%1「%2」は数ではありません</source>
+        <translation>%1 &quot;%2&quot; is not a number</translation>
     </message>
 </context>
 <context>
