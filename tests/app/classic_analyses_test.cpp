@@ -74,6 +74,16 @@ void Picture(TAnalysisWindow& window, const char* method) {
   if (!window.ClassicAnalyses()->grab().save(name)) qWarning("cannot save %s", qPrintable(name));
 }
 
+// The next message box is answered with OK, its text kept in box.
+void KeepBoxText(TModalAnswerer& answerer, QString& box) {
+  answerer.Then([&box](QWidget* widget) {
+    auto* message = qobject_cast<QMessageBox*>(widget);
+    if (message == nullptr) qFatal("a message box was expected");
+    box = message->text();
+    message->button(QMessageBox::Ok)->click();
+  });
+}
+
 // Types into a field of the window as a user does (the window listens to edits).
 void Type(QLineEdit* field, const QString& text) {
   field->selectAll();
@@ -107,12 +117,7 @@ class ClassicAnalysesTest : public QObject {
   QString Run(TAnalysisWindow& window) {
     TModalAnswerer answerer;
     QString box;
-    answerer.Then([&box](QWidget* widget) {
-      auto* message = qobject_cast<QMessageBox*>(widget);
-      if (message == nullptr) qFatal("a message box was expected");
-      box = message->text();
-      message->button(QMessageBox::Ok)->click();
-    });
+    KeepBoxText(answerer, box);
     Named<QPushButton>(window, "ClassicAnalyseButton")->click();
     return box.isEmpty() ? window.ClassicAnalyses()->ResultText() : QStringLiteral("箱: ") + box;
   }
@@ -351,12 +356,7 @@ class ClassicAnalysesTest : public QObject {
     Named<QLineEdit>(*window, "SeriesRates")->setText(QStringLiteral("1"));
     TModalAnswerer answerer;
     QString box;
-    answerer.Then([&box](QWidget* widget) {
-      auto* message = qobject_cast<QMessageBox*>(widget);
-      if (message == nullptr) qFatal("a message box was expected");
-      box = message->text();
-      message->button(QMessageBox::Ok)->click();
-    });
+    KeepBoxText(answerer, box);
     Named<QPushButton>(*window, "ClassicAnalyseButton")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!box.isEmpty(), 30000);
     QVERIFY2(box.contains(QStringLiteral("2 本以上")), qPrintable(box));
