@@ -12,6 +12,7 @@
 #include "app/analysis_window/range_analyses_panel.h"
 #include "app/analysis_window/sentence_end.h"
 #include "app/analysis_window/window_texts.h"
+#include "app/analysis_window/window_words.h"
 #include "model/constants.h"
 
 namespace tscsim {
@@ -31,6 +32,7 @@ void TAnalysisWindow::ShowInitialRise() {
         tr("初期立ち上がり %1–%2 K: E = %3 ± %4 eV（%5 点）")
             .arg(Shown(rise.Low), Shown(rise.High), Shown(rise.Energy), Shown(rise.EnergyError))
             .arg(used));
+    for (const QString& line : ClassicNoteLines(rise.Notes)) analyses_->AddLine(line);
   });
 }
 
@@ -43,9 +45,10 @@ void TAnalysisWindow::ShowPeakShape() {
           tr("先に測定曲線を開き、ピークを含む温度範囲をドラッグしてください").toStdString());
     }
     // The highest peak whose top lies in the range.
+    const TPeakShapes found =
+        FindPeakShapes(document_.Curves()[static_cast<std::size_t>(c)], SIConstants.BoltzmannEv());
     std::optional<TPeakShape> shape;
-    for (const TPeakShape& peak :
-         PeakShapes(document_.Curves()[static_cast<std::size_t>(c)], SIConstants.BoltzmannEv())) {
+    for (const TPeakShape& peak : found.Peaks) {
       const double tm = peak.Peak.PeakTemperature;
       if (tm >= range->first && tm <= range->second &&
           (!shape || peak.Peak.PeakCurrent > shape->Peak.PeakCurrent)) {
@@ -53,14 +56,19 @@ void TAnalysisWindow::ShowPeakShape() {
       }
     }
     if (!shape) throw EAnalysisModelError(tr("範囲の中にピークがありません").toStdString());
-    if (!shape->Energies || !shape->Low || !shape->High) {
-      throw EAnalysisModelError(tr("ピークの両側で電流が半分まで下がっていません").toStdString());
+    if (!shape->Energies || !shape->EnergyErrors || !shape->Low || !shape->High) {
+      // Why: beyond the data, overlapped, or widths no single level has.
+      throw EAnalysisModelError(PeakShapeGapWords(
+          shape->Gap == EPeakShapeGap::None ? EPeakShapeGap::BeyondData : shape->Gap,
+          WindowWordsLanguage()));
     }
-    analyses_->AddLine(tr("ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, "
-                          "Eω = %6 eV")
+    const TChenEnergies &e = *shape->Energies, &de = *shape->EnergyErrors;
+    analyses_->AddLine(tr("ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4, Eδ = %5, Eω = %6")
                            .arg(Shown(shape->Peak.PeakTemperature), Shown(*shape->Low),
-                                Shown(*shape->High), Shown(shape->Energies->Tau),
-                                Shown(shape->Energies->Delta), Shown(shape->Energies->Omega)));
+                                Shown(*shape->High), ValueWithError(e.Tau, de.Tau, "eV"),
+                                ValueWithError(e.Delta, de.Delta, "eV"),
+                                ValueWithError(e.Omega, de.Omega, "eV")));
+    for (const QString& line : ClassicNoteLines(found.Notes)) analyses_->AddLine(line);
   });
 }
 

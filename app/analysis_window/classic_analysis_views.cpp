@@ -30,10 +30,6 @@ class Words {
 constexpr double PerKilokelvin = 1000;
 const QString ReciprocalLabel = QStringLiteral("1000 / T [ 1/K ]");
 
-QString ValueWithError(double value, double error, const QString& unit) {
-  return QStringLiteral("%1 ± %2 %3").arg(Shown(value), Shown(error), unit).trimmed();
-}
-
 QString Percent(double fraction) {
   return Shown(100 * fraction) + QStringLiteral(" %");
 }
@@ -101,10 +97,7 @@ void MeasuredCurve(TClassicView& view, const std::vector<TCurvePoint>& curve,
 
 // What the analysis noticed, one line each, after its numbers.
 void NotesLines(TClassicView& view, const std::vector<TClassicNote>& notes) {
-  for (const TClassicNote& note : notes) {
-    view.Lines << Words::tr("注意: %1")
-                      .arg(QString::fromStdString(ClassicNoteWords(note, WindowWordsLanguage())));
-  }
+  view.Lines << ClassicNoteLines(notes);
 }
 
 TClassicView BucciView(const std::vector<TCurvePoint>& curve, const TClassicSettings& settings) {
@@ -396,6 +389,19 @@ TClassicView ChargeView(const std::vector<TCurvePoint>& curve, const TClassicSet
 }
 
 }  // namespace
+
+QStringList ClassicNoteLines(const std::vector<TClassicNote>& notes) {
+  QStringList lines;
+  for (const TClassicNote& note : notes) {
+    lines << Words::tr("注意: %1")
+                 .arg(QString::fromStdString(ClassicNoteWords(note, WindowWordsLanguage())));
+  }
+  return lines;
+}
+
+QString ValueWithError(double value, double error, const QString& unit) {
+  return QStringLiteral("%1 ± %2 %3").arg(Shown(value), Shown(error), unit).trimmed();
+}
 
 TClassicView ClassicView(const std::vector<std::vector<TCurvePoint>>& curves,
                          const TClassicSettings& settings) {

@@ -59,6 +59,13 @@ struct TClassicView {
   QStringList Lines;       // the values with their errors
 };
 
+// What an analysis noticed (spikes left out, a baseline seen, a range too
+// short, ...), a line each: "注意: ...", in the window's language.
+QStringList ClassicNoteLines(const std::vector<TClassicNote>& notes);
+
+// "0.81 ± 0.02 eV", rounded to the error.
+QString ValueWithError(double value, double error, const QString& unit);
+
 // Throws EAnalysisModelError with a message in that language when the curves cannot
 // give the method's values (no curve, one rate only, a range without points).
 TClassicView ClassicView(const std::vector<std::vector<TCurvePoint>>& curves,

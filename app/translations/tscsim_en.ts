@@ -1011,14 +1011,6 @@
         <translation>There is no peak in the range</translation>
     </message>
     <message>
-        <source>ピークの両側で電流が半分まで下がっていません</source>
-        <translation>The current does not fall to half on both sides of the peak</translation>
-    </message>
-    <message>
-        <source>ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, Eω = %6 eV</source>
-        <translation>Peak shape Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4 eV, Eδ = %5 eV, Eω = %6 eV</translation>
-    </message>
-    <message>
         <source>モデルに準位がありません</source>
         <translation>The model has no levels</translation>
     </message>
@@ -1049,6 +1041,10 @@
     <message>
         <source>解析ファイルの fit.curve が測定曲線の数を超えています</source>
         <translation>fit.curve of the analysis file is beyond the number of measured curves</translation>
+    </message>
+    <message>
+        <source>ピーク形状 Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4, Eδ = %5, Eω = %6</source>
+        <translation>Peak shape Tm = %1 K, T1 = %2 K, T2 = %3 K: Eτ = %4, Eδ = %5, Eω = %6</translation>
     </message>
 </context>
 <context>

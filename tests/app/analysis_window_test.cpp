@@ -899,6 +899,22 @@ class AnalysisWindowTest : public QObject {
              qPrintable(text));
     Picture(window, "6_analyses");
 
+    // On a noisy curve with spikes, the range's analyses give their errors
+    // and say what they left out, as the tab of classic analyses does.
+    std::vector<TCurvePoint> spiky = SyntheticCurve(OneLevel, 250, 450, 801, 0.03, 6);
+    const double top = std::max_element(spiky.begin(), spiky.end(), [](auto& a, auto& b) {
+                         return a.Current < b.Current;
+                       })->Current;
+    for (const std::size_t i : {300u, 420u, 520u}) spiky[i].Current += 0.5 * top;
+    TAnalysisWindow noisy;
+    noisy.OpenCurves({WriteCurve(Path("spiky.txt"), spiky)}, TCurveSource{});
+    noisy.Chart()->SetSelectedRange(330, 420);
+    noisy.ShowPeakShape();
+    const QString said = noisy.AnalysesText();
+    QVERIFY2(said.contains(QStringLiteral("Eτ = ")) && said.contains(QStringLiteral(" ± ")),
+             qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("注意: ")), qPrintable(said));
+
     // The range's slope gives back the energy of a pure Arrhenius curve, and
     // Chen's energies of the model's first-order peak lie near the level's.
     std::vector<TCurvePoint> arrhenius;
