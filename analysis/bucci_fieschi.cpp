@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analysis/analysed_curve.h"
+#include "analysis/log_error.h"
 #include "analysis/released_charge.h"
 
 namespace tscsim {
@@ -210,9 +211,9 @@ TBucciFieschi BucciOnCurve(const TAnalysedCurve& curve, const TBucciSettings& se
   result.LogTau0 = result.Line.Intercept;
   result.LogTau0Error = static_cast<double>(interceptError * scale);
   result.Tau0 = std::exp(result.LogTau0);
-  result.Tau0Error = result.Tau0 * result.LogTau0Error;
+  result.Tau0Error = ErrorOfLogKnown(result.Tau0, result.LogTau0Error);
   result.Frequency = 1 / result.Tau0;
-  result.FrequencyError = result.Frequency * result.LogTau0Error;
+  result.FrequencyError = ErrorOfLogKnown(result.Frequency, result.LogTau0Error);
   result.Points = static_cast<int>(used.size());
   result.Noise = curve.Noise;
   const long double total = ahead.Charge.front() + tail;
@@ -271,12 +272,13 @@ TBucciFieschi BucciFieschi(const std::vector<TCurvePoint>& measured, const TBucc
   });
   if (!energy || !logTau0) {
     result.Notes.push_back({.Kind = EClassicNote::BaselineUncertain});
-    return result;
+  } else {
+    result.EnergyError = std::hypot(result.EnergyError, *energy);
+    result.LogTau0Error = std::hypot(result.LogTau0Error, *logTau0);
+    result.Tau0Error = ErrorOfLogKnown(result.Tau0, result.LogTau0Error);
+    result.FrequencyError = ErrorOfLogKnown(result.Frequency, result.LogTau0Error);
   }
-  result.EnergyError = std::hypot(result.EnergyError, *energy);
-  result.LogTau0Error = std::hypot(result.LogTau0Error, *logTau0);
-  result.Tau0Error = result.Tau0 * result.LogTau0Error;
-  result.FrequencyError = result.Frequency * result.LogTau0Error;
+  NoteLooseFrequency(result.Notes, result.LogTau0Error);
   return result;
 }
 

@@ -21,6 +21,10 @@ enum class EClassicNote {
   TwoRates,           // heating-rate method: two rates give a line without errors
   FewWindows,         // thermal sampling: fewer than three windows, no compensation plot
   NoCompensation,     // thermal sampling: the windows lie on no line of falling ln tau0
+  // nu (and tau0) known only within a factor Value (ln nu ± Other): nu ±
+  // error is the wider side of that range; of peak Count (from 1), 0 for
+  // the curve's one result.
+  FrequencyLoose,
 };
 
 struct TClassicNote {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "analysis/log_error.h"
+
 namespace tscsim {
 
 THeatingRateMethod HeatingRateMethod(const std::vector<TRatePeak>& peaks,
@@ -52,7 +54,9 @@ THeatingRateMethod HeatingRateMethod(const std::vector<TRatePeak>& peaks,
   const long double logVariance = relativeSlope * relativeSlope +
                                   result.Line.InterceptError * result.Line.InterceptError -
                                   2 * result.Line.Covariance / theta;
-  result.FrequencyError = static_cast<double>(result.Frequency * std::sqrt(logVariance));
+  const auto logError = static_cast<double>(std::sqrt(logVariance));
+  result.FrequencyError = ErrorOfLogKnown(result.Frequency, logError);
+  NoteLooseFrequency(result.Notes, logError);
   if (peaks.size() < 3 && !weighted) {
     result.Notes.push_back({.Kind = EClassicNote::TwoRates});
   }

@@ -11,6 +11,7 @@
 
 #include "analysis/analysed_curve.h"
 #include "analysis/line_fit.h"
+#include "analysis/log_error.h"
 #include "analysis/peak_top.h"
 #include "model/first_order.h"
 
@@ -77,9 +78,9 @@ TFrequencyEstimate FirstOrderPeakFrequency(double energy, double energyError, do
       (logFrequency(energy + de, tm) - logFrequency(energy - de, tm)) / (2 * de);
   const long double byTm =
       (logFrequency(energy, tm + dt) - logFrequency(energy, tm - dt)) / (2 * dt);
-  const long double frequency = std::exp(value);
-  return {static_cast<double>(frequency),
-          static_cast<double>(frequency * std::hypot(byEnergy * energyError, byTm * tmError))};
+  const auto frequency = static_cast<double>(std::exp(value));
+  return {frequency, ErrorOfLogKnown(frequency, static_cast<double>(std::hypot(
+                                                    byEnergy * energyError, byTm * tmError)))};
 }
 
 TCurvePeak ParabolaVertex(const TCurvePoint& a, const TCurvePoint& b, const TCurvePoint& c) {
@@ -351,6 +352,12 @@ TPeakShapes FindPeakShapes(const std::vector<TCurvePoint>& points, long double b
       const TChenEnergies& de = *shape.EnergyErrors;
       shape.Frequencies = TChenFrequencies{frequency(e.Tau, de.Tau), frequency(e.Delta, de.Delta),
                                            frequency(e.Omega, de.Omega)};
+      double widest = 0;  // of the three, in ln nu
+      for (const TFrequencyEstimate& nu :
+           {shape.Frequencies->Tau, shape.Frequencies->Delta, shape.Frequencies->Omega}) {
+        widest = std::max(widest, std::log1p(nu.Error / nu.Value));
+      }
+      NoteLooseFrequency(result.Notes, widest, static_cast<int>(result.Peaks.size() + 1));
     }
     result.Peaks.push_back(std::move(shape));
   }

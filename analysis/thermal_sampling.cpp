@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "analysis/initial_rise.h"
+#include "analysis/log_error.h"
 #include "analysis/released_charge.h"
 
 namespace tscsim {
@@ -34,7 +35,7 @@ TWindow AnalyseWindow(const std::vector<TCurvePoint>& curve, const TBucciSetting
   window.LogTau0 = std::log(charge.Charge) - rise.Line.Intercept;
   window.LogTau0Error = rise.Line.InterceptError;
   window.Tau0 = std::exp(window.LogTau0);
-  window.Tau0Error = window.Tau0 * window.LogTau0Error;
+  window.Tau0Error = ErrorOfLogKnown(window.Tau0, window.LogTau0Error);
   window.Notes = rise.Notes;
   window.Notes.insert(window.Notes.end(), charge.Notes.begin(), charge.Notes.end());
   return window;

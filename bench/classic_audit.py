@@ -36,6 +36,7 @@ import numpy as np
 from scipy import integrate
 
 K_EV = 1.380649e-23 / 1.602176634e-19  # eV/K
+LINEAR_FREQUENCIES = False  # --linear-frequencies
 
 
 # --- the truth ---------------------------------------------------------------
@@ -223,8 +224,10 @@ def outcome(value, error, truth, warned, log=False):
     """(verdict, within one error) of one number."""
     if value is None or error is None or not np.isfinite(value) or not np.isfinite(error):
         return "refused", False
+    log = log and not LINEAR_FREQUENCIES
     off = abs(math.log(value / truth)) if log else abs(value - truth)
-    err = error / value if log else error
+    # nu ± error holds the range nu e^-sigma .. nu e^sigma of ln nu ± sigma.
+    err = math.log1p(error / value) if log else error
     tolerance = 0.01 if log else 0.01 * abs(truth)
     right = off <= 3 * err or off <= tolerance
     if right:
@@ -339,7 +342,11 @@ def main():
     parser.add_argument("--cases", default=",".join(CASES))
     parser.add_argument("--methods", default=",".join(METHODS))
     parser.add_argument("--show", action="store_true", help="print every silent wrong number")
+    parser.add_argument("--linear-frequencies", action="store_true",
+                        help="judge frequencies as value ± error, not in ln nu")
     args = parser.parse_args()
+    global LINEAR_FREQUENCIES
+    LINEAR_FREQUENCIES = args.linear_frequencies
     names = args.cases.split(",")
     methods = args.methods.split(",")
     jobs = [(n, d, args.seed, methods) for n in names for d in range(args.draws)]

@@ -125,6 +125,25 @@ std::string ClassicNoteWords(const TClassicNote& n, ELanguage language) {
       return Say(language,
                  "the windows do not lie on a line of falling ln tau0 against E: no compensation",
                  "窓は E に対して ln τ0 が下がる直線に乗らないので、補償はありません");
+    case EClassicNote::FrequencyLoose: {
+      if (n.Count > 0) {
+        const std::string peak = std::to_string(n.Count);
+        return Say(language,
+                   "peak " + peak + ": its frequencies are known only within a factor of up to " +
+                       English(n.Value) + " (ln nu ± up to " + English(n.Other) +
+                       "); each ± error is the wider side of its range, not a symmetric error",
+                   "ピーク " + peak + ": 頻度因子は最大 " + Japanese(n.Value) +
+                       " 倍の幅でしか決まりません（ln ν ± 最大 " + Japanese(n.Other) +
+                       "）。± の誤差はそれぞれの範囲の広い側で、対称な誤差ではありません");
+      }
+      return Say(language,
+                 "the frequency is known only within a factor of " + English(n.Value) +
+                     " (ln nu ± " + English(n.Other) +
+                     "); its ± error is the wider side of that range, not a symmetric error",
+                 "頻度因子は " + Japanese(n.Value) + " 倍の幅でしか決まりません（ln ν ± " +
+                     Japanese(n.Other) +
+                     "）。± の誤差はその範囲の広い側で、対称な誤差ではありません");
+    }
   }
   return {};
 }

@@ -37,6 +37,11 @@ struct TRecording {
   double DarkCurrent = 0;  // of the peak, under the whole curve
 };
 
+bool Noted(const std::vector<TClassicNote>& notes, EClassicNote kind) {
+  return std::any_of(notes.begin(), notes.end(),
+                     [kind](const TClassicNote& n) { return n.Kind == kind; });
+}
+
 // The curve from 0.75 Tm to 1.12 Tm with Gaussian noise of peak / snr.
 std::vector<TCurvePoint> Recorded(const TSyntheticLevel& level, double step, const TRecording& how,
                                   std::mt19937_64& rng) {
@@ -79,11 +84,17 @@ TEST(RecordedClassicAnalyses, HeatingRateMethodReadsNoisyPeaksWithHonestErrors) 
         peaks.push_back({atRate.Rate, top.Temperature, top.Error});
       }
       const THeatingRateMethod method = HeatingRateMethod(peaks);
-      EXPECT_TRUE(method.Notes.empty());  // four rates whose Tm have errors
+      // Four rates whose Tm have errors: a line with errors of its own.
+      EXPECT_FALSE(Noted(method.Notes, EClassicNote::TwoRates));
       const double off = std::fabs(method.Energy - c.Level.Energy);
       EXPECT_LE(off, 3 * method.EnergyError) << c.Level.Energy << " draw " << d;
+      // Known through ln nu; nu ± error read as it is holds the truth within
+      // three errors, or a note says that the range is too wide for that.
       EXPECT_LE(std::fabs(std::log(method.Frequency / c.Level.Frequency)),
-                3 * method.FrequencyError / method.Frequency)
+                3 * std::log1p(method.FrequencyError / method.Frequency))
+          << c.Level.Energy << " draw " << d;
+      EXPECT_TRUE(std::fabs(method.Frequency - c.Level.Frequency) <= 3 * method.FrequencyError ||
+                  Noted(method.Notes, EClassicNote::FrequencyLoose))
           << c.Level.Energy << " draw " << d;
       covered += off <= method.EnergyError;
     }
@@ -98,6 +109,35 @@ TEST(RecordedClassicAnalyses, HeatingRateMethodReadsNoisyPeaksWithHonestErrors) 
 // warning), and a dark current left in is either warned of or inside the
 // error; the end-high warning fires on a curve cut short, never on one that
 // has fallen into its noise (before, on about half of them at snr 30).
+// nu from the peak's shape is known through ln nu, to a factor of several at
+// a signal-to-noise of 10 to 30 (its E to a few per cent, times E/kTm): read
+// as nu ± error, each of the three is right within three errors or a note
+// says how wide its range is; on a noise-free curve no note.
+TEST(RecordedClassicAnalyses, PeakShapeFrequenciesAreRightAsReadOrNoted) {
+  const TSyntheticLevel level{0.9, 1e10, 0.5, 1e-9};
+  const long double k = SIConstants.BoltzmannEv();
+  int noted = 0, numbers = 0;
+  for (const double snr : {10.0, 20.0, 30.0}) {
+    std::mt19937_64 rng(20270105);
+    for (int d = 0; d < 20; ++d) {
+      const TPeakShapes found = FindPeakShapes(Recorded(level, 0.5, {snr}, rng), k, level.Rate);
+      if (found.Peaks.size() != 1 || !found.Peaks[0].Frequencies) continue;
+      const bool loose = Noted(found.Notes, EClassicNote::FrequencyLoose);
+      const TChenFrequencies& nu = *found.Peaks[0].Frequencies;
+      for (const TFrequencyEstimate& f : {nu.Tau, nu.Delta, nu.Omega}) {
+        ++numbers;
+        EXPECT_TRUE(std::fabs(f.Value - level.Frequency) <= 3 * f.Error || loose)
+            << "snr " << snr << " draw " << d << ": " << f.Value << " ± " << f.Error;
+      }
+      noted += loose;
+    }
+  }
+  EXPECT_GE(numbers, 150);
+  EXPECT_GT(noted, 0);
+  const TPeakShapes exact = FindPeakShapes(FirstOrderCurve(level, 280, 400, 0.5), k, level.Rate);
+  EXPECT_FALSE(Noted(exact.Notes, EClassicNote::FrequencyLoose));
+}
+
 TEST(RecordedClassicAnalyses, ReleasedChargeErrorsHoldTheBaselineAndTheEndIsReadAboveItsNoise) {
   const TSyntheticLevel level{0.9, 1e10, 0.5, 1e-9};
   const double tm = PeakTemperature(level);

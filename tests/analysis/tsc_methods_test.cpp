@@ -366,18 +366,22 @@ TEST(NoisyCurves, ReportedErrorsCoverTheScatterAboutTwoTimesInThree) {
   // change with the noise, which the propagated error does not see; on a
   // 1 K grid they are about 17 % small (0.064 eV against a scatter of
   // 0.077 eV for E_omega).
-  // nu from E_omega and Tm covers its scatter 0.71 of the time here.
+  // nu from E_omega and Tm is known through ln nu, whose error covers its
+  // scatter 0.71 of the time here; nu ± error, holding the whole range
+  // nu e^-sigma .. nu e^sigma, covers it at least as often.
   const TPeakShape shape = PeakShapes(exact, SIConstants.BoltzmannEv(), level.Rate)[0];
-  int nuCovered = 0;
+  int nuCovered = 0, nuRangeCovered = 0;
   const double chen = Coverage(200, [&](std::mt19937_64& rng) {
     const std::vector<TPeakShape> peaks =
         PeakShapes(WithNoise(exact, rng), SIConstants.BoltzmannEv(), level.Rate);
     const TPeakShape& peak = peaks.at(0);
-    nuCovered += std::fabs(peak.Frequencies->Omega.Value - shape.Frequencies->Omega.Value) <=
-                 peak.Frequencies->Omega.Error;
+    const TFrequencyEstimate &nu = peak.Frequencies->Omega, &truth = shape.Frequencies->Omega;
+    nuCovered += std::fabs(std::log(nu.Value / truth.Value)) <= std::log1p(nu.Error / nu.Value);
+    nuRangeCovered += std::fabs(nu.Value - truth.Value) <= nu.Error;
     return std::fabs(peak.Energies->Omega - shape.Energies->Omega) <= peak.EnergyErrors->Omega;
   });
   const double nu = nuCovered / 200.0;
+  EXPECT_GE(nuRangeCovered, nuCovered);
   EXPECT_GE(chen, 0.5);
   EXPECT_LE(chen, 0.8);
   EXPECT_GE(nu, 0.5);

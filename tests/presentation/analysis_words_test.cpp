@@ -206,10 +206,12 @@ const std::vector<TNoteCase> NoteCases = {
     {EClassicNote::TwoRates, {}, {}},
     {EClassicNote::FewWindows, {}, {}},
     {EClassicNote::NoCompensation, {}, {}},
+    {EClassicNote::FrequencyLoose, {"peak 3", "factor of up to 0.7", "± up to 0.2"},
+     {"ピーク 3", "最大 0.7 倍", "± 最大 0.2"}},
 };
 
 TEST(AnalysisWords, EveryClassicNoteInBothLanguages) {
-  ASSERT_EQ(NoteCases.size(), static_cast<std::size_t>(EClassicNote::NoCompensation) + 1);
+  ASSERT_EQ(NoteCases.size(), static_cast<std::size_t>(EClassicNote::FrequencyLoose) + 1);
   for (const TNoteCase& c : NoteCases) {
     const TClassicNote note{.Kind = c.Kind,
                             .Value = 0.7,
