@@ -9,26 +9,38 @@
 //     the listing in front, then the graph), each against CLI doing the same
 //     run with its output to /dev/null; the first paint of the graph tab with
 //     those points; the peak resident memory.
+//   tscsim_window_bench fit
+//     The analysis window's fit of three levels to 400 points, three times:
+//     from the command to the result shown, against the same fit called
+//     directly, and the longest the window's event loop paused meanwhile.
 //
 // The windows are built as the program builds them at start.
 
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "app/analysis_window/analysis_window.h"
 #include "app/app_icon.h"
 #include "app/form1.h"
 #include "app/form2.h"
+#include "model/simulation.h"
 
 namespace tscsim {
 namespace {
@@ -198,13 +210,78 @@ int MeasureRun(int argc, char** argv, const std::string& cli) {
   return 0;
 }
 
+// Three first-order levels from 200 to 500 K at 2 K/min, 400 points, with
+// Gaussian noise of 0.3 % of the top, written as the window reads a curve.
+std::string WriteThreeLevels(const QString& folder) {
+  std::vector<double> t(400);
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = 200 + 300.0 * i / (t.size() - 1);
+  const std::vector<TTrapLevel> levels = {{.Energy = 0.6, .Frequency = 1e8, .Density = 1e13},
+                                          {.Energy = 0.8, .Frequency = 1e9, .Density = 2e13},
+                                          {.Energy = 1.0, .Frequency = 1e10, .Density = 1.5e13}};
+  const std::vector<double> current =
+      CurveCurrents(levels, LinearHeating(200, 2.0 / 60), t, TCurveUnits{.AreaMm2 = 1});
+  const double top = *std::max_element(current.begin(), current.end());
+  std::mt19937 random(9);
+  std::normal_distribution<double> noise(0, 0.003 * top);
+  const std::string path = (folder + QStringLiteral("/three.txt")).toStdString();
+  std::ofstream file(path);
+  file.precision(10);
+  file << "T[K]\tI[A]\n";
+  for (std::size_t i = 0; i < t.size(); ++i)
+    file << t[i] << '\t' << current[i] + noise(random) << '\n';
+  return path;
+}
+
+int MeasureFit(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QTemporaryDir folder;
+  TAnalysisWindow window;
+  TPaintWatch watch(&window);
+  window.show();
+  ProcessUntilPainted(watch);
+  window.OpenCurves({QString::fromStdString(WriteThreeLevels(folder.path()))}, TCurveSource{});
+  window.findChild<QSpinBox*>(QStringLiteral("FitLevels"))->setValue(3);
+  ProcessPendingEvents();
+  for (int run = 0; run < 3; ++run) {
+    // The longest time the window's thread did not turn its event loop.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    bool ended = false;
+    const QMetaObject::Connection done =
+        QObject::connect(&window, &TAnalysisWindow::FitEnded, [&] { ended = true; });
+    sinceTick.start();
+    timer.start();
+    const TClock::time_point start = TClock::now();
+    window.StartFit();
+    while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double shown = SecondsSince(start);
+    timer.stop();
+    QObject::disconnect(done);
+    // The same fit called directly: what the window adds is the difference.
+    TFitSetup three;
+    three.Levels = 3;
+    const TClock::time_point direct = TClock::now();
+    FitModel(window.Curves(), window.Model(), three);
+    std::printf(
+        "analysis window, 3 levels of 400 points: result shown after %.0f ms (the fit alone "
+        "%.0f ms); the event loop's longest pause %lld ms\n",
+        1e3 * shown, 1e3 * SecondsSince(direct), static_cast<long long>(longestGap));
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace tscsim
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 2 ? argv[1] : "";
-  if (mode == "start") return tscsim::MeasureStart(argc, argv, std::atoll(argv[2]));
-  if (mode == "run") return tscsim::MeasureRun(argc, argv, argv[2]);
-  std::fprintf(stderr, "usage: %s start NANOSECONDS | run CLI\n", argv[0]);
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "start" && argc > 2) return tscsim::MeasureStart(argc, argv, std::atoll(argv[2]));
+  if (mode == "run" && argc > 2) return tscsim::MeasureRun(argc, argv, argv[2]);
+  if (mode == "fit") return tscsim::MeasureFit(argc, argv);
+  std::fprintf(stderr, "usage: %s start NANOSECONDS | run CLI | fit\n", argv[0]);
   return 64;
 }

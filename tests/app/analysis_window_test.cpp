@@ -672,49 +672,6 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(window.Curves().size(), std::size_t{2});  // the first and the good one again
   }
 
-  // Measured, not asserted: how long a 3-level fit of 400 points takes to show
-  // its result, and how often a 10 ms timer ticks meanwhile.
-  void measureFitAndPainting() {
-    const QString file =
-        WriteCurve(Path("three.txt"), SyntheticCurve(ThreeLevels, 200, 500, 400, 0.003, 9));
-    TAnalysisWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.OpenCurves({file}, TCurveSource{});
-    Named<QSpinBox>(window, "FitLevels")->setValue(3);
-    QTest::qWait(100);  // the first paint of the opened curve
-    for (int run = 0; run < 3; ++run) {
-      // The longest time the window's thread did not turn its event loop.
-      QElapsedTimer sinceTick;
-      qint64 longestGap = 0;
-      QTimer timer;
-      timer.setInterval(5);
-      connect(&timer, &QTimer::timeout,
-              [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-      QSignalSpy ended(&window, &TAnalysisWindow::FitEnded);
-      sinceTick.start();
-      timer.start();
-      QElapsedTimer clock;
-      clock.start();
-      window.StartFit();
-      QVERIFY(ended.wait(120000));
-      const qint64 shown = clock.elapsed();
-      timer.stop();
-      QVERIFY(window.Result().has_value());
-      // The same fit called directly: what the window adds is the difference.
-      clock.restart();
-      TFitSetup three;
-      three.Levels = 3;
-      FitModel(window.Curves(), window.Model(), three);
-      const qint64 direct = clock.elapsed();
-      qInfo(
-          "3 levels, 400 points: result shown after %lld ms (the fit alone %lld ms); the "
-          "event loop's longest pause %lld ms",
-          static_cast<long long>(shown), static_cast<long long>(direct),
-          static_cast<long long>(longestGap));
-    }
-  }
-
   // Cancel returns the window to rest at once with the model as it was; the
   // result that arrives later from the abandoned thread is thrown away.
   // The fit's thread sees the cancel flag and ends long before the fit
