@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -34,6 +36,23 @@ namespace py = pybind11;
 namespace tscsim::python {
 
 namespace {
+
+// The fit's last report, kept for the thread that shows it.
+class TLatestProgress : public TFitObserver {
+ public:
+  void Progressed(const TFitProgress& progress) override {
+    const std::lock_guard lock(mutex_);
+    last_ = progress;
+  }
+  std::optional<TFitProgress> Last() {
+    const std::lock_guard lock(mutex_);
+    return last_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::optional<TFitProgress> last_;
+};
 
 // The statuses of fit-batch's error lines.
 constexpr int StatusFailed = 2;
@@ -135,9 +154,11 @@ TCheckedCurve CurveOfArrays(const py::tuple& arrays, std::size_t c, std::size_t 
 // caller's arrays), "fitted", "level_currents", "background"
 // per curve, "names", "covariance", "correlation"}. params: the levels'
 // starting values, bounds and fixed parameters (level_parameters.h), or None.
-// Ctrl-C cancels it.
+// progress, when not None, is called as progress(stage, done, total, levels)
+// whenever the fit has come further (TFitProgress; stage "levels", "advice"
+// or "replicas"); what it raises stops the fit. Ctrl-C cancels it.
 py::dict Fit(const py::list& arrays, const TKeywordTexts& keywords, bool listingConstants,
-             const py::object& params) {
+             const py::object& params, const py::object& progress) {
   const TFitKeywords request = ReadFitKeywords(keywords);
   const bool record = request.Heating != "linear" && request.Heating != "hyperbolic";
   if (record && arrays.size() != 1) {
@@ -180,7 +201,19 @@ py::dict Fit(const py::list& arrays, const TKeywordTexts& keywords, bool listing
   }
   std::atomic<bool> cancel = false;
   settings.Cancel = &cancel;
-  TFitResult fit = RunCancellable([&] { return FitCurves(curves, settings); }, cancel);
+  TLatestProgress latest;
+  std::function<void()> tick;
+  if (!progress.is_none()) {
+    settings.Observer = &latest;
+    tick = [&latest, &progress, told = std::optional<TFitProgress>()]() mutable {
+      const std::optional<TFitProgress> now = latest.Last();
+      if (!now || (told && told->Stage == now->Stage && told->Done == now->Done)) return;
+      told = now;
+      constexpr const char* Stages[] = {"levels", "advice", "replicas"};
+      progress(Stages[static_cast<int>(now->Stage)], now->Done, now->Total, now->Levels);
+    };
+  }
+  TFitResult fit = RunCancellable([&] { return FitCurves(curves, settings); }, cancel, tick);
   if (listingConstants) ExpressInConstants(fit, ListingConstants);
 
   py::dict result;
@@ -312,7 +345,7 @@ void BindAnalysis(py::module_& module) {
              py::arg("sigma_column"), py::arg("exact_columns"),
              "(T, I, sigmas or None, warnings) of a data file.");
   module.def("_fit", &Fit, py::arg("curves"), py::arg("keywords"), py::arg("listing_constants"),
-             py::arg("params") = py::none(),
+             py::arg("params") = py::none(), py::arg("progress") = py::none(),
              "The fit of curves (T, I, sigma or None): fields, report, model curves, "
              "covariance.");
   module.def("_fit_file", &FitFileDict, py::arg("path"), py::arg("keywords"),

@@ -1,5 +1,5 @@
 # The compiled half of the package, as its Python face calls it.
-from typing import Any, Dict, List, Mapping, Optional, Sequence, Tuple, Union
+from typing import Any, Callable, Dict, List, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
 
@@ -28,7 +28,8 @@ _ParameterSpec = Union[float, Mapping[str, Union[float, bool, None]], Any]
 _LevelParams = Optional[Mapping[str, _ParameterSpec]]
 
 def _fit(curves: Sequence[tuple], keywords: _Texts, listing_constants: bool,
-         params: Optional[Sequence[_LevelParams]] = None) -> Dict[str, Any]: ...
+         params: Optional[Sequence[_LevelParams]] = None,
+         progress: Optional[Callable[[str, int, int, int], Any]] = None) -> Dict[str, Any]: ...
 def _fit_file(path: str, keywords: _Texts) -> Dict[str, Any]: ...
 def _fit_file_line(path: str, keywords: _Texts) -> Tuple[str, bool]: ...
 def _fit_file_lines(paths: Sequence[str], keywords: _Texts) -> List[str]: ...

@@ -9,7 +9,7 @@ from __future__ import annotations
 import dataclasses
 import os
 import warnings
-from typing import Any, Literal, Mapping, Optional, Sequence, Tuple, Union
+from typing import Any, Callable, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -241,7 +241,8 @@ def fit(T: Union[ArrayLike, Sequence[Curve]], I: Optional[ArrayLike] = None,
         constants: Literal["si", "listing"] = "si",
         starts: Optional[Sequence[Union[LevelStart, Mapping[str, float], Sequence[float]]]]
         = None,
-        params: Optional[Sequence[Optional[Mapping[str, Any]]]] = None) -> FitResult:
+        params: Optional[Sequence[Optional[Mapping[str, Any]]]] = None,
+        progress: Optional[Callable[[str, int, int, int], Any]] = None) -> FitResult:
     """Fits trap levels to a measured curve or a heating-rate series.
 
     Parameters
@@ -308,6 +309,14 @@ def fit(T: Union[ArrayLike, Sequence[Curve]], I: Optional[ArrayLike] = None,
         own (energies 0.02 to 5 eV, b 1 to 3, ...). A fixed parameter has
         the error 0 and counts in no degree of freedom. Sets the number of
         levels unless `levels` gives it; not with ``levels="auto"``.
+    progress : callable, optional
+        Called as ``progress(stage, done, total, levels)`` while the fit runs,
+        on the calling thread, whenever it has come further: ``stage`` is
+        ``"levels"`` (the counts of levels fitted, ``levels`` the last one),
+        then ``"advice"`` (fits another kinetics, count or background to word
+        the warnings) and ``"replicas"`` (replicas of the data refitted where
+        levels trade), each step ``done`` of at most ``total``. An exception
+        it raises stops the fit and is raised by `fit`.
 
     Returns
     -------
@@ -356,7 +365,7 @@ def fit(T: Union[ArrayLike, Sequence[Curve]], I: Optional[ArrayLike] = None,
                "mixing": mixing, "retrapping": retrapping, "filling": filling,
                "heating": heating, "rate_unit": None if rate_unit == "K/min" else rate_unit,
                "starts": None if starts is None else _starts_text(starts)}
-    done = _tscsim._fit(curves, _option_texts(options), constants == "listing", params)
+    done = _tscsim._fit(curves, _option_texts(options), constants == "listing", params, progress)
     result = FitResult(done, constants, curves)
     # No result without finite numbers: values that are not are no fit.
     amount = "density" if units == "si" else "scale"
