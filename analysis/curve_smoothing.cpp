@@ -49,7 +49,7 @@ void ForEachWindow(const std::vector<TCurvePoint>& points, std::size_t halfWindo
                    TAt at, const std::atomic<bool>* cancel) {
   static_assert(Powers <= 5);
   const std::size_t n = points.size();
-  const std::size_t block = std::max<std::size_t>(1, halfWindow);
+  const std::size_t block = std::max<std::size_t>(1, 2 * halfWindow);
   std::array<TCarriedSum, Powers> sums;
   long double reference = 0;
   std::size_t from = 0, to = 0;  // the window now in sums, from..to-1
@@ -61,10 +61,11 @@ void ForEachWindow(const std::vector<TCurvePoint>& points, std::size_t halfWindo
       term *= u;
     }
   };
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0, inBlock = 0; i < n;
+       ++i, inBlock = inBlock + 1 == block ? 0 : inBlock + 1) {
     StopIfCancelled(cancel);
     const std::size_t first = WindowFrom(i, halfWindow), last = WindowTo(i, halfWindow, n) + 1;
-    if (i % block == 0) {
+    if (inBlock == 0) {
       sums = {};
       reference = points[std::min(n - 1, i + block / 2)].Temperature;
       for (std::size_t j = first; j < last; ++j) add(j, 1);
@@ -158,7 +159,12 @@ std::size_t HalfMaximumPoints(const std::vector<TCurvePoint>& points,
 std::size_t SmoothingHalfWindow(const std::vector<TCurvePoint>& points,
                                 const std::atomic<bool>* cancel) {
   if (points.size() < 7) return 1;
-  return std::max<std::size_t>(2, HalfMaximumPoints(points, cancel) / 6);
+  return SmoothingHalfWindow(points.size(), HalfMaximumPoints(points, cancel));
+}
+
+std::size_t SmoothingHalfWindow(std::size_t points, std::size_t halfMaximumPoints) {
+  if (points < 7) return 1;
+  return std::max<std::size_t>(2, halfMaximumPoints / 6);
 }
 
 }  // namespace tscsim

@@ -70,5 +70,8 @@ std::size_t HalfMaximumPoints(const std::vector<TCurvePoint>& points,
 // above half its height, at least 2, found on a light first smoothing.
 std::size_t SmoothingHalfWindow(const std::vector<TCurvePoint>& points,
                                 const std::atomic<bool>* cancel = nullptr);
+// The same for a curve of points points, halfMaximumPoints of them under the
+// highest peak above half its height (from HalfMaximumPoints).
+std::size_t SmoothingHalfWindow(std::size_t points, std::size_t halfMaximumPoints);
 
 }  // namespace tscsim
