@@ -39,11 +39,11 @@ constexpr long double Binomial[5][5] = {{1}, {1, 1}, {1, 2, 1}, {1, 3, 3, 1}, {1
 
 // Calls at(i, sums) for every point, sums[k] the sum over the window of i of
 // (T_j - T_i)^k value(j), k < Powers. The sums are slid along the curve about
-// a reference temperature, the middle of a block of half a window of points,
-// and moved to T_i by the binomial theorem: per point that costs a few
-// additions instead of the window, and as the reference never lies further
-// from T_i than a quarter of a window, the shift adds no more than a few
-// roundings of long double.
+// a reference temperature, the middle of a block of a window's length of
+// points, summed afresh at each block, and moved to T_i by the binomial
+// theorem: per point that costs a few additions instead of the window, and as
+// the reference never lies further from T_i than half a window, the shift
+// adds no more than a few roundings of long double.
 template <std::size_t Powers, class TValue, class TAt>
 void ForEachWindow(const std::vector<TCurvePoint>& points, std::size_t halfWindow, TValue value,
                    TAt at, const std::atomic<bool>* cancel) {

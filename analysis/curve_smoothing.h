@@ -37,10 +37,11 @@ struct TSmoothedCurve {
 // The smoothing's weights, which depend on the temperatures alone: made once
 // for curves that share them (noise drawn anew on one curve). Both cost a few
 // dozen operations per point whatever the window, from sums slid along the
-// curve; they agree with the weights summed over each window afresh to within
-// two roundings of a double of the sum of |weight x current| (each value) and
-// of the gain. On a long curve both look at cancel (throwing
-// EAnalysisCancelled).
+// curve in long double with their roundings carried: each smoothed value lies
+// within two roundings of a double (2^-52) of the largest weight times the sum
+// of |current| over its window from the least squares summed over the window
+// afresh, each noise gain within two roundings of itself. On a long curve
+// both look at cancel (throwing EAnalysisCancelled).
 class TSmoother {
  public:
   // Over 2 halfWindow + 1 points (fewer at the ends, at least three).
