@@ -68,7 +68,8 @@ TAnalysedCurve PrepareForAnalysis(const std::vector<TCurvePoint>& points,
     double largest = 0;
     for (const TCurvePoint& p : points) largest = std::max(largest, std::fabs(p.Current));
     curve.Sigma.assign(points.size(), largest > 0 ? 1e-12 * largest : 1e-300);
-    curve.Smooth = SmoothCurve(points, 0);
+    curve.Smoother = std::make_shared<const TSmoother>(points, 0);
+    curve.Smooth = curve.Smoother->Apply(points);
     return curve;
   }
   std::vector<double> sigma;
@@ -81,12 +82,19 @@ TAnalysedCurve PrepareForAnalysis(const std::vector<TCurvePoint>& points,
     }
   }
   curve.Sigma = std::move(sigma);
-  const std::size_t halfWindow = SmoothingHalfWindow(curve.Points, baseline.Cancel);
+  // Without spikes left out these are the points the noise was read on, and
+  // their smoothing is the noise's; a baseline subtracted keeps the
+  // temperatures, and so the weights.
+  curve.Smoother =
+      curve.SpikeTemperatures.empty()
+          ? noise.Smoother
+          : std::make_shared<const TSmoother>(
+                curve.Points, SmoothingHalfWindow(curve.Points, baseline.Cancel), baseline.Cancel);
   const TFlanks flanks =
-      FindFlanks(curve.Points, curve.Sigma, SmoothCurve(curve.Points, halfWindow, baseline.Cancel));
+      FindFlanks(curve.Points, curve.Sigma, curve.Smoother->Apply(curve.Points, baseline.Cancel));
   curve.Baseline = FitBaseline(curve.Points, curve.Sigma, flanks, baseline);
   curve.Points = SubtractBaseline(curve.Points, curve.Baseline, baseline);
-  curve.Smooth = SmoothCurve(curve.Points, halfWindow, baseline.Cancel);
+  curve.Smooth = curve.Smoother->Apply(curve.Points, baseline.Cancel);
   curve.Flanks = flanks;
   const std::size_t n = curve.Points.size();
   if (flanks.HighStart + 2 < n && FlankIsFlat(curve.Points, curve.Sigma, flanks.HighStart, n)) {

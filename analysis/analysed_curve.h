@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,11 @@ struct TAnalysedCurve {
   std::vector<TCurvePoint> Points;  // without spikes, baseline subtracted
   std::vector<double> Sigma;        // A, the noise of each of Points
   TSmoothedCurve Smooth;            // of Points
-  TBaseline Baseline;               // what was subtracted
-  TFlanks Flanks;                   // where it was read
-  TFlankLevel End;  // the high flank after the subtraction, where it is flat (else 0)
+  // Smooth's weights, for other currents on Points' temperatures.
+  std::shared_ptr<const TSmoother> Smoother;
+  TBaseline Baseline;  // what was subtracted
+  TFlanks Flanks;      // where it was read
+  TFlankLevel End;     // the high flank after the subtraction, where it is flat (else 0)
   std::vector<double> SpikeTemperatures;      // K, of the points left out
   double Noise = 0;                           // A, the median of Sigma
   std::vector<TClassicNote> Notes;            // spikes left out, a baseline seen

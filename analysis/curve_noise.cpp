@@ -1,7 +1,5 @@
 #include "analysis/curve_noise.h"
 
-#include "analysis/curve_smoothing.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -194,9 +192,10 @@ double NeighbourCorrelation(const std::vector<double>& residual) {
 }  // namespace
 
 // Each point's sigma from the model, and the spikes against it.
+// halfMaximumPoints: those of the highest peak above its half height.
 void FillSigmaAndSpikes(const std::vector<TCurvePoint>& points, const std::vector<double>& residual,
                         const std::vector<double>& level, const TNoiseModel& model,
-                        TCurveNoise& noise, const std::atomic<bool>* cancel) {
+                        std::size_t halfMaximumPoints, TCurveNoise& noise) {
   const std::size_t n = points.size();
   // Keep sigma above a small part of the noise at the top, so that points in
   // a tail whose modelled noise runs to zero (counting noise without a floor)
@@ -213,8 +212,8 @@ void FillSigmaAndSpikes(const std::vector<TCurvePoint>& points, const std::vecto
   // neighbouring points are anticorrelated (-0.8 for white noise), as the
   // cubic's own error, which changes slowly along the curve, never is: a
   // noisy curve of ten points across its peak is not taken for a computed one.
-  const bool resolved = HalfMaximumPoints(points, cancel) >= MinimumPeakPoints ||
-                        NeighbourCorrelation(residual) < NoisyCorrelation;
+  const bool resolved =
+      halfMaximumPoints >= MinimumPeakPoints || NeighbourCorrelation(residual) < NoisyCorrelation;
   const bool computed = !(top > ComputedNoise * largest) || !resolved;
   noise.Sigma.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -238,8 +237,10 @@ TCurveNoise MeasureNoise(const std::vector<TCurvePoint>& points, const std::atom
   for (std::size_t i = 2; i + 2 < n; ++i) residual[i] = ScaledResidual(points, i);
   residual[0] = residual[1] = residual[2];
   residual[n - 1] = residual[n - 2] = residual[n - 3];
-  const std::vector<double> level =
-      SmoothCurve(points, SmoothingHalfWindow(points, cancel), cancel).Current;
+  const std::size_t halfMaximum = HalfMaximumPoints(points, cancel);
+  const auto smoother =
+      std::make_shared<const TSmoother>(points, SmoothingHalfWindow(n, halfMaximum), cancel);
+  const std::vector<double> level = smoother->Apply(points, cancel).Current;
   // Where the points are too far apart for the cubic to follow the curve, the
   // residuals hold its error, which changes slowly from point to point; the
   // noise's residuals are anticorrelated (-0.8 between neighbours on an even
@@ -263,7 +264,7 @@ TCurveNoise MeasureNoise(const std::vector<TCurvePoint>& points, const std::atom
       keptDifference.push_back(difference[i]);
     }
     FillSigmaAndSpikes(points, residual, level,
-                       FitNoiseModel(keptLevel, keptDifference, round == 0), noise, cancel);
+                       FitNoiseModel(keptLevel, keptDifference, round == 0), halfMaximum, noise);
     if (round == 1) break;
     for (std::size_t i = 0; i < n; ++i) {
       if (!noise.Spike[i]) continue;
@@ -272,6 +273,7 @@ TCurveNoise MeasureNoise(const std::vector<TCurvePoint>& points, const std::atom
   }
   noise.Floor = *std::min_element(noise.Sigma.begin(), noise.Sigma.end());
   noise.Typical = Median(noise.Sigma);
+  noise.Smoother = smoother;
   return noise;
 }
 

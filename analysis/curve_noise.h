@@ -11,8 +11,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
+#include "analysis/curve_smoothing.h"
 #include "core/curve.h"
 
 namespace tscsim {
@@ -22,6 +24,9 @@ struct TCurveNoise {
   std::vector<bool> Spike;    // the point lies far off its neighbours' course
   double Floor = 0;           // A, the smallest of Sigma: the noise of the baseline
   double Typical = 0;         // A, the median of Sigma
+  // The smoothing the curve's level was read from, on the points'
+  // temperatures, for other currents on them (empty with Sigma).
+  std::shared_ptr<const TSmoother> Smoother;
 };
 
 // A point is a spike when it lies more than this many of its sigmas (and of a

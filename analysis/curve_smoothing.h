@@ -6,6 +6,7 @@
 // one per cent of that width.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <vector>
@@ -34,9 +35,13 @@ struct TSmoothedCurve {
 };
 
 // The smoothing's weights, which depend on the temperatures alone: made once
-// for curves that share them (noise drawn anew on one curve). Its cost grows
-// with the points times the window, which grows with the points: on a long
-// curve both look at cancel (throwing EAnalysisCancelled).
+// for curves that share them (noise drawn anew on one curve). Both cost a few
+// dozen operations per point whatever the window, from sums slid along the
+// curve in long double with their roundings carried: each smoothed value lies
+// within two roundings of a double (2^-52) of the largest weight times the sum
+// of |current| over its window from the least squares summed over the window
+// afresh, each noise gain within two roundings of itself. On a long curve
+// both look at cancel (throwing EAnalysisCancelled).
 class TSmoother {
  public:
   // Over 2 halfWindow + 1 points (fewer at the ends, at least three).
@@ -47,8 +52,10 @@ class TSmoother {
 
  private:
   std::size_t halfWindow_;
-  std::vector<std::size_t> from_;             // per point, the first of its window
-  std::vector<std::vector<double>> weights_;  // per point, over its window; empty: as it is
+  // Per point, its weight on the current at T as c0 + c1 x + c2 x^2 in
+  // x = T - T_i, over the window; unused where the point is kept as it is.
+  std::vector<std::array<long double, 3>> weights_;
+  std::vector<bool> asIs_;
   std::vector<double> gain_;
 };
 
@@ -64,5 +71,8 @@ std::size_t HalfMaximumPoints(const std::vector<TCurvePoint>& points,
 // above half its height, at least 2, found on a light first smoothing.
 std::size_t SmoothingHalfWindow(const std::vector<TCurvePoint>& points,
                                 const std::atomic<bool>* cancel = nullptr);
+// The same for a curve of points points, halfMaximumPoints of them under the
+// highest peak above half its height (from HalfMaximumPoints).
+std::size_t SmoothingHalfWindow(std::size_t points, std::size_t halfMaximumPoints);
 
 }  // namespace tscsim

@@ -250,7 +250,7 @@ void ForEachBootstrapDraw(const TAnalysedCurve& curve, std::size_t top, TMeasure
   TAnalysedCurve again;
   again.Points = curve.Points;
   again.Sigma = curve.Sigma;
-  const TSmoother smoother(curve.Points, h, curve.Cancel);
+  const TSmoother& smoother = *curve.Smoother;
   for (int draw = 0; draw < BootstrapDraws; ++draw) {
     for (std::size_t i = 0; i < n; ++i) {
       again.Points[i].Current = curve.Smooth.Current[i] + curve.Sigma[i] * normal(rng);

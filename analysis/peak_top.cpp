@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/initial_rise.h"
 #include "analysis/line_fit.h"
@@ -69,15 +70,19 @@ std::optional<TTopFit> FitWindow(const std::vector<TCurvePoint>& points, std::si
   // Normal equations of ln I = sum c_j u^j, u = (T - centre) / scale.
   TMatrix normal{};
   std::array<long double, Terms> right{};
+  std::vector<long double> logs(n);  // ln I, again for the residuals
   for (std::size_t i = first; i <= last; ++i) {
     const long double u = (points[i].Temperature - centre) / scale;
-    const long double y = std::log(static_cast<long double>(points[i].Current));
+    const long double y = logs[i - first] = std::log(static_cast<long double>(points[i].Current));
     std::array<long double, Terms> power{1};
     for (int j = 1; j < Terms; ++j) power[j] = power[j - 1] * u;
     for (int j = 0; j < Terms; ++j) {
       right[j] += power[j] * y;
-      for (int m = 0; m < Terms; ++m) normal[j][m] += power[j] * power[m];
+      for (int m = j; m < Terms; ++m) normal[j][m] += power[j] * power[m];
     }
+  }
+  for (int j = 0; j < Terms; ++j) {
+    for (int m = 0; m < j; ++m) normal[j][m] = normal[m][j];
   }
   TMatrix inverse;
   if (!Invert(normal, inverse)) throw EAnalysisError("the top of the curve cannot be placed");
@@ -107,7 +112,7 @@ std::optional<TTopFit> FitWindow(const std::vector<TCurvePoint>& points, std::si
   long double residuals = 0;
   for (std::size_t i = first; i <= last; ++i) {
     const long double v = (points[i].Temperature - centre) / scale;
-    const long double r = std::log(static_cast<long double>(points[i].Current)) - valueAt(v);
+    const long double r = logs[i - first] - valueAt(v);
     residuals += r * r;
   }
   // Var(p'(u)) = s^2 g^T (A^T A)^-1 g with g_j = j u^(j-1).

@@ -112,6 +112,22 @@ void PrintModelFigures(const TFiguresReporter& figures) {
   }
 }
 
+// The classic analyses of a 20,000-point curve, and the smoothing's growth
+// with the points.
+void PrintClassicFigures(const TFiguresReporter& figures) {
+  std::printf("classic analyses of 20,000 points:");
+  for (const char* method : {"initial-rise", "bucci", "peak-shape", "charge"}) {
+    const std::string name = std::string("classic/") + method + "/20000";
+    if (figures.Has(name)) std::printf(" %s %.0f ms", method, figures.Seconds(name) * 1e3);
+  }
+  std::printf(" (target <= 300 ms each)\n");
+  if (figures.Has("classic/smoothing/20000") && figures.Has("classic/smoothing/200000")) {
+    std::printf(
+        "  smoothing of 200,000 points / of 20,000 = %.1f (linear: 10)\n",
+        figures.Seconds("classic/smoothing/200000") / figures.Seconds("classic/smoothing/20000"));
+  }
+}
+
 // Heap allocations made inside ComputeCurve, whatever the number of points.
 void PrintAllocations() {
   const TMathErrorReport noReport = [](const std::string&) {};
@@ -147,6 +163,7 @@ int main(int argc, char** argv) {
   PrintExpFigures(figures, "default-run");
   for (const TBenchRun& run : BenchRuns()) PrintRunFigures(figures, run);
   PrintModelFigures(figures);
+  PrintClassicFigures(figures);
   PrintAllocations();
   return 0;
 }

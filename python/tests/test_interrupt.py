@@ -23,10 +23,11 @@ CHILD = textwrap.dedent("""
         I = I * (1 + np.random.default_rng(1).normal(0, 0.02, T.size))
         call = lambda: tscsim.fit(T, I, rate=2, area=1, levels="auto", background="auto")
     elif work in ("initial-rise", "peak-shape"):
-        # The smoothing of a long curve costs the square of its points.
+        # One analysis of the long curve takes a second or a few: analysed
+        # again and again, the signal comes in the middle of one.
         I = tscsim.simulate(levels, T, rate=2)
         I = I * (1 + np.random.default_rng(1).normal(0, 0.02, T.size))
-        call = lambda: tscsim.analyze(work, (T, I), rate=2)
+        call = lambda: [tscsim.analyze(work, (T, I), rate=2) for _ in range(1000)]
     else:
         many = np.linspace(250.0, 500.0, 5_000_000)
         general = [tscsim.Level(0.8, 1e8, 1e13, kinetics="general", order=1.5)] * 4
