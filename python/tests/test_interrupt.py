@@ -23,11 +23,14 @@ CHILD = textwrap.dedent("""
         I = I * (1 + np.random.default_rng(1).normal(0, 0.02, T.size))
         call = lambda: tscsim.fit(T, I, rate=2, area=1, levels="auto", background="auto")
     elif work in ("initial-rise", "peak-shape"):
-        # One analysis of the long curve takes a second or a few: analysed
-        # again and again, the signal comes in the middle of one.
-        I = tscsim.simulate(levels, T, rate=2)
+        # The analyses cost in proportion to the points: on the longest
+        # curve taken one runs for several seconds, so that the signal comes
+        # while it runs, not between two calls.
+        # (A peak of numpy's making: the model's would take seconds to compute.)
+        T = np.linspace(250.0, 500.0, 4_000_000)
+        I = 1e-12 * np.exp(-((T - 380.0) / 15.0) ** 2)
         I = I * (1 + np.random.default_rng(1).normal(0, 0.02, T.size))
-        call = lambda: [tscsim.analyze(work, (T, I), rate=2) for _ in range(1000)]
+        call = lambda: tscsim.analyze(work, (T, I), rate=2)
     else:
         many = np.linspace(250.0, 500.0, 5_000_000)
         general = [tscsim.Level(0.8, 1e8, 1e13, kinetics="general", order=1.5)] * 4
