@@ -28,6 +28,7 @@ TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std:
                         TFitResult& notes, std::vector<TCurvePoint>& binned) {
   TCurveData curve;
   const std::size_t n = data.Points.size();
+  curve.Measured = n;
   const bool withSigma = settings.Weights == EWeights::Sigma;
   // A long curve is fitted on the means of consecutive points.
   const std::size_t perBin = n > BinnedAbove ? (n + Bins - 1) / Bins : 1;

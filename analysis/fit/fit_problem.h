@@ -47,6 +47,7 @@ struct TCurveData {
   std::vector<double> T, Y, Weight;  // weight: the sigma each residual is divided by
   // Of means of points: how many points each mean stands for (empty: one).
   std::vector<double> PerMean;
+  std::size_t Measured = 0;  // points of the curve as measured, before any binning
   THeating Heating;
   long double Beta = 0;           // K/s, the rate the peak temperatures are taken at
   long double Start = 0;          // K

@@ -30,9 +30,10 @@ constexpr double ClearBicGain = 2;             // a lower BIC by less is no gain
 constexpr std::size_t PointsPerParameter = 3;  // at least, for a count to be tried
 // Counts of a clearly lower BIC than the determined choice fitted further, at most.
 constexpr std::size_t FinishedCandidates = 3;
-// A curve of more points has its count searched on means of its points, at
-// most SearchMeans of them: the search's cost grows with the points, and
-// means weighted as means tell the counts apart as the points do.
+// A curve of more points (or binned, measured with more) has its count
+// searched on means of its points, at most SearchMeans of them: the search's
+// cost grows with the points, and means weighted as means tell the counts
+// apart as the points do.
 constexpr std::size_t SearchedOnMeansAbove = 4000;
 constexpr std::size_t SearchMeans = 1000;
 
@@ -257,7 +258,7 @@ TModelChoice ChooseModel(const TProblem& base, const TFitSettings& settings,
   // A long curve's search on means; its choice then solved on every point.
   const bool onMeans = settings.Levels == 0 &&
                        std::any_of(base.Curves.begin(), base.Curves.end(), [](const TCurveData& c) {
-                         return c.T.size() > SearchedOnMeansAbove;
+                         return std::max(c.T.size(), c.Measured) > SearchedOnMeansAbove;
                        });
   const TProblem means = onMeans ? MeansOfPoints(base, SearchMeans) : TProblem{};
   const TMeasured measured{base, settings.Weights, absolute};
