@@ -1,5 +1,6 @@
 #include "analysis/fit/every_point.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,22 @@ TSolution At(const TProblem& problem, const std::vector<double>& p) {
   return solution;
 }
 
+// The weights of a trial on means given to every point of their means: each
+// point has the noise of its mean times sqrt(m), as the trial weighed it.
+void WeightsOfMeans(TProblem& measured, const TProblem& means) {
+  for (std::size_t c = 0; c < measured.Curves.size(); ++c) {
+    const TCurveData& mean = means.Curves[c];
+    std::vector<double>& weight = measured.Curves[c].Weight;
+    std::size_t point = 0;
+    for (std::size_t i = 0; i < mean.T.size(); ++i) {
+      const double per = mean.PerMean.empty() ? 1 : mean.PerMean[i];
+      for (std::size_t k = 0; k < static_cast<std::size_t>(per); ++k, ++point) {
+        weight[point] = mean.Weight[i] * std::sqrt(per);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 TTrial OnEveryPoint(const TProblem& measured, const TTrial& onMeans, EWeights weights,
@@ -36,9 +53,9 @@ TTrial OnEveryPoint(const TProblem& measured, const TTrial& onMeans, EWeights we
   if (onMeans.Solution.Z.empty()) return trial;
   std::vector<double> p = ParameterValues(onMeans.Problem, onMeans.Solution.Z);
   const bool fromModel = weights != EWeights::None && weights != EWeights::Sigma;
-  // The weights from the model, as the trial's on the means: data-based
-  // weights would weigh the points otherwise than the means were.
-  if (fromModel) ReweightFromModel(trial.Problem, At(trial.Problem, p), weights);
+  // Weights from a model as the means had them: data-based weights would
+  // weigh the points otherwise than the means were.
+  if (fromModel) WeightsOfMeans(trial.Problem, onMeans.Problem);
   if (!solve) {
     trial.Solution = At(trial.Problem, p);
     SetBic(trial, absolute);

@@ -7,10 +7,10 @@
 namespace tscsim::fit {
 
 // The trial's count and background on measured's points, from the trial's
-// parameters: with solve, solved to the end (weighted again from its model
-// where the noise follows the signal, as a trial is); without, the cost and
-// BIC there of the trial's own parameters. No solution where the solver
-// cannot start. Throws EFitCancelled.
+// parameters, each point weighted as its mean was where the noise follows
+// the signal: with solve, solved to the end (weighted again from its model,
+// as a trial is); without, the cost and BIC there of the trial's parameters. No solution where the
+// solver cannot start. Throws EFitCancelled.
 TTrial OnEveryPoint(const TProblem& measured, const TTrial& onMeans, EWeights weights,
                     bool absolute, bool solve);
 

@@ -118,6 +118,18 @@ TEST_P(LongCurve_, ChoosesTheCountOfEveryPointAndItsMinimum) {
     }
   }
   EXPECT_TRUE(chosenRow);
+  // The row of one level less, at the search's parameters, is near that
+  // count's minimum on every point (a BIC of the means would be far off).
+  const TFitResult fewer = FitCurve(data, LongSettings(given, static_cast<int>(levels) - 1));
+  bool fewerRow = false;
+  for (const TModelTried& model : searched.Models) {
+    if (model.Levels + 1 == static_cast<int>(levels) && model.Background == searched.Background) {
+      fewerRow = true;
+      EXPECT_NEAR(model.Bic, fewer.Bic, 1e-3 * std::fabs(fewer.Bic));
+      EXPECT_GT(model.Bic, fewer.Bic - 1);
+    }
+  }
+  EXPECT_TRUE(fewerRow);
   for (const TFitWarning& warning : searched.WarningKinds) {
     EXPECT_NE(warning.Kind, EFitWarning::Binned);
   }
