@@ -1,6 +1,7 @@
 // The fit: one level and three levels on 400 points, seven overlapping levels
-// on 600 points with the count chosen, the four-peak GLOCANIN reference glow
-// curve (levels given and chosen), a curve of 10^6 points;
+// on 600 points with the count chosen, four levels on 20,000 points with the
+// count chosen (a 10 Hz log), the four-peak GLOCANIN reference glow curve
+// (levels given and chosen), a curve of 10^6 points;
 // beside a plain fit of the same model with a forward-difference Jacobian
 // from one start near the truth, as a careful script would do it. Times are
 // wall clock; CPU is that of the whole process, all threads of the starts.
@@ -33,6 +34,10 @@ const std::vector<TFittedLevel> SevenLevels = {
     LevelPeakingAt(0.7, 275, 8e12), LevelPeakingAt(0.8, 300, 1.2e13),
     LevelPeakingAt(0.9, 330, 6e12), LevelPeakingAt(1.0, 360, 1e13),
     LevelPeakingAt(1.1, 390, 7e12)};
+// Four levels 40 K apart from 230 to 350 K.
+const std::vector<TFittedLevel> FourLevels = {
+    LevelPeakingAt(0.6, 230, 1e13), LevelPeakingAt(0.7, 270, 1e13), LevelPeakingAt(0.8, 310, 1e13),
+    LevelPeakingAt(0.9, 350, 1e13)};
 
 // The model's curve from 150 to 450 K in n points with 0.3 % noise.
 std::vector<TCurvePoint> Synthetic(const std::vector<TFittedLevel>& levels, std::size_t n) {
@@ -134,6 +139,10 @@ BENCHMARK_CAPTURE(Baseline, three_levels_400, ThreeLevels, 400)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK_CAPTURE(Fit, seven_levels_auto_600, SevenLevels, 600, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Fit, four_levels_auto_20000, FourLevels, 20000, 0)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -28,6 +28,7 @@ TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std:
                         TFitResult& notes, std::vector<TCurvePoint>& binned) {
   TCurveData curve;
   const std::size_t n = data.Points.size();
+  curve.Measured = n;
   const bool withSigma = settings.Weights == EWeights::Sigma;
   // A long curve is fitted on the means of consecutive points.
   const std::size_t perBin = n > BinnedAbove ? (n + Bins - 1) / Bins : 1;
@@ -118,6 +119,8 @@ void ReweightFromModel(TProblem& problem, const TSolution& solution, EWeights we
     for (std::size_t i = 0; i < curve.T.size(); ++i) {
       curve.Weight[i] = weights == EWeights::Relative ? std::max(model[i], 1e-12 * curve.Top)
                                                       : PoissonSigma(model[i], curve.Top);
+      // A mean of m points has its noise over sqrt(m).
+      if (!curve.PerMean.empty()) curve.Weight[i] /= std::sqrt(curve.PerMean[i]);
     }
   }
 }
@@ -139,6 +142,36 @@ TProblem EveryMth(const TProblem& problem, std::size_t m) {
     curve = std::move(kept);
   }
   return fewer;
+}
+
+TProblem MeansOfPoints(const TProblem& problem, std::size_t most) {
+  TProblem means = problem;
+  means.Points = 0;
+  means.MeasuredPoints = problem.Points;
+  for (TCurveData& curve : means.Curves) {
+    const std::size_t n = curve.T.size(), per = (n + most - 1) / most;
+    TCurveData kept = curve;  // top, first point and span as measured: the same parameters
+    kept.T.clear();
+    kept.Y.clear();
+    kept.Weight.clear();
+    for (std::size_t from = 0; from < n; from += per) {
+      const std::size_t to = std::min(n, from + per);
+      double t = 0, y = 0, w2 = 0;
+      for (std::size_t i = from; i < to; ++i) {
+        t += curve.T[i];
+        y += curve.Y[i];
+        w2 += curve.Weight[i] * curve.Weight[i];
+      }
+      const double m = static_cast<double>(to - from);
+      kept.T.push_back(t / m);
+      kept.Y.push_back(y / m);
+      kept.Weight.push_back(std::sqrt(w2) / m);
+      kept.PerMean.push_back(m);
+    }
+    means.Points += kept.T.size();
+    curve = std::move(kept);
+  }
+  return means;
 }
 
 }  // namespace tscsim::fit

@@ -22,6 +22,10 @@ double LogTotalAmount(const TCurveData& curve);
 // The weights of relative or Poisson noise from the model of a solution.
 void ReweightFromModel(TProblem& problem, const TSolution& solution, EWeights weights);
 
+// The problem on the means of consecutive points of each curve, at most
+// most of them per curve, weighted as means (sigma over sqrt(m)).
+TProblem MeansOfPoints(const TProblem& problem, std::size_t most);
+
 // The problem on every m-th point of each curve.
 TProblem EveryMth(const TProblem& problem, std::size_t m);
 

@@ -45,6 +45,9 @@ std::size_t BackgroundParameterCount(EBackground background);
 
 struct TCurveData {
   std::vector<double> T, Y, Weight;  // weight: the sigma each residual is divided by
+  // Of means of points: how many points each mean stands for (empty: one).
+  std::vector<double> PerMean;
+  std::size_t Measured = 0;  // points of the curve as measured, before any binning
   THeating Heating;
   long double Beta = 0;           // K/s, the rate the peak temperatures are taken at
   long double Start = 0;          // K
@@ -60,6 +63,9 @@ struct TProblem {
   EBackground Background = EBackground::None;
   std::vector<TBounds> Bounds;
   std::size_t Points = 0;
+  // Of means of points: the points they stand for, whose BIC penalty the
+  // means' trials take (0: Points).
+  std::size_t MeasuredPoints = 0;
   int Threads = 2;  // starts solved at once
   // Solver steps of a start: fewer while a search of the count compares
   // counts, whose choice is then solved to the end.

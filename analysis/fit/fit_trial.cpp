@@ -20,9 +20,11 @@ double InformationCriterion(double cost, std::size_t n, std::size_t np, double p
 
 void SetBic(TTrial& trial, bool absolute) {
   if (trial.Solution.Cost < std::numeric_limits<double>::infinity()) {
-    trial.Bic = InformationCriterion(trial.Solution.Cost, trial.Problem.Points,
-                                     trial.Problem.FreeParameters(),
-                                     std::log(static_cast<double>(trial.Problem.Points)), absolute);
+    const TProblem& problem = trial.Problem;
+    const std::size_t measured =
+        problem.MeasuredPoints > 0 ? problem.MeasuredPoints : problem.Points;
+    trial.Bic = InformationCriterion(trial.Solution.Cost, problem.Points, problem.FreeParameters(),
+                                     std::log(static_cast<double>(measured)), absolute);
   }
 }
 

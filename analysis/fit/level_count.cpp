@@ -7,7 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "analysis/fit/every_point.h"
 #include "analysis/fit/fit_covariance.h"
+#include "analysis/fit/fit_curve_data.h"
 #include "analysis/fit/fit_parameters.h"
 #include "analysis/fit/fit_residuals.h"
 #include "analysis/fit/fit_trial.h"
@@ -28,6 +30,12 @@ constexpr double ClearBicGain = 2;             // a lower BIC by less is no gain
 constexpr std::size_t PointsPerParameter = 3;  // at least, for a count to be tried
 // Counts of a clearly lower BIC than the determined choice fitted further, at most.
 constexpr std::size_t FinishedCandidates = 3;
+// A curve of more points (or binned, measured with more) has its count
+// searched on means of its points, at most SearchMeans of them: the search's
+// cost grows with the points, and means weighted as means tell the counts
+// apart as the points do.
+constexpr std::size_t SearchedOnMeansAbove = 4000;
+constexpr std::size_t SearchMeans = 1000;
 
 // The BIC of one level less than a trial from its first peak start alone, with the steps of a
 // search, on the trial's weights: at or above that count's best, enough to say that BIC prefers it.
@@ -104,6 +112,26 @@ TModelTried Tried(const TTrial& trial, bool determined) {
           TrialFom(trial), determined};
 }
 
+// The points measured, the table's rows speak of them: a trial on their means
+// weighed there at its parameters.
+struct TMeasured {
+  const TProblem& Problem;
+  EWeights Weights;
+  bool Absolute;
+
+  TModelTried Tried(const TTrial& trial, bool determined) const {
+    if (trial.Problem.MeasuredPoints == 0) return fit::Tried(trial, determined);
+    return fit::Tried(OnEveryPoint(Problem, trial, Weights, Absolute, false), determined);
+  }
+};
+
+// The table's row of row's count and background replaced by row.
+void UpdateRow(std::vector<TModelTried>& tried, const TModelTried& row) {
+  for (TModelTried& model : tried) {
+    if (model.Background == row.Background && model.Levels == row.Levels) model = row;
+  }
+}
+
 // A trial's count fitted as a count asked for alone, with no bound of one
 // level less (a search compares every count).
 TTrial Alone(const TProblem& base, const TTrial& trial, const std::vector<TStartPeak>& peaks,
@@ -123,10 +151,12 @@ TTrial Alone(const TProblem& base, const TTrial& trial, const std::vector<TStart
 // in a valley beside it where a level does not stand: the counts of a
 // clearly lower BIC than the choice are fitted further, lowest first, and the
 // first whose levels then stand is chosen. Each count fitted is added to
-// tried; the one chosen is solved to the end, its row updated.
+// tried; the one chosen is solved to the end, its row updated. Searched on
+// the means of a long curve's points, the rows speak of every point measured.
 TTrial SearchCount(const TProblem& base, EBackground background,
                    const std::vector<TStartPeak>& peaks, bool absolute, EWeights weights,
-                   std::vector<TModelTried>& tried, TProgressReport& progress) {
+                   const TMeasured& measured, std::vector<TModelTried>& tried,
+                   TProgressReport& progress) {
   std::vector<TTrial> trials;
   int withoutGain = 0;
   double lowest = std::numeric_limits<double>::infinity();
@@ -186,6 +216,11 @@ TTrial SearchCount(const TProblem& base, EBackground background,
       break;
     }
   }
+  // Each row as it was left, on every point measured (the choice's below).
+  for (std::size_t k = 0; k < trials.size(); ++k) {
+    TModelTried& row = tried[tried.size() - trials.size() + k];
+    if (k != chosen.value_or(0)) row = measured.Tried(trials[k], row.Determined);
+  }
   TTrial choice = std::move(trials[chosen.value_or(0)]);
   Finish(choice, absolute);
   // Where the count chosen leaves doubt (not converged, a level known
@@ -201,13 +236,8 @@ TTrial SearchCount(const TProblem& base, EBackground background,
       choice = std::move(alone);
     }
   }
-  for (TModelTried& model : tried) {
-    if (model.Background == background && model.Levels == static_cast<int>(choice.Problem.Levels)) {
-      model.Bic = choice.Bic;
-      model.FigureOfMerit = TrialFom(choice);
-      model.Determined = AllLevelsDetermined(choice, absolute, StandingEnergyShare);
-    }
-  }
+  UpdateRow(tried,
+            measured.Tried(choice, AllLevelsDetermined(choice, absolute, StandingEnergyShare)));
   return choice;
 }
 
@@ -225,6 +255,13 @@ TModelChoice ChooseModel(const TProblem& base, const TFitSettings& settings,
   const int counts = settings.Levels > 0 ? 1 : MaxLevels;
   TProgressReport progress(settings.Observer, EFitStage::Levels,
                            static_cast<int>(backgrounds.size()) * counts);
+  // A long curve's search on means; its choice then solved on every point.
+  const bool onMeans = settings.Levels == 0 &&
+                       std::any_of(base.Curves.begin(), base.Curves.end(), [](const TCurveData& c) {
+                         return std::max(c.T.size(), c.Measured) > SearchedOnMeansAbove;
+                       });
+  const TProblem means = onMeans ? MeansOfPoints(base, SearchMeans) : TProblem{};
+  const TMeasured measured{base, settings.Weights, absolute};
   TModelChoice choice;
   for (std::size_t b = 0; b < backgrounds.size(); ++b) {
     const EBackground background = backgrounds[b];
@@ -241,11 +278,22 @@ TModelChoice ChooseModel(const TProblem& base, const TFitSettings& settings,
       }
       progress.Step(settings.Levels);
     } else {
-      trial =
-          SearchCount(base, background, peaks, absolute, settings.Weights, choice.Tried, progress);
+      trial = SearchCount(onMeans ? means : base, background, peaks, absolute, settings.Weights,
+                          measured, choice.Tried, progress);
     }
     progress.AtLeast(static_cast<int>(b + 1) * counts);
     if (trial.Bic < choice.Best.Bic) choice.Best = std::move(trial);
+  }
+  if (onMeans && !choice.Best.Solution.Z.empty()) {
+    const TTrial& best = choice.Best;
+    TTrial every = OnEveryPoint(base, best, settings.Weights, absolute, true);
+    if (every.Solution.Z.empty()) {
+      every = FitLevels(base, best.Problem.Levels, best.Problem.Background, peaks, nullptr,
+                        absolute, settings.Weights);
+    }
+    choice.Best = std::move(every);
+    UpdateRow(choice.Tried,
+              Tried(choice.Best, AllLevelsDetermined(choice.Best, absolute, StandingEnergyShare)));
   }
   return choice;
 }

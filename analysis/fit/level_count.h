@@ -17,7 +17,9 @@ struct TModelChoice {
 };
 
 // Over each background the settings name (every kind for Auto), the count
-// asked for or, for Levels 0, the count chosen by BIC. Throws EFitCancelled.
+// asked for or, for Levels 0, the count chosen by BIC: on a long curve, the
+// count and background chosen on means of its points, then solved on every
+// point. Throws EFitCancelled.
 TModelChoice ChooseModel(const TProblem& base, const TFitSettings& settings,
                          const std::vector<TStartPeak>& peaks);
 
