@@ -229,7 +229,9 @@ void TClassicAnalysesPanel::Analyse(const std::vector<std::vector<TCurvePoint>>&
   });
   {
     std::unique_lock lock(job->mutex);
-    if (!job->ended.wait_for(lock, shownAtOnce_, [&] { return job->done; })) {
+    const bool ended = shownAtOnce_.count() > 0 &&
+                       job->ended.wait_for(lock, shownAtOnce_, [&] { return job->done; });
+    if (!ended) {
       job_ = std::move(job);
       lock.unlock();
       SetRunning(true);

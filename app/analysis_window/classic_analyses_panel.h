@@ -43,7 +43,7 @@ class TClassicAnalysesPanel : public QWidget {
   bool Running() const { return job_ != nullptr; }
   void Cancel();
   // How long Analyse waits for an analysis before it lets it go on beside
-  // the window (200 ms).
+  // the window (200 ms; with none, every analysis goes on beside it).
   void SetShownAtOnce(std::chrono::milliseconds wait) { shownAtOnce_ = wait; }
   void SetMethod(TClassicMethod method);
   TClassicMethod Method() const;
