@@ -105,19 +105,22 @@ void TFitRunner::Poll() {
   if (run_ == nullptr) return;
   std::optional<TFitOutcome> outcome;
   std::string error;
+  bool done = false;
   {
     const std::lock_guard lock(run_->mutex);
-    if (!run_->done) {
-      const double fraction = run_->fraction;
-      if (fraction > shownFraction_) {
-        shownFraction_ = fraction;
-        emit Progressed(fraction);
-      }
-      return;
+    done = run_->done;
+    if (done) {
+      outcome = std::move(run_->outcome);
+      error = std::move(run_->error);
     }
-    outcome = std::move(run_->outcome);
-    error = std::move(run_->error);
   }
+  // How far it came, also where it ended before the last look.
+  const double fraction = run_->fraction;
+  if (fraction > shownFraction_) {
+    shownFraction_ = fraction;
+    emit Progressed(fraction);
+  }
+  if (!done) return;
   run_.reset();
   poll_.stop();
   if (outcome) {

@@ -38,7 +38,8 @@ class TFitRunner : public QObject {
   static int ThreadsAlive();
 
  signals:
-  // How far the running fit has come (FitProgressFraction), as it grows.
+  // How far the running fit has come (FitProgressFraction), as it grows,
+  // the last before Finished.
   void Progressed(double fraction);
   void Finished(const tscsim::TFitOutcome& outcome);
   void Failed(const QString& message);

@@ -602,6 +602,8 @@ class AnalysisWindowTest : public QObject {
       QVERIFY(fraction > shown && fraction <= 1);
       shown = fraction;
     }
+    // However soon the fit ended: as far as its advice, its last stage here.
+    QVERIFY(shown >= FitProgressFraction({.Stage = EFitStage::Advice, .Done = 1, .Total = 1}));
     QCOMPARE(Named<QProgressBar>(window, "FitProgress")->maximum(), 1);
     QCOMPARE(Named<QProgressBar>(window, "FitProgress")->value(), 0);
     QVERIFY(window.Result()->Warnings.front().find("BIC") != std::string::npos);
