@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "analysis/fit/fit_residuals.h"
 #include "analysis/fit/fit_warnings.h"
@@ -22,6 +23,29 @@ double PoissonSigma(double y, double top) {
   return std::sqrt(std::max(y, 1e-3 * top));
 }
 
+// The means of runs of per consecutive points, appended to curve: their
+// temperatures and values, and with sigmas the sigma of each mean,
+// sqrt(sum sigma^2) / m; perMean, where given, the points of each mean.
+void AppendMeans(const std::vector<double>& t, const std::vector<double>& y,
+                 const std::vector<double>* sigma, std::size_t per, TCurveData& curve,
+                 std::vector<double>* perMean) {
+  const std::size_t n = t.size();
+  for (std::size_t from = 0; from < n; from += per) {
+    const std::size_t to = std::min(n, from + per);
+    double ts = 0, ys = 0, s2 = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      ts += t[i];
+      ys += y[i];
+      if (sigma) s2 += (*sigma)[i] * (*sigma)[i];
+    }
+    const double m = static_cast<double>(to - from);
+    curve.T.push_back(ts / m);
+    curve.Y.push_back(ys / m);
+    if (sigma) curve.Weight.push_back(std::sqrt(s2) / m);
+    if (perMean) perMean->push_back(m);
+  }
+}
+
 }  // namespace
 
 TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std::size_t index,
@@ -32,19 +56,12 @@ TCurveData PrepareCurve(const TFitData& data, const TFitSettings& settings, std:
   const bool withSigma = settings.Weights == EWeights::Sigma;
   // A long curve is fitted on the means of consecutive points.
   const std::size_t perBin = n > BinnedAbove ? (n + Bins - 1) / Bins : 1;
-  for (std::size_t from = 0; from < n; from += perBin) {
-    const std::size_t to = std::min(n, from + perBin);
-    double t = 0, y = 0, s2 = 0;
-    for (std::size_t i = from; i < to; ++i) {
-      t += data.Points[i].Temperature;
-      y += data.Points[i].Current;
-      if (withSigma) s2 += data.Sigmas[i] * data.Sigmas[i];
-    }
-    const double m = static_cast<double>(to - from);
-    curve.T.push_back(t / m);
-    curve.Y.push_back(y / m);
-    if (withSigma) curve.Weight.push_back(std::sqrt(s2) / m);
+  std::vector<double> t(n), y(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    t[i] = data.Points[i].Temperature;
+    y[i] = data.Points[i].Current;
   }
+  AppendMeans(t, y, withSigma ? &data.Sigmas : nullptr, perBin, curve, nullptr);
   if (perBin > 1) {
     Warn(notes, {.Kind = EFitWarning::Binned,
                  .Index = static_cast<int>(index + 1),
@@ -154,20 +171,7 @@ TProblem MeansOfPoints(const TProblem& problem, std::size_t most) {
     kept.T.clear();
     kept.Y.clear();
     kept.Weight.clear();
-    for (std::size_t from = 0; from < n; from += per) {
-      const std::size_t to = std::min(n, from + per);
-      double t = 0, y = 0, w2 = 0;
-      for (std::size_t i = from; i < to; ++i) {
-        t += curve.T[i];
-        y += curve.Y[i];
-        w2 += curve.Weight[i] * curve.Weight[i];
-      }
-      const double m = static_cast<double>(to - from);
-      kept.T.push_back(t / m);
-      kept.Y.push_back(y / m);
-      kept.Weight.push_back(std::sqrt(w2) / m);
-      kept.PerMean.push_back(m);
-    }
+    AppendMeans(curve.T, curve.Y, &curve.Weight, per, kept, &kept.PerMean);
     means.Points += kept.T.size();
     curve = std::move(kept);
   }
